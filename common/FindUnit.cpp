@@ -1,0 +1,277 @@
+#include "common/FindUnit.h"
+
+#include <limits>
+
+#include "platform/File_Error.h"
+#include "platform/Files.h"
+
+namespace common {
+namespace {
+
+bool Is_Control_Or_Blank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string_view Trim_Front(std::string_view text) {
+    while (!text.empty() && Is_Control_Or_Blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+int Digit_Value(char c, bool hexadecimal) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (hexadecimal && c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (hexadecimal && c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string_view Trim_Text(std::string_view text) {
+    text = Trim_Front(text);
+    while (!text.empty() && Is_Control_Or_Blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string Upper_Ascii(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return result;
+}
+
+std::optional<std::int32_t> Text_To_Integer(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    bool hexadecimal = false;
+    if (!text.empty() && text.front() == '$') {
+        hexadecimal = true;
+        text.remove_prefix(1);
+    } else if (!text.empty() && (text.front() == 'x' || text.front() == 'X')) {
+        hexadecimal = true;
+        text.remove_prefix(1);
+    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        hexadecimal = true;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    // Hexadecimal digits may fill all 32 bits (FFFFFFFF is -1); decimal ones must fit.
+    const std::uint64_t limit = hexadecimal ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
+    const std::uint64_t base = hexadecimal ? 16 : 10;
+    std::uint64_t magnitude = 0;
+    for (const char c : text) {
+        const int digit = Digit_Value(c, hexadecimal);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
+        if (magnitude > limit) {
+            return std::nullopt;
+        }
+    }
+    const auto bits = static_cast<std::uint32_t>(negative ? (~magnitude + 1) : magnitude);
+    return static_cast<std::int32_t>(bits);
+}
+
+void Keyed_Store::Add_Line(std::string_view line) {
+    line = Trim_Front(line);
+    if (line.empty() || line.front() == '{' || line.front() == '[') {
+        return;
+    }
+    const auto key_end = line.find_first_of(" =");
+    const std::string_view key = line.substr(0, key_end);
+    std::string_view value_part;
+    if (key_end != std::string_view::npos) {
+        value_part = line.substr(line[key_end] == '=' ? key_end + 1 : key_end);
+    }
+    value_part = Trim_Text(value_part);
+    Key_List.push_back(Upper_Ascii(Trim_Text(key)));
+    if (value_part.empty()) {
+        Value_List.emplace_back(" ");
+        Comment_List.emplace_back(" ");
+        return;
+    }
+    const auto brace = value_part.find('{');
+    if (brace == std::string_view::npos) {
+        Value_List.emplace_back(value_part);
+        Comment_List.emplace_back(" ");
+        return;
+    }
+    // The character before "{" (the blank of " {") and the last one ("}") are not part of
+    // the value and the comment.
+    const std::string_view value = brace == 0 ? std::string_view() : value_part.substr(0, brace - 1);
+    const std::string_view comment =
+        brace + 1 < value_part.size() - 1
+            ? value_part.substr(brace + 1, value_part.size() - 1 - (brace + 1))
+            : std::string_view();
+    Value_List.emplace_back(Trim_Text(value));
+    Comment_List.emplace_back(Trim_Text(comment));
+}
+
+bool Keyed_Store::Load_Keyed_File(const std::string& path) {
+    if (!platform::File_Exists(path)) {
+        return false;
+    }
+    const std::string contents = platform::Read_Whole_File(path);
+    Release_Keyed_Store();
+    Present_ = true;
+    std::size_t start = 0;
+    while (start < contents.size()) {
+        std::size_t end = contents.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            end = contents.size();
+        }
+        Add_Line(std::string_view(contents).substr(start, end - start));
+        if (end + 1 < contents.size() && contents[end] == '\r' && contents[end + 1] == '\n') {
+            ++end;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool Keyed_Store::Open_Keyed_File(const std::string& path) {
+    if (Load_Keyed_File(path)) {
+        return true;
+    }
+    Release_Keyed_Store();
+    Present_ = true;
+    return false;
+}
+
+bool Keyed_Store::Find_Key(std::string_view key) {
+    const std::string wanted = Upper_Ascii(key);
+    for (std::size_t i = 0; i < Key_List.size(); ++i) {
+        if (Upper_Ascii(Key_List[i]) == wanted) {
+            Last_Index = static_cast<std::int64_t>(i);
+            Last_Value = Value_List[i];
+            Last_Comment = Comment_List[i];
+            return true;
+        }
+    }
+    Last_Index = -1;
+    return false;
+}
+
+bool Keyed_Store::Read_Key_Integer(std::string_view key) {
+    if (!Find_Key(key)) {
+        return false;
+    }
+    const auto value = Text_To_Integer(Last_Value);
+    if (!value) {
+        return false;
+    }
+    Last_Integer = *value;
+    return true;
+}
+
+bool Keyed_Store::Read_Key_Boolean(std::string_view key) {
+    if (!Find_Key(key)) {
+        return false;
+    }
+    Last_Value = Upper_Ascii(Last_Value);
+    if (Last_Value == "TRUE" || Last_Value == "FALSE") {
+        Last_Boolean = Last_Value == "TRUE";
+        return true;
+    }
+    return false;
+}
+
+void Keyed_Store::Set_Key(std::string_view key, std::string_view value, std::string_view comment) {
+    if (Find_Key(key)) {
+        const auto i = static_cast<std::size_t>(Last_Index);
+        Key_List[i] = key;
+        Value_List[i] = value;
+        Comment_List[i] = comment;
+        return;
+    }
+    Key_List.emplace_back(key);
+    Value_List.emplace_back(value);
+    Comment_List.emplace_back(comment);
+}
+
+void Keyed_Store::Save_Keyed_File(const std::string& path) {
+    std::string contents;
+    for (std::size_t i = 0; i < Key_List.size(); ++i) {
+        contents += Fit_Key(Key_List[i]);
+        contents += Value_List[i];
+        contents += " {";
+        contents += Comment_List[i];
+        contents += "}\r\n";
+    }
+    platform::Replace_File(path, contents);
+    Release_Keyed_Store();
+}
+
+void Keyed_Store::Release_Keyed_Store() {
+    Key_List.clear();
+    Value_List.clear();
+    Comment_List.clear();
+    Present_ = false;
+}
+
+std::int32_t Read_Integer_From_File(const std::string& path, std::string_view key,
+                                    std::int32_t default_value) {
+    Keyed_Store store;
+    if (!store.Load_Keyed_File(path)) {
+        return default_value;
+    }
+    return store.Read_Key_Integer(key) ? store.Last_Integer : default_value;
+}
+
+std::string Fit_Key(std::string_view key) {
+    constexpr int Key_Column = 30;
+    if (key.size() >= Key_Column - 1) {
+        return std::string(key) + " ";
+    }
+    return Fit_Text(Key_Column, key);
+}
+
+std::string Fit_Text(int width, std::string_view text) {
+    const auto size = static_cast<std::size_t>(width < 0 ? 0 : width);
+    if (text.size() >= size) {
+        return std::string(text.substr(0, size));
+    }
+    std::string result(text);
+    if (size - 1 > text.size()) {
+        result.append(size - 1 - text.size(), ' ');
+    }
+    return result;
+}
+
+std::string Strip_Extension(std::string_view name) {
+    const auto dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+bool Path_Split::Split_Path(std::string_view path) {
+    const auto separator = path.rfind(platform::Path_Separator);
+    if (path.empty() || separator == std::string_view::npos) {
+        return false;
+    }
+    Split_Folder = path.substr(0, separator);
+    Split_Name = path.substr(separator + 1);
+    return true;
+}
+
+}  // namespace common

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// Settings files of keyed text lines: "KEY  value {comment}". One store holds the lines of
+// one file for one piece of work; lookups leave their results in the store's Last_ members.
+class Keyed_Store {
+public:
+    // False when no file exists at path (the store is then left as it was); otherwise the
+    // store holds the file's entries. Throws platform::File_Error when it cannot be read.
+    bool Load_Keyed_File(const std::string& path);
+    // As Load_Keyed_File, but a missing file gives a new, empty store.
+    bool Open_Keyed_File(const std::string& path);
+
+    bool Find_Key(std::string_view key);
+    bool Read_Key_Integer(std::string_view key);
+    bool Read_Key_Boolean(std::string_view key);
+    void Set_Key(std::string_view key, std::string_view value, std::string_view comment);
+
+    // Replaces the file at path whole with the store's lines, then releases the store.
+    // Throws platform::File_Error; the store is kept when writing fails.
+    void Save_Keyed_File(const std::string& path);
+    void Release_Keyed_Store();
+
+    bool Present() const { return Present_; }
+
+    std::vector<std::string> Key_List;
+    std::vector<std::string> Value_List;
+    std::vector<std::string> Comment_List;
+
+    std::int64_t Last_Index = -1;
+    std::string Last_Value;
+    std::string Last_Comment;
+    std::int32_t Last_Integer = 0;
+    bool Last_Boolean = false;
+
+private:
+    void Add_Line(std::string_view line);
+
+    bool Present_ = false;
+};
+
+// The integer of key in the keyed file at path, or default_value when the file, the key or a
+// valid number is missing.
+std::int32_t Read_Integer_From_File(const std::string& path, std::string_view key,
+                                    std::int32_t default_value);
+
+// The key column of a saved line: the key and blanks up to 29 characters. A longer key keeps
+// one blank after it, so the line reads back as the same entry.
+std::string Fit_Key(std::string_view key);
+
+// The text cut to width characters, or padded with blanks to width - 1 characters.
+std::string Fit_Text(int width, std::string_view text);
+
+// The file name without everything from its last "." on.
+std::string Strip_Extension(std::string_view name);
+
+// Splits path at its last separator into Split_Folder and Split_Name; false when it has none.
+struct Path_Split {
+    bool Split_Path(std::string_view path);
+    std::string Split_Folder;
+    std::string Split_Name;
+};
+
+// A whole text as a signed 32-bit integer: blanks in front, an optional sign, decimal digits,
+// or hexadecimal digits after "$", "x" or "0x". Anything else gives nothing.
+std::optional<std::int32_t> Text_To_Integer(std::string_view text);
+
+// Removes the characters with codes 0 to 32 at both ends.
+std::string_view Trim_Text(std::string_view text);
+
+// Upper-cases the ASCII letters a to z only.
+std::string Upper_Ascii(std::string_view text);
+
+}  // namespace common

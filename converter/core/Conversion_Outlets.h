@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace converter {
+
+// The progress gauge of a conversion. Positions are rows written; the conversion reports a
+// new position only about Progress_Steps times per recording, never once per row.
+class Progress_Outlet {
+public:
+    static constexpr std::int64_t Progress_Steps = 1000;
+    virtual ~Progress_Outlet() = default;
+    virtual void Show() = 0;
+    virtual void Set_Maximum(std::int64_t maximum) = 0;
+    virtual void Set_Position(std::int64_t position) = 0;
+    virtual void Hide() = 0;
+};
+
+// Shows one text to the user: every refusal and failure of a conversion comes through here.
+class Message_Outlet {
+public:
+    virtual ~Message_Outlet() = default;
+    virtual void Show_Message(const std::string& text) = 0;
+};
+
+// Opens a finished table with the desktop's program for it.
+class Shell_Outlet {
+public:
+    virtual ~Shell_Outlet() = default;
+    virtual void Open(const std::string& path) = 0;
+};
+
+struct Conversion_Outlets {
+    Progress_Outlet& Progress;
+    Message_Outlet& Message;
+    Shell_Outlet& Shell;
+};
+
+}  // namespace converter

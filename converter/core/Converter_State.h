@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "common/FindUnit.h"
+#include "converter/core/Config_Record.h"
+#include "converter/core/Language_State.h"
+#include "converter/core/Settings_Class.h"
+
+namespace converter {
+
+// Everything the converter keeps for one run of the program.
+struct Converter_State {
+    std::string Working_Folder;     // configurations, language files and settings live here
+    std::string Program_Base_Name;  // names the settings file
+    Settings_Class Settings;
+    converter::Config_Records Config_Records;
+    Language_State Language;
+    char Field_Separator = ' ';    // written after every table cell
+    char Decimal_Separator = '.';  // of the fixed-point cells
+    common::Keyed_Store Keyed_Store;
+    common::Path_Split Path_Split;
+};
+
+}  // namespace converter

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace converter {
+
+inline constexpr std::size_t Language_List_Size = 20;
+
+struct Language_State {
+    // The current language file's entries, present between Open_Language and Close_Language.
+    std::vector<std::string> Language_Keys;  // upper-cased
+    std::vector<std::string> Language_Texts;
+    // "English" and the language files of the working folder, at most Language_List_Size.
+    std::vector<std::string> Language_List{"English"};
+    std::uint8_t Language_Count = 1;
+    int Language_Charset = 1;
+};
+
+}  // namespace converter

@@ -1,0 +1,90 @@
+#include "converter/core/Recording_Header.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/FindUnit.h"
+#include "converter/core/Tarvel_CFG.h"
+
+namespace converter {
+
+std::int64_t Cap_Widths::Used_Length() const {
+    const std::int64_t fields = std::int64_t{Frequency} + File_Date + File_Time + ECU_Name +
+                                ECU_Date + ECU_Version;
+    return std::min<std::int64_t>(Length, fields);
+}
+
+std::optional<Cap_Widths> Read_Cap_Widths(const platform::Profile_File& configuration) {
+    if (!configuration.Section_Exists("CAP")) {
+        return std::nullopt;
+    }
+    Cap_Widths widths;
+    auto read = [&](const char* key, std::int32_t& width) {
+        width = Read_Profile_Integer(configuration, "CAP", key, width);
+    };
+    read("Length", widths.Length);
+    for (auto [key, width] : {std::pair{"Frequency", &widths.Frequency},
+                              std::pair{"File_Date", &widths.File_Date},
+                              std::pair{"File_Time", &widths.File_Time},
+                              std::pair{"ECU_Name", &widths.ECU_Name},
+                              std::pair{"ECU_Date", &widths.ECU_Date},
+                              std::pair{"ECU_Version", &widths.ECU_Version}}) {
+        read(key, *width);
+        *width = std::max(*width, 0);
+    }
+    return widths;
+}
+
+bool Read_Header_Text(std::FILE* recording, std::int64_t limit, std::string& text) {
+    text.clear();
+    std::rewind(recording);
+    while (static_cast<std::int64_t>(text.size()) < limit) {
+        const int c = std::fgetc(recording);
+        if (c == EOF) {
+            return !std::ferror(recording);
+        }
+        if (c == '\n' || c == 26) {
+            return true;
+        }
+        if (c != '\r') {
+            text.push_back(static_cast<char>(c));
+        }
+    }
+    return true;
+}
+
+Header_Block Build_Header_Block(const std::string& header_text, const Cap_Widths& widths,
+                                char separator) {
+    std::string_view rest = header_text;
+    auto take = [&rest](std::int32_t width) {
+        const std::string_view field = rest.substr(0, static_cast<std::size_t>(width));
+        rest.remove_prefix(field.size());
+        return field;
+    };
+    const std::string S(1, separator);
+
+    Header_Block block;
+    std::string& out = block.Text;
+    out += "File data" + S;
+    const std::string_view frequency = take(widths.Frequency);
+    const auto value = common::Text_To_Integer(frequency);
+    if (!value) {
+        block.Bad_Frequency = std::string(frequency);
+        return block;
+    }
+    if (*value < 1) {
+        out += "Frequency = Maximum" + S + S;
+    } else {
+        out += "Frequency = " + std::string(frequency) + ",sec" + S + S;
+    }
+    out += "Date: " + std::string(take(widths.File_Date)) + S + S;
+    out += "Time: " + std::string(take(widths.File_Time)) + S + S + "\r\n";
+    out += "ECU data" + S;
+    out += "Name: " + std::string(common::Trim_Text(take(widths.ECU_Name))) + S + S;
+    out += "Date: " + std::string(take(widths.ECU_Date)) + S + S;
+    out += "Version: " + std::string(take(widths.ECU_Version)) + S + S + "\r\n";
+    out += "\r\n";
+    return block;
+}
+
+}  // namespace converter

@@ -1,0 +1,89 @@
+#include "converter/core/Tarvel.h"
+
+#include <utility>
+
+#include "common/FindUnit.h"
+#include "converter/core/Calc_Unit.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+
+namespace converter {
+namespace {
+
+// "Русский" in the Cyrillic single-byte code page.
+constexpr std::string_view Russian_Native = "\xD0\xF3\xF1\xF1\xEA\xE8\xE9";
+
+}  // namespace
+
+Converter_State Make_Converter_State(std::string working_folder, std::string program_base_name) {
+    Converter_State state;
+    state.Working_Folder = std::move(working_folder);
+    state.Program_Base_Name = std::move(program_base_name);
+    state.Settings.File_OSC_Path = state.Working_Folder;
+    state.Decimal_Separator = platform::User_Decimal_Separator();
+    return state;
+}
+
+std::string Program_Base_Name_Of(std::string_view executable_path) {
+    const auto separator = executable_path.rfind(platform::Path_Separator);
+    if (separator != std::string_view::npos) {
+        executable_path.remove_prefix(separator + 1);
+    }
+    return common::Strip_Extension(executable_path);
+}
+
+Converter_State Start_Converter_State() {
+    return Make_Converter_State(platform::Current_Folder(),
+                                Program_Base_Name_Of(platform::Executable_Path()));
+}
+
+std::string Settings_File_Path(const Converter_State& state) {
+    return state.Working_Folder + platform::Path_Separator + state.Program_Base_Name + ".ini";
+}
+
+void Load_Settings(Converter_State& state) {
+    auto& store = state.Keyed_Store;
+    if (!store.Load_Keyed_File(Settings_File_Path(state))) {
+        return;
+    }
+    auto& settings = state.Settings;
+    for (auto [key, setting] : {std::pair{"File_CFG_Name", &settings.File_CFG_Name},
+                                std::pair{"File_OSC_Path", &settings.File_OSC_Path},
+                                std::pair{"File_OSC_Name", &settings.File_OSC_Name},
+                                std::pair{"Language", &settings.Language}}) {
+        if (store.Find_Key(key)) {
+            *setting = store.Last_Value;
+        }
+    }
+    for (auto [key, setting] : {std::pair{"Line_Number", &settings.Line_Number},
+                                std::pair{"Launch_Excel", &settings.Launch_Excel}}) {
+        if (store.Read_Key_Boolean(key)) {
+            *setting = store.Last_Boolean;
+        }
+    }
+    store.Release_Keyed_Store();
+}
+
+void Save_Settings(Converter_State& state) {
+    auto& store = state.Keyed_Store;
+    const std::string path = Settings_File_Path(state);
+    store.Open_Keyed_File(path);
+    const auto& settings = state.Settings;
+    store.Set_Key("File_CFG_Name", settings.File_CFG_Name, "");
+    store.Set_Key("File_OSC_Path", settings.File_OSC_Path, "");
+    store.Set_Key("File_OSC_Name", settings.File_OSC_Name, "");
+    store.Set_Key("Language", settings.Language, "");
+    store.Set_Key("Line_Number", Bool_To_Text(settings.Line_Number), "");
+    store.Set_Key("Launch_Excel", Bool_To_Text(settings.Launch_Excel), "");
+    store.Save_Keyed_File(path);
+}
+
+char Field_Separator_For(std::string_view system_language_name) {
+    const std::string piece = common::Upper_Ascii(system_language_name.substr(0, 7));
+    if (piece == Russian_Native || piece == "RUSSIAN") {
+        return ';';
+    }
+    return ' ';
+}
+
+}  // namespace converter

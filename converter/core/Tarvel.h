@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "converter/core/Converter_State.h"
+
+namespace converter {
+
+inline constexpr std::string_view Program_Version = "1.05";
+
+// A state for the given working folder and program base name: default settings (the
+// recording folder is the working folder) and the machine's decimal separator.
+Converter_State Make_Converter_State(std::string working_folder, std::string program_base_name);
+
+// The program base name of an executable path: its file name without folder and extension.
+std::string Program_Base_Name_Of(std::string_view executable_path);
+
+// A state as the program starts: the current folder, the running executable's base name.
+Converter_State Start_Converter_State();
+
+// Working folder, separator, program base name, ".ini".
+std::string Settings_File_Path(const Converter_State& state);
+
+// Reads the settings file when it exists: present text keys give their values, boolean keys
+// only TRUE or FALSE. Throws platform::File_Error when it exists but cannot be read.
+void Load_Settings(Converter_State& state);
+
+// Writes the six settings back into the settings file, keeping its other lines. Throws
+// platform::File_Error naming the file.
+void Save_Settings(Converter_State& state);
+
+// ";" when the system language is Russian, otherwise a single blank.
+char Field_Separator_For(std::string_view system_language_name);
+
+}  // namespace converter

@@ -1,0 +1,345 @@
+#include "converter/core/Tarvel_Convert.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "common/FindUnit.h"
+#include "converter/core/Calc_Unit.h"
+#include "converter/core/Cell_Table.h"
+#include "converter/core/Recording_Header.h"
+#include "converter/core/Table_Writer.h"
+#include "converter/core/Tarvel_CFG.h"
+#include "converter/core/Tarvel_LNG.h"
+#include "platform/File_Error.h"
+#include "platform/Files.h"
+#include "platform/Profile_File.h"
+
+namespace converter {
+namespace {
+
+constexpr std::size_t Samples_Per_Read = 64 * 1024;
+constexpr std::size_t Number_Cell_Size = 24;  // 20 digits, blanks, separator
+
+// Closes the recording when the conversion leaves.
+struct File_Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using Recording_File = std::unique_ptr<std::FILE, File_Closer>;
+
+// How one entry of a frame becomes its cell.
+struct Channel_Plan {
+    const Cell_Table* Table = nullptr;  // the fast way, for up to Cell_Table::Max_Decimals
+    bool Active = false;
+    int Decimals = 0;
+};
+
+class Conversion_Refused {
+public:
+    Convert_Status Status;
+    std::string Message;
+};
+
+[[noreturn]] void Refuse(std::string message) {
+    throw Conversion_Refused{Convert_Status::Refused, std::move(message)};
+}
+
+[[noreturn]] void Fail(std::string message) {
+    throw Conversion_Refused{Convert_Status::Failed, std::move(message)};
+}
+
+std::string Reason(int error_number) {
+    return std::strerror(error_number);
+}
+
+// Positions the file at a byte offset that may exceed the range of long.
+bool Seek_To(std::FILE* file, std::int64_t offset) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    while (offset > 0) {
+        const long step = static_cast<long>(
+            std::min<std::int64_t>(offset, std::numeric_limits<long>::max()));
+        if (std::fseek(file, step, SEEK_CUR) != 0) {
+            return false;
+        }
+        offset -= step;
+    }
+    return true;
+}
+
+// Fit_Text(5, number) and the separator: short numbers are padded to four characters, longer
+// ones are written whole.
+char* Write_Number_Cell(char* out, std::int64_t number, char separator) {
+    char* end = std::to_chars(out, out + 20, number).ptr;
+    while (end - out < 4) {
+        *end++ = ' ';
+    }
+    *end++ = separator;
+    return end;
+}
+
+// Steps the gauge about Progress_Steps times over the whole recording.
+class Progress_Stepper {
+public:
+    Progress_Stepper(Progress_Outlet& outlet, std::int64_t maximum)
+        : Outlet_(outlet), Step_(std::max<std::int64_t>(1, maximum / Progress_Outlet::Progress_Steps)) {}
+    void Reached(std::int64_t row) {
+        if (row >= Next_) {
+            Report(row);
+        }
+    }
+    void Report(std::int64_t row) {
+        Outlet_.Set_Position(row);
+        Next_ = row + Step_;
+    }
+
+private:
+    Progress_Outlet& Outlet_;
+    std::int64_t Step_;
+    std::int64_t Next_ = 0;
+};
+
+class Conversion {
+public:
+    Conversion(Converter_State& state, const Conversion_Outlets& outlets)
+        : State_(state), Outlets_(outlets) {}
+
+    Convert_Result Run();
+
+private:
+    void Write_Title_Rows(Table_Writer& table) const;
+    void Plan_Channels();
+    void Write_Data_Rows(Table_Writer& table, std::FILE* recording, const std::string& path,
+                         std::int64_t first_sample, std::int64_t sample_count,
+                         Progress_Stepper& progress);
+
+    Convert_Result Report(Convert_Result result, const Conversion_Refused& refusal) const {
+        result.Status = refusal.Status;
+        result.Message = refusal.Message;
+        Outlets_.Message.Show_Message(refusal.Message);
+        return result;
+    }
+
+    Converter_State& State_;
+    const Conversion_Outlets& Outlets_;
+    std::vector<Channel_Plan> Plans_;
+    std::map<int, Cell_Table> Tables_;
+    std::size_t Largest_Cell_ = Cell_Table::Slot_Size;
+};
+
+void Conversion::Write_Title_Rows(Table_Writer& table) const {
+    const char S = State_.Field_Separator;
+    for (std::size_t row = 0; row < 4; ++row) {
+        if (State_.Settings.Line_Number) {
+            table.Append(common::Fit_Text(5, " "));
+            table.Append(S);
+        }
+        for (const auto& record : State_.Config_Records) {
+            if (record.Active) {
+                table.Append(record.Title_Cells[row]);
+                table.Append(S);
+            }
+        }
+        table.Append("\r\n");
+    }
+}
+
+void Conversion::Plan_Channels() {
+    for (const auto& record : State_.Config_Records) {
+        Channel_Plan plan;
+        plan.Active = record.Active;
+        plan.Decimals = record.Prec;
+        if (record.Active && record.Prec <= Cell_Table::Max_Decimals) {
+            auto found = Tables_.find(record.Prec);
+            if (found == Tables_.end()) {
+                found = Tables_
+                            .try_emplace(record.Prec, record.Prec, State_.Decimal_Separator,
+                                         State_.Field_Separator)
+                            .first;
+            }
+            plan.Table = &found->second;
+        } else if (record.Active) {
+            Largest_Cell_ = std::max(Largest_Cell_, Fixed_Point_Size(record.Prec) + 1);
+        }
+        Plans_.push_back(plan);
+    }
+}
+
+void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording,
+                                 const std::string& path, std::int64_t first_sample,
+                                 std::int64_t sample_count, Progress_Stepper& progress) {
+    const char S = State_.Field_Separator;
+    const char decimal = State_.Decimal_Separator;
+    const bool numbered = State_.Settings.Line_Number;
+    const std::size_t n = Plans_.size();
+
+    if (sample_count <= 0) {
+        Fail(path + ": the recording ends before its first sample");
+    }
+    if (!Seek_To(recording, 2 * first_sample)) {
+        Fail(path + ": cannot read the recording: " + Reason(errno));
+    }
+
+    std::vector<unsigned char> bytes(2 * Samples_Per_Read);
+    std::int64_t row = 1;
+    std::size_t entry = 0;
+    std::int64_t done = 0;
+    while (done < sample_count) {
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::int64_t>(sample_count - done, static_cast<std::int64_t>(Samples_Per_Read)));
+        if (std::fread(bytes.data(), 2, wanted, recording) != wanted) {
+            const int error_number = std::ferror(recording) ? errno : EIO;
+            Fail(path + ": cannot read the recording: " + Reason(error_number));
+        }
+        const unsigned char* sample_bytes = bytes.data();
+        for (std::size_t i = 0; i < wanted; ++i, sample_bytes += 2) {
+            table.Ensure_Room();
+            const auto sample = static_cast<std::int16_t>(
+                static_cast<std::uint16_t>(sample_bytes[0] | (sample_bytes[1] << 8)));
+            const Channel_Plan& plan = Plans_[entry];
+            if (plan.Table != nullptr) {
+                table.Next = plan.Table->Write(table.Next, sample);
+            } else if (plan.Active) {
+                table.Next += Format_Fixed_Point(table.Next, sample, plan.Decimals, decimal);
+                *table.Next++ = S;
+            }
+            if (++entry == n) {
+                entry = 0;
+                *table.Next++ = '\r';
+                *table.Next++ = '\n';
+                ++row;
+                progress.Reached(row);
+                if (numbered && done + static_cast<std::int64_t>(i) + 1 < sample_count) {
+                    table.Next = Write_Number_Cell(table.Next, row, S);
+                }
+            }
+        }
+        done += static_cast<std::int64_t>(wanted);
+    }
+    progress.Report(row);
+}
+
+Convert_Result Conversion::Run() {
+    Convert_Result result;
+    const std::string config_path = Config_File_Path(State_);
+    const std::string recording_path = Recording_File_Path(State_);
+    result.Table_Path = Table_File_Path(State_);
+    if (!platform::File_Exists(config_path)) {
+        result.Status = Convert_Status::Config_Missing;
+        return result;
+    }
+    try {
+        const std::size_t n = State_.Config_Records.size();
+        if (n == 0) {
+            Refuse(config_path + ": the configuration has no parameters");
+        }
+        std::optional<Cap_Widths> widths;
+        try {
+            widths = Read_Cap_Widths(platform::Profile_File(config_path));
+        } catch (const platform::File_Error& error) {
+            Refuse(error.what());
+        }
+        if (widths && widths->Length < 0) {
+            Refuse(config_path + ": invalid configuration: [CAP] \"Length\" is " +
+                   std::to_string(widths->Length));
+        }
+
+        auto& progress = Outlets_.Progress;
+        progress.Show();
+        const std::int64_t recording_size = File_Size(recording_path);
+        const std::int64_t maximum = recording_size / static_cast<std::int64_t>(2 * n);
+        progress.Set_Maximum(maximum);
+
+        if (File_Is_Open(result.Table_Path)) {
+            Refuse(Get_Text_Once(State_, "MSG_FileIsOpen") + " \"" +
+                   common::Strip_Extension(State_.Settings.File_OSC_Name) + ".csv\"");
+        }
+
+        const Recording_File recording(std::fopen(recording_path.c_str(), "rb"));
+        if (!recording) {
+            Fail(recording_path + ": cannot open the recording: " + Reason(errno));
+        }
+
+        Plan_Channels();
+        std::unique_ptr<Table_Writer> table;
+        try {
+            table = std::make_unique<Table_Writer>(result.Table_Path,
+                                                   Largest_Cell_ + Number_Cell_Size + 2);
+        } catch (const platform::File_Error& error) {
+            Fail(std::string(error.what()) + " (cannot create the table)");
+        }
+
+        try {
+            std::int64_t first_sample = 0;
+            if (widths) {
+                std::string header;
+                if (!Read_Header_Text(recording.get(), widths->Used_Length(), header)) {
+                    Fail(recording_path + ": cannot read the recording: " + Reason(errno));
+                }
+                const Header_Block block =
+                    Build_Header_Block(header, *widths, State_.Field_Separator);
+                table->Append(block.Text);
+                if (block.Bad_Frequency) {
+                    table->Close();
+                    Fail(recording_path + ": the frequency field \"" + *block.Bad_Frequency +
+                         "\" is not a whole number");
+                }
+                first_sample = widths->Length;
+            }
+
+            Write_Title_Rows(*table);
+            Progress_Stepper stepper(progress, maximum);
+            if (State_.Settings.Line_Number) {
+                table->Append(common::Fit_Text(5, "1"));
+                table->Append(State_.Field_Separator);
+            }
+            stepper.Report(1);
+
+            const std::int64_t sample_count = recording_size / 2 - first_sample;
+            try {
+                Write_Data_Rows(*table, recording.get(), recording_path, first_sample,
+                                sample_count, stepper);
+            } catch (const Conversion_Refused&) {
+                table->Close();  // keep what was written before the error
+                throw;
+            }
+            table->Close();
+        } catch (const platform::File_Error& error) {
+            Fail(std::string(error.what()) + " (cannot write the table)");
+        }
+        progress.Hide();
+    } catch (const platform::File_Error& error) {
+        // A language file that exists but cannot be read, for the refusal's text.
+        return Report(result, {Convert_Status::Failed, error.what()});
+    } catch (const Conversion_Refused& refusal) {
+        return Report(result, refusal);
+    }
+    if (State_.Settings.Launch_Excel) {
+        Outlets_.Shell.Open(result.Table_Path);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string Recording_File_Path(const Converter_State& state) {
+    return state.Settings.File_OSC_Path + platform::Path_Separator + state.Settings.File_OSC_Name;
+}
+
+std::string Table_File_Path(const Converter_State& state) {
+    return state.Settings.File_OSC_Path + platform::Path_Separator +
+           common::Strip_Extension(state.Settings.File_OSC_Name) + ".csv";
+}
+
+Convert_Result Convert_Recording(Converter_State& state, const Conversion_Outlets& outlets) {
+    return Conversion(state, outlets).Run();
+}
+
+}  // namespace converter

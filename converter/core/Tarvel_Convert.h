@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "converter/core/Conversion_Outlets.h"
+#include "converter/core/Converter_State.h"
+
+namespace converter {
+
+enum class Convert_Status {
+    Converted,       // the table is written
+    Config_Missing,  // no configuration file: nothing happened, no message
+    Refused,         // nothing was written (no parameters, table open elsewhere, bad [CAP])
+    Failed,          // an input or output error stopped the conversion part way
+};
+
+struct Convert_Result {
+    Convert_Status Status = Convert_Status::Converted;
+    std::string Message;     // the text given to the message outlet, if any
+    std::string Table_Path;  // the table the conversion writes or would write
+};
+
+// Recording folder, separator, recording name.
+std::string Recording_File_Path(const Converter_State& state);
+// Recording folder, separator, recording name without extension, ".csv".
+std::string Table_File_Path(const Converter_State& state);
+
+// Converts the current recording into its table with the current configuration's records,
+// streaming: memory does not grow with the recording. Refusals and failures go to the
+// message outlet as one text naming the file and the reason.
+Convert_Result Convert_Recording(Converter_State& state, const Conversion_Outlets& outlets);
+
+}  // namespace converter

@@ -1,0 +1,210 @@
+#include "converter/core/Tarvel_LNG.h"
+
+#include <array>
+#include <utility>
+
+#include "common/FindUnit.h"
+#include "platform/Files.h"
+
+namespace converter {
+namespace {
+
+using Text_Pair = std::pair<std::string_view, std::string_view>;
+
+// Texts are bytes of the single-byte code page: "\xB0" is the degree sign.
+constexpr std::array<Text_Pair, 60> Built_In_Texts{{
+    {"Dim_RPM", "rpm"},
+    {"Dim_Bar", "bar"},
+    {"Dim_Volt", "v"},
+    {"Dim_Degree", "\xB0" "C"},
+    {"Dim_MS", "ms"},
+    {"RPM", "R.P.M."},
+    {"Gas", "Gas"},
+    {"Petrol", "Petrol"},
+    {"TempVap", "Vaporizer temperature"},
+    {"TempGas", "Gas temperature"},
+    {"PressDiff", "Differetial pressure"},
+    {"PressColl", "Vacuum"},
+    {"Lambda", "Lambda sensor"},
+    {"TPS", "TPS"},
+    {"Power", "Power"},
+    {"Detonation", "Detonation"},
+    {"PressInject", "Injection pressure"},
+    {"TempAUX1", "AUX1 temperature"},
+    {"TempAUX2", "AUX2 temperature"},
+    {"Title_RPM", "R.P.M."},
+    {"Title_Gas", "Gas,ms"},
+    {"Title_Petrol", "Petrol,ms"},
+    {"Title_TempVap", "T.vap,\xB0" "C"},
+    {"Title_TempGas", "T.gas,\xB0" "C"},
+    {"Title_PressDiff", "P.diff,bar"},
+    {"Title_PressColl", "Vacuum,bar"},
+    {"Title_Lambda", "Lambda,v"},
+    {"Title_TPS", "TPS,v"},
+    {"Title_Power", "Power,v"},
+    {"Title_Detonation", "Detonation,v"},
+    {"Title_PressInject", "P.inject,bar"},
+    {"Title_TempAUX1", "T AUX1,\xB0" "C"},
+    {"Title_TempAUX2", "T.AUX2,\xB0" "C"},
+    {"Form_OSC", "Convertor Tarvel"},
+    {"File", "File"},
+    {"Parameters", "Parameters"},
+    {"Tools", "Tools"},
+    {"Language", "Language"},
+    {"About", "About"},
+    {"Open", "Open"},
+    {"Load", "Load"},
+    {"Exit", "Exit"},
+    {"Convert", "Convert"},
+    {"Config", "Config"},
+    {"Launch", "Launch"},
+    {"MSG_FileIsOpen",
+     "File is already open. To make the conversion necessary to close the file"},
+    {"Label_GEN_File_Name", "File name"},
+    {"CheckBox_GEN_Line_Number", "Include line numbers"},
+    {"Button_GEN_Deselect_All", "Unselect all"},
+    {"Button_GEN_Select_All", "Select all"},
+    {"Label_GEN_Config", "File type"},
+    {"Form_CFG", "Designer file types"},
+    {"Label_CFG_Name", "Enter a search parameter name"},
+    {"Label_CFG_Decimal", "Number of decimal places"},
+    {"Label_CFG_Dim", "Dimension"},
+    {"Button_CFG_Start", "Start a new type of"},
+    {"Button_CFG_Del", "Delete last"},
+    {"Button_CFG_New", "New"},
+    {"Button_CFG_Add", "Add"},
+    {"Button_CFG_Create", "Create a file type"},
+}};
+
+bool Is_English(const Converter_State& state) {
+    return state.Settings.Language == "English";
+}
+
+bool Is_Blank_Or_Control(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+void Add_Language_Line(Language_State& tables, std::string_view line) {
+    while (!line.empty() && Is_Blank_Or_Control(line.front())) {
+        line.remove_prefix(1);
+    }
+    if (line.empty() || line.front() == '{') {
+        return;
+    }
+    const auto key_end = line.find_first_of(" \t");
+    const std::string_view key = line.substr(0, key_end);
+    const std::string_view text =
+        key_end == std::string_view::npos ? std::string_view() : line.substr(key_end);
+    tables.Language_Keys.push_back(common::Upper_Ascii(common::Trim_Text(key)));
+    tables.Language_Texts.emplace_back(common::Trim_Text(text));
+}
+
+}  // namespace
+
+std::string Default_Text(std::string_view key) {
+    for (const auto& [built_in_key, text] : Built_In_Texts) {
+        if (built_in_key == key) {
+            return std::string(text);
+        }
+    }
+    return {};
+}
+
+std::string Language_File_Path(const Converter_State& state) {
+    return state.Working_Folder + platform::Path_Separator + state.Settings.Language + ".lng";
+}
+
+void Load_Language(Converter_State& state) {
+    auto& tables = state.Language;
+    tables.Language_Keys.clear();
+    tables.Language_Texts.clear();
+    const std::string path = Language_File_Path(state);
+    if (!platform::File_Exists(path)) {
+        return;
+    }
+    const std::string contents = platform::Read_Whole_File(path);
+    // The first line is never a text entry.
+    std::size_t start = 0;
+    bool first_line = true;
+    while (start < contents.size()) {
+        std::size_t end = contents.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            end = contents.size();
+        }
+        if (!first_line) {
+            Add_Language_Line(tables, std::string_view(contents).substr(start, end - start));
+        }
+        first_line = false;
+        if (end + 1 < contents.size() && contents[end] == '\r' && contents[end + 1] == '\n') {
+            ++end;
+        }
+        start = end + 1;
+    }
+}
+
+void Open_Language(Converter_State& state) {
+    if (!Is_English(state)) {
+        Load_Language(state);
+    }
+}
+
+void Close_Language(Converter_State& state) {
+    if (!Is_English(state)) {
+        state.Language.Language_Keys.clear();
+        state.Language.Language_Texts.clear();
+    }
+}
+
+std::string Get_Text(const Converter_State& state, std::string_view key) {
+    std::string result;
+    if (Is_English(state)) {
+        result = Default_Text(key);
+    } else {
+        const auto& tables = state.Language;
+        const std::string wanted = common::Upper_Ascii(key);
+        bool found = false;
+        for (std::size_t i = 0; i < tables.Language_Keys.size(); ++i) {
+            if (tables.Language_Keys[i] == wanted) {
+                result = tables.Language_Texts[i];
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            result = Default_Text(key);
+        }
+    }
+    return result.empty() ? std::string(key) : result;
+}
+
+std::string Get_Text_Once(Converter_State& state, std::string_view key) {
+    Load_Language(state);
+    std::string text = Get_Text(state, key);
+    state.Language.Language_Keys.clear();
+    state.Language.Language_Texts.clear();
+    return text;
+}
+
+void Find_Languages(Converter_State& state) {
+    auto& language = state.Language;
+    language.Language_List.assign(1, "English");
+    for (const auto& entry : platform::List_Folder(state.Working_Folder, "*.lng")) {
+        if (language.Language_List.size() == Language_List_Size) {
+            break;
+        }
+        language.Language_List.push_back(common::Strip_Extension(entry.Name));
+    }
+    language.Language_Count = static_cast<std::uint8_t>(language.Language_List.size());
+}
+
+int Apply_Language_Charset(Converter_State& state) {
+    int charset = 1;
+    if (common::Upper_Ascii(state.Settings.Language) != "ENGLISH") {
+        charset = common::Read_Integer_From_File(Language_File_Path(state),
+                                                 "Single_Byte_Character", 1);
+    }
+    state.Language.Language_Charset = charset & 0xFF;
+    return state.Language.Language_Charset;
+}
+
+}  // namespace converter

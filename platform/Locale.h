@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The system's default language: its Windows language identifier and its English name as
+// Windows gives it ("English (United States)", "Russian (Russia)").
+struct System_Language {
+    std::uint16_t Id = 0x0409;
+    std::string Name = "English (United States)";
+};
+
+// The language of a locale name such as "ru_RU.UTF-8", "de_AT@euro", "C" or "POSIX".
+System_Language Language_Of_Locale(std::string_view locale_name);
+
+// The language of the environment's locale (LC_ALL, else LC_MESSAGES, else LANG).
+System_Language Get_System_Language();
+
+// The decimal separator of a locale name (a comma for most of Europe, a point for English).
+char Decimal_Separator_Of_Locale(std::string_view locale_name);
+
+// The user's decimal separator: that of LC_NUMERIC (LC_ALL first, LANG last).
+char User_Decimal_Separator();
+
+}  // namespace platform

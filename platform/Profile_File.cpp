@@ -1,0 +1,170 @@
+#include "platform/Profile_File.h"
+
+#include <utility>
+
+#include "platform/Files.h"
+
+namespace platform {
+namespace {
+
+bool Is_Blank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && Is_Blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && Is_Blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool Same_Name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Upper(a[i]) != Upper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> Split_Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+            ++end;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+Profile_File::Profile_File(std::string path) : Path_(std::move(path)) {
+    if (File_Exists(Path_)) {
+        Lines_ = Split_Lines(Read_Whole_File(Path_));
+    }
+}
+
+std::optional<std::string_view> Profile_File::Parse_Section_Line(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() != '[') {
+        return std::nullopt;
+    }
+    line.remove_prefix(1);
+    const auto close = line.find(']');
+    return Trim(close == std::string_view::npos ? line : line.substr(0, close));
+}
+
+std::optional<Profile_File::Key_Line> Profile_File::Parse_Key_Line(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() == ';' || line.front() == '[') {
+        return std::nullopt;
+    }
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Key_Line{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> Profile_File::Find_Section(
+    std::string_view section) const {
+    for (std::size_t i = 0; i < Lines_.size(); ++i) {
+        const auto name = Parse_Section_Line(Lines_[i]);
+        if (!name || !Same_Name(*name, section)) {
+            continue;
+        }
+        std::size_t last = i + 1;
+        while (last < Lines_.size() && !Parse_Section_Line(Lines_[last])) {
+            ++last;
+        }
+        return std::make_pair(i + 1, last);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Profile_File::Read(std::string_view section,
+                                              std::string_view key) const {
+    const auto body = Find_Section(section);
+    if (!body) {
+        return std::nullopt;
+    }
+    for (std::size_t i = body->first; i < body->second; ++i) {
+        const auto entry = Parse_Key_Line(Lines_[i]);
+        if (entry && Same_Name(entry->Key, key)) {
+            return std::string(entry->Value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Profile_File::Read_String(std::string_view section, std::string_view key,
+                                      std::string_view default_value) const {
+    auto value = Read(section, key);
+    return value ? std::move(*value) : std::string(default_value);
+}
+
+bool Profile_File::Section_Exists(std::string_view section) const {
+    const auto body = Find_Section(section);
+    if (!body) {
+        return false;
+    }
+    for (std::size_t i = body->first; i < body->second; ++i) {
+        if (Parse_Key_Line(Lines_[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Profile_File::Write_String(std::string_view section, std::string_view key,
+                                std::string_view value) {
+    std::string line = std::string(key) + "=" + std::string(value);
+    const auto body = Find_Section(section);
+    if (!body) {
+        Lines_.push_back("[" + std::string(section) + "]");
+        Lines_.push_back(std::move(line));
+        return;
+    }
+    std::size_t insert_at = body->first;
+    for (std::size_t i = body->first; i < body->second; ++i) {
+        const auto entry = Parse_Key_Line(Lines_[i]);
+        if (entry && Same_Name(entry->Key, key)) {
+            Lines_[i] = std::move(line);
+            return;
+        }
+        if (!Trim(Lines_[i]).empty()) {
+            insert_at = i + 1;
+        }
+    }
+    Lines_.insert(Lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(line));
+}
+
+void Profile_File::Save() const {
+    std::string contents;
+    for (const auto& line : Lines_) {
+        contents += line;
+        contents += "\r\n";
+    }
+    Replace_File(Path_, contents);
+}
+
+}  // namespace platform
