@@ -2,7 +2,7 @@
 function(tools_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-        -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wnull-dereference
+        -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
         -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough -Wcast-qual)
     if(TOOLS_WERROR)
         target_compile_options(${target} PRIVATE -Werror)

@@ -119,7 +119,8 @@ void Keyed_Store::Add_Line(std::string_view line) {
     }
     // The character before "{" (the blank of " {") and the last one ("}") are not part of
     // the value and the comment.
-    const std::string_view value = brace == 0 ? std::string_view() : value_part.substr(0, brace - 1);
+    const std::string_view value =
+        brace == 0 ? std::string_view() : value_part.substr(0, brace - 1);
     const std::string_view comment =
         brace + 1 < value_part.size() - 1
             ? value_part.substr(brace + 1, value_part.size() - 1 - (brace + 1))

@@ -11,7 +11,7 @@ namespace common {
 // Settings files of keyed text lines: "KEY  value {comment}". One store holds the lines of
 // one file for one piece of work; lookups leave their results in the store's Last_ members.
 class Keyed_Store {
-public:
+  public:
     // False when no file exists at path (the store is then left as it was); otherwise the
     // store holds the file's entries. Throws platform::File_Error when it cannot be read.
     bool Load_Keyed_File(const std::string& path);
@@ -40,7 +40,7 @@ public:
     std::int32_t Last_Integer = 0;
     bool Last_Boolean = false;
 
-private:
+  private:
     void Add_Line(std::string_view line);
 
     bool Present_ = false;

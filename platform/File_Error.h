@@ -8,7 +8,7 @@ namespace platform {
 // A file that exists but cannot be read, written or replaced. The text names the file and
 // gives the system's reason, ready to be shown to the user as it stands.
 class File_Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -148,7 +148,8 @@ void Profile_File::Write_String(std::string_view section, std::string_view key,
     for (std::size_t i = body->first; i < body->second; ++i) {
         const auto entry = Parse_Key_Line(Lines_[i]);
         if (entry && Same_Name(entry->Key, key)) {
-            Lines_[i] = std::move(line);
+            // Only the value changes; the key keeps its spelling in the file.
+            Lines_[i] = std::string(entry->Key) + "=" + std::string(value);
             return;
         }
         if (!Trim(Lines_[i]).empty()) {

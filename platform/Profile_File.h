@@ -13,7 +13,7 @@ namespace platform {
 // replace a key's value in place, add a new key at the end of its section and a new section
 // at the end of the file. Save replaces the file whole, with CR LF line ends.
 class Profile_File {
-public:
+  public:
     // Reads the file when it exists (a missing file gives an empty profile); throws
     // File_Error when it exists but cannot be read.
     explicit Profile_File(std::string path);
@@ -30,7 +30,7 @@ public:
     // Writes the profile back to its file; throws File_Error naming the file.
     void Save() const;
 
-private:
+  private:
     struct Key_Line {
         std::string_view Key;
         std::string_view Value;

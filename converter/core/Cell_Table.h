@@ -10,7 +10,7 @@ namespace converter {
 // conversion so that a sample becomes its cell by one copy. Slot layout: up to 15 characters,
 // then the cell's length in the last byte.
 class Cell_Table {
-public:
+  public:
     static constexpr int Max_Decimals = 9;  // longest cell "-0.000032768" and separator fit
     static constexpr std::size_t Slot_Size = 16;
 
@@ -24,7 +24,7 @@ public:
         return out + slot[Slot_Size - 1];
     }
 
-private:
+  private:
     std::unique_ptr<unsigned char[]> Slots_;
 };
 

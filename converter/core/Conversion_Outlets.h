@@ -8,7 +8,7 @@ namespace converter {
 // The progress gauge of a conversion. Positions are rows written; the conversion reports a
 // new position only about Progress_Steps times per recording, never once per row.
 class Progress_Outlet {
-public:
+  public:
     static constexpr std::int64_t Progress_Steps = 1000;
     virtual ~Progress_Outlet() = default;
     virtual void Show() = 0;
@@ -19,14 +19,14 @@ public:
 
 // Shows one text to the user: every refusal and failure of a conversion comes through here.
 class Message_Outlet {
-public:
+  public:
     virtual ~Message_Outlet() = default;
     virtual void Show_Message(const std::string& text) = 0;
 };
 
 // Opens a finished table with the desktop's program for it.
 class Shell_Outlet {
-public:
+  public:
     virtual ~Shell_Outlet() = default;
     virtual void Open(const std::string& path) = 0;
 };

@@ -9,8 +9,8 @@
 namespace converter {
 
 std::int64_t Cap_Widths::Used_Length() const {
-    const std::int64_t fields = std::int64_t{Frequency} + File_Date + File_Time + ECU_Name +
-                                ECU_Date + ECU_Version;
+    const std::int64_t fields =
+        std::int64_t{Frequency} + File_Date + File_Time + ECU_Name + ECU_Date + ECU_Version;
     return std::min<std::int64_t>(Length, fields);
 }
 
@@ -23,12 +23,10 @@ std::optional<Cap_Widths> Read_Cap_Widths(const platform::Profile_File& configur
         width = Read_Profile_Integer(configuration, "CAP", key, width);
     };
     read("Length", widths.Length);
-    for (auto [key, width] : {std::pair{"Frequency", &widths.Frequency},
-                              std::pair{"File_Date", &widths.File_Date},
-                              std::pair{"File_Time", &widths.File_Time},
-                              std::pair{"ECU_Name", &widths.ECU_Name},
-                              std::pair{"ECU_Date", &widths.ECU_Date},
-                              std::pair{"ECU_Version", &widths.ECU_Version}}) {
+    for (auto [key, width] :
+         {std::pair{"Frequency", &widths.Frequency}, std::pair{"File_Date", &widths.File_Date},
+          std::pair{"File_Time", &widths.File_Time}, std::pair{"ECU_Name", &widths.ECU_Name},
+          std::pair{"ECU_Date", &widths.ECU_Date}, std::pair{"ECU_Version", &widths.ECU_Version}}) {
         read(key, *width);
         *width = std::max(*width, 0);
     }

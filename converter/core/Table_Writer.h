@@ -11,7 +11,7 @@ namespace converter {
 // Buffered writer of a table file. The hot loop writes through Next directly and calls
 // Ensure_Room once per cell, so at least Margin bytes are always free at Next.
 class Table_Writer {
-public:
+  public:
     // Creates (or truncates) the file; throws platform::File_Error naming it.
     Table_Writer(std::string path, std::size_t margin);
     Table_Writer(const Table_Writer&) = delete;
@@ -37,7 +37,7 @@ public:
 
     char* Next;
 
-private:
+  private:
     std::string Path_;
     std::size_t Margin_;
     std::FILE* File_ = nullptr;

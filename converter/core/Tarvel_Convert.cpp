@@ -41,7 +41,7 @@ struct Channel_Plan {
 };
 
 class Conversion_Refused {
-public:
+  public:
     Convert_Status Status;
     std::string Message;
 };
@@ -64,8 +64,8 @@ bool Seek_To(std::FILE* file, std::int64_t offset) {
         return false;
     }
     while (offset > 0) {
-        const long step = static_cast<long>(
-            std::min<std::int64_t>(offset, std::numeric_limits<long>::max()));
+        const long step =
+            static_cast<long>(std::min<std::int64_t>(offset, std::numeric_limits<long>::max()));
         if (std::fseek(file, step, SEEK_CUR) != 0) {
             return false;
         }
@@ -87,9 +87,10 @@ char* Write_Number_Cell(char* out, std::int64_t number, char separator) {
 
 // Steps the gauge about Progress_Steps times over the whole recording.
 class Progress_Stepper {
-public:
+  public:
     Progress_Stepper(Progress_Outlet& outlet, std::int64_t maximum)
-        : Outlet_(outlet), Step_(std::max<std::int64_t>(1, maximum / Progress_Outlet::Progress_Steps)) {}
+        : Outlet_(outlet),
+          Step_(std::max<std::int64_t>(1, maximum / Progress_Outlet::Progress_Steps)) {}
     void Reached(std::int64_t row) {
         if (row >= Next_) {
             Report(row);
@@ -100,20 +101,20 @@ public:
         Next_ = row + Step_;
     }
 
-private:
+  private:
     Progress_Outlet& Outlet_;
     std::int64_t Step_;
     std::int64_t Next_ = 0;
 };
 
 class Conversion {
-public:
+  public:
     Conversion(Converter_State& state, const Conversion_Outlets& outlets)
         : State_(state), Outlets_(outlets) {}
 
     Convert_Result Run();
 
-private:
+  private:
     void Write_Title_Rows(Table_Writer& table) const;
     void Plan_Channels();
     void Write_Data_Rows(Table_Writer& table, std::FILE* recording, const std::string& path,
@@ -172,9 +173,9 @@ void Conversion::Plan_Channels() {
     }
 }
 
-void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording,
-                                 const std::string& path, std::int64_t first_sample,
-                                 std::int64_t sample_count, Progress_Stepper& progress) {
+void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, const std::string& path,
+                                 std::int64_t first_sample, std::int64_t sample_count,
+                                 Progress_Stepper& progress) {
     const char S = State_.Field_Separator;
     const char decimal = State_.Decimal_Separator;
     const bool numbered = State_.Settings.Line_Number;
@@ -192,8 +193,8 @@ void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording,
     std::size_t entry = 0;
     std::int64_t done = 0;
     while (done < sample_count) {
-        const auto wanted = static_cast<std::size_t>(
-            std::min<std::int64_t>(sample_count - done, static_cast<std::int64_t>(Samples_Per_Read)));
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(
+            sample_count - done, static_cast<std::int64_t>(Samples_Per_Read)));
         if (std::fread(bytes.data(), 2, wanted, recording) != wanted) {
             const int error_number = std::ferror(recording) ? errno : EIO;
             Fail(path + ": cannot read the recording: " + Reason(error_number));
@@ -304,8 +305,8 @@ Convert_Result Conversion::Run() {
 
             const std::int64_t sample_count = recording_size / 2 - first_sample;
             try {
-                Write_Data_Rows(*table, recording.get(), recording_path, first_sample,
-                                sample_count, stepper);
+                Write_Data_Rows(*table, recording.get(), recording_path, first_sample, sample_count,
+                                stepper);
             } catch (const Conversion_Refused&) {
                 table->Close();  // keep what was written before the error
                 throw;

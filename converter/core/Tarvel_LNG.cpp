@@ -16,7 +16,9 @@ constexpr std::array<Text_Pair, 60> Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
-    {"Dim_Degree", "\xB0" "C"},
+    {"Dim_Degree",
+     "\xB0"
+     "C"},
     {"Dim_MS", "ms"},
     {"RPM", "R.P.M."},
     {"Gas", "Gas"},
@@ -35,8 +37,12 @@ constexpr std::array<Text_Pair, 60> Built_In_Texts{{
     {"Title_RPM", "R.P.M."},
     {"Title_Gas", "Gas,ms"},
     {"Title_Petrol", "Petrol,ms"},
-    {"Title_TempVap", "T.vap,\xB0" "C"},
-    {"Title_TempGas", "T.gas,\xB0" "C"},
+    {"Title_TempVap",
+     "T.vap,\xB0"
+     "C"},
+    {"Title_TempGas",
+     "T.gas,\xB0"
+     "C"},
     {"Title_PressDiff", "P.diff,bar"},
     {"Title_PressColl", "Vacuum,bar"},
     {"Title_Lambda", "Lambda,v"},
@@ -44,8 +50,12 @@ constexpr std::array<Text_Pair, 60> Built_In_Texts{{
     {"Title_Power", "Power,v"},
     {"Title_Detonation", "Detonation,v"},
     {"Title_PressInject", "P.inject,bar"},
-    {"Title_TempAUX1", "T AUX1,\xB0" "C"},
-    {"Title_TempAUX2", "T.AUX2,\xB0" "C"},
+    {"Title_TempAUX1",
+     "T AUX1,\xB0"
+     "C"},
+    {"Title_TempAUX2",
+     "T.AUX2,\xB0"
+     "C"},
     {"Form_OSC", "Convertor Tarvel"},
     {"File", "File"},
     {"Parameters", "Parameters"},
@@ -58,8 +68,7 @@ constexpr std::array<Text_Pair, 60> Built_In_Texts{{
     {"Convert", "Convert"},
     {"Config", "Config"},
     {"Launch", "Launch"},
-    {"MSG_FileIsOpen",
-     "File is already open. To make the conversion necessary to close the file"},
+    {"MSG_FileIsOpen", "File is already open. To make the conversion necessary to close the file"},
     {"Label_GEN_File_Name", "File name"},
     {"CheckBox_GEN_Line_Number", "Include line numbers"},
     {"Button_GEN_Deselect_All", "Unselect all"},
@@ -200,8 +209,8 @@ void Find_Languages(Converter_State& state) {
 int Apply_Language_Charset(Converter_State& state) {
     int charset = 1;
     if (common::Upper_Ascii(state.Settings.Language) != "ENGLISH") {
-        charset = common::Read_Integer_From_File(Language_File_Path(state),
-                                                 "Single_Byte_Character", 1);
+        charset =
+            common::Read_Integer_From_File(Language_File_Path(state), "Single_Byte_Character", 1);
     }
     state.Language.Language_Charset = charset & 0xFF;
     return state.Language.Language_Charset;

@@ -19,7 +19,7 @@ namespace {
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : Fd(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -50,7 +50,8 @@ bool Held_By_Lock(int fd) {
 
 bool Office_Lock_File_Exists(const std::string& path) {
     const auto slash = path.rfind(Path_Separator);
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     struct stat info {};
     return ::stat((folder + ".~lock." + name + "#").c_str(), &info) == 0;
@@ -114,7 +115,9 @@ std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::stri
         if (::fnmatch(pattern.c_str(), entry->d_name, 0) != 0) {
             continue;
         }
-        const std::string full = folder + Path_Separator + entry->d_name;
+        // An empty folder stands for the current one, so the name alone is its path.
+        const std::string full =
+            folder.empty() ? std::string(name) : folder + Path_Separator + entry->d_name;
         entries.push_back({std::string(name), Folder_Exists(full)});
     }
     ::closedir(listing);

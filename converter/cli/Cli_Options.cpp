@@ -1,0 +1,135 @@
+#include "converter/cli/Cli_Options.h"
+
+#include <string_view>
+
+namespace converter::cli {
+
+const char* const Usage_Text =
+    "Usage: tarvex-cli convert [options] RECORDING...\n"
+    "Converts ECU oscilloscope recordings (.osc) into tables (.csv) written beside them.\n"
+    "\n"
+    "  -c, --config FILE      the parameter configuration; default: KV_ECU.cfg in the working "
+    "folder\n"
+    "  -n, --line-numbers     number the rows (default off)\n"
+    "  -s, --separator CHAR   the cell separator; default: the system rule (\";\" or a blank)\n"
+    "  -d, --decimal CHAR     the decimal separator; default: the user's locale\n"
+    "  -l, --language NAME    language for texts and captions (a NAME.lng in the working folder);\n"
+    "                         default English\n"
+    "      --open             open each finished table with the desktop's default program\n"
+    "  -h, --help             show this help\n"
+    "      --version          show the version\n"
+    "\n"
+    "The working folder is the current folder. The configuration's active channels are written.\n"
+    "Exit status: 0 every table written, 1 a recording was refused or failed, 2 usage error.\n";
+
+namespace {
+
+Cli_Request Usage_Error(std::string error) {
+    Cli_Request request;
+    request.Action = Cli_Action::Usage_Error;
+    request.Error = std::move(error);
+    return request;
+}
+
+}  // namespace
+
+Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
+    Cli_Request request;
+    auto& options = request.Options;
+    bool command_seen = false;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (options_ended || argument.empty() || argument.front() != '-' || argument == "-") {
+            if (!command_seen) {
+                if (argument != "convert") {
+                    return Usage_Error("unknown command '" + std::string(argument) + "'");
+                }
+                command_seen = true;
+            } else {
+                options.Recordings.emplace_back(argument);
+            }
+            continue;
+        }
+        if (argument == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "--help") {
+            request.Action = Cli_Action::Help;
+            return request;
+        }
+        if (argument == "--version") {
+            request.Action = Cli_Action::Version;
+            return request;
+        }
+        // "--name=value" carries its value; otherwise a value option takes the next argument.
+        std::string_view name = argument;
+        std::optional<std::string> inline_value;
+        if (argument.starts_with("--")) {
+            const auto equals = argument.find('=');
+            if (equals != std::string_view::npos) {
+                name = argument.substr(0, equals);
+                inline_value = std::string(argument.substr(equals + 1));
+            }
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inline_value) {
+                return inline_value;
+            }
+            if (i + 1 >= arguments.size()) {
+                return std::nullopt;
+            }
+            return arguments[++i];
+        };
+        auto character = [&](std::optional<char>& target) -> std::optional<Cli_Request> {
+            const auto text = value();
+            if (!text) {
+                return Usage_Error("option " + std::string(name) + " needs a value");
+            }
+            if (text->size() != 1) {
+                return Usage_Error("option " + std::string(name) +
+                                   " takes exactly one character, not '" + *text + "'");
+            }
+            target = (*text)[0];
+            return std::nullopt;
+        };
+        if (name == "-n" || name == "--line-numbers") {
+            if (inline_value) {
+                return Usage_Error("option " + std::string(name) + " takes no value");
+            }
+            options.Line_Numbers = true;
+        } else if (name == "--open") {
+            if (inline_value) {
+                return Usage_Error("option --open takes no value");
+            }
+            options.Open = true;
+        } else if (name == "-c" || name == "--config" || name == "-l" || name == "--language") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                return Usage_Error("option " + std::string(name) + " needs a value");
+            }
+            (name == "-c" || name == "--config" ? options.Config : options.Language) = *text;
+        } else if (name == "-s" || name == "--separator") {
+            if (auto error = character(options.Separator)) {
+                return *error;
+            }
+        } else if (name == "-d" || name == "--decimal") {
+            if (auto error = character(options.Decimal)) {
+                return *error;
+            }
+        } else {
+            return Usage_Error("unknown option '" + std::string(argument) + "'");
+        }
+    }
+    if (!command_seen) {
+        return Usage_Error("no command given");
+    }
+    if (options.Recordings.empty()) {
+        return Usage_Error("no recording given");
+    }
+    request.Action = Cli_Action::Convert;
+    return request;
+}
+
+}  // namespace converter::cli

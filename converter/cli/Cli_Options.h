@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace converter::cli {
+
+struct Cli_Options {
+    std::string Config = "KV_ECU.cfg";
+    bool Line_Numbers = false;
+    std::optional<char> Separator;  // default: the system rule
+    std::optional<char> Decimal;    // default: the user's locale
+    std::string Language = "English";
+    bool Open = false;
+    std::vector<std::string> Recordings;
+};
+
+enum class Cli_Action { Convert, Help, Version, Usage_Error };
+
+struct Cli_Request {
+    Cli_Action Action = Cli_Action::Usage_Error;
+    Cli_Options Options;
+    std::string Error;  // for Usage_Error
+};
+
+Cli_Request Parse_Cli(const std::vector<std::string>& arguments);
+
+extern const char* const Usage_Text;
+
+}  // namespace converter::cli

@@ -1,0 +1,65 @@
+#include "converter/cli/Terminal_Outlets.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Shell.h"
+
+namespace converter::cli {
+namespace {
+
+constexpr int Bar_Width = 30;
+
+}  // namespace
+
+void Terminal_Progress::Start(std::string label) {
+    Label_ = std::move(label);
+    Maximum_ = 0;
+    Percent_ = -1;
+}
+
+void Terminal_Progress::Show() {
+    if (Enabled_) {
+        Draw(0);
+    }
+}
+
+void Terminal_Progress::Set_Position(std::int64_t position) {
+    if (!Enabled_) {
+        return;
+    }
+    // A position past the maximum shows as full.
+    const std::int64_t percent =
+        Maximum_ <= 0 ? 100 : std::min<std::int64_t>(100, position * 100 / Maximum_);
+    if (percent != Percent_) {
+        Draw(static_cast<int>(percent));
+    }
+}
+
+void Terminal_Progress::Draw(int percent) {
+    Percent_ = percent;
+    const int filled = percent * Bar_Width / 100;
+    std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", Label_.c_str(), filled,
+                 "##############################", Bar_Width - filled, "", percent);
+    std::fflush(stderr);
+    Drawn_ = true;
+}
+
+void Terminal_Progress::Clear() {
+    if (Drawn_) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        Drawn_ = false;
+    }
+}
+
+void Error_Messages::Show_Message(const std::string& text) {
+    Progress_.Clear();
+    std::fprintf(stderr, "tarvex-cli: %s\n", text.c_str());
+}
+
+void Desktop_Shell::Open(const std::string& path) {
+    platform::Shell_Open(path);
+}
+
+}  // namespace converter::cli

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "converter/core/Conversion_Outlets.h"
+
+namespace converter::cli {
+
+// A progress bar on standard error, drawn only when it is a terminal.
+class Terminal_Progress : public Progress_Outlet {
+  public:
+    explicit Terminal_Progress(bool enabled) : Enabled_(enabled) {}
+
+    void Start(std::string label);
+    void Show() override;
+    void Set_Maximum(std::int64_t maximum) override { Maximum_ = maximum; }
+    void Set_Position(std::int64_t position) override;
+    void Hide() override { Clear(); }
+    // Removes a bar that is still drawn, before other text goes to the terminal.
+    void Clear();
+
+  private:
+    void Draw(int percent);
+
+    bool Enabled_;
+    bool Drawn_ = false;
+    std::string Label_;
+    std::int64_t Maximum_ = 0;
+    int Percent_ = -1;
+};
+
+// Every refusal and failure as one line on standard error.
+class Error_Messages : public Message_Outlet {
+  public:
+    explicit Error_Messages(Terminal_Progress& progress) : Progress_(progress) {}
+    void Show_Message(const std::string& text) override;
+
+  private:
+    Terminal_Progress& Progress_;
+};
+
+class Desktop_Shell : public Shell_Outlet {
+  public:
+    void Open(const std::string& path) override;
+};
+
+}  // namespace converter::cli

@@ -1,0 +1,121 @@
+// tarvex-cli: converts oscilloscope recordings into tables without the window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/FindUnit.h"
+#include "converter/cli/Cli_Options.h"
+#include "converter/cli/Terminal_Outlets.h"
+#include "converter/core/Calc_Unit.h"
+#include "converter/core/Tarvel.h"
+#include "converter/core/Tarvel_CFG.h"
+#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/Tarvel_LNG.h"
+#include "platform/File_Error.h"
+#include "platform/Files.h"
+#include "platform/Terminal.h"
+
+namespace {
+
+using namespace converter;
+
+enum Exit_Status { Exit_Done = 0, Exit_Failed = 1, Exit_Usage = 2 };
+
+Converter_State Make_State(const cli::Cli_Options& options) {
+    Converter_State state = Start_Converter_State();
+    state.Settings.File_CFG_Name = options.Config;
+    state.Settings.Language = options.Language;
+    state.Settings.Line_Number = options.Line_Numbers;
+    state.Settings.Launch_Excel = options.Open;
+    state.Field_Separator = options.Separator.value_or(Field_Separator_For(System_Language_Name()));
+    if (options.Decimal) {
+        state.Decimal_Separator = *options.Decimal;
+    }
+    return state;
+}
+
+// Points the state at one recording given on the command line; false when it names no file.
+bool Select_Recording(Converter_State& state, const std::string& argument) {
+    if (state.Path_Split.Split_Path(argument)) {
+        state.Settings.File_OSC_Path = state.Path_Split.Split_Folder;
+        state.Settings.File_OSC_Name = state.Path_Split.Split_Name;
+    } else {
+        state.Settings.File_OSC_Path = state.Working_Folder;
+        state.Settings.File_OSC_Name = argument;
+    }
+    return !state.Settings.File_OSC_Name.empty();
+}
+
+int Convert_All(const cli::Cli_Options& options) {
+    Converter_State state = Make_State(options);
+    if (state.Settings.Language != "English" && !platform::File_Exists(Language_File_Path(state))) {
+        std::fprintf(stderr, "tarvex-cli: %s: no such language file, built-in English texts used\n",
+                     Language_File_Path(state).c_str());
+    }
+    try {
+        Load_CFG(state);
+    } catch (const platform::File_Error& error) {
+        std::fprintf(stderr, "tarvex-cli: %s\n", error.what());
+        return Exit_Failed;
+    }
+
+    cli::Terminal_Progress progress(platform::Standard_Error_Is_Terminal());
+    cli::Error_Messages messages(progress);
+    cli::Desktop_Shell shell;
+    const Conversion_Outlets outlets{progress, messages, shell};
+
+    int status = Exit_Done;
+    for (const auto& recording : options.Recordings) {
+        if (!Select_Recording(state, recording)) {
+            std::fprintf(stderr, "tarvex-cli: %s: not a recording file name\n", recording.c_str());
+            status = Exit_Failed;
+            continue;
+        }
+        progress.Start(recording);
+        const Convert_Result result = Convert_Recording(state, outlets);
+        progress.Clear();
+        switch (result.Status) {
+            case Convert_Status::Converted:
+                std::printf("%s -> %s\n", recording.c_str(), result.Table_Path.c_str());
+                std::fflush(stdout);
+                break;
+            case Convert_Status::Config_Missing:
+                std::fprintf(stderr, "tarvex-cli: %s: configuration missing\n",
+                             Config_File_Path(state).c_str());
+                status = Exit_Failed;
+                break;
+            case Convert_Status::Refused:
+            case Convert_Status::Failed:
+                status = Exit_Failed;  // the message outlet has told why
+                break;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const cli::Cli_Request request = cli::Parse_Cli(arguments);
+    switch (request.Action) {
+        case cli::Cli_Action::Help:
+            std::fputs(cli::Usage_Text, stdout);
+            return Exit_Done;
+        case cli::Cli_Action::Version:
+            std::printf("tarvex-cli %s\n", std::string(Program_Version).c_str());
+            return Exit_Done;
+        case cli::Cli_Action::Usage_Error:
+            std::fprintf(stderr, "tarvex-cli: %s\nTry 'tarvex-cli --help'.\n",
+                         request.Error.c_str());
+            return Exit_Usage;
+        case cli::Cli_Action::Convert:
+            break;
+    }
+    try {
+        return Convert_All(request.Options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tarvex-cli: %s\n", error.what());
+        return Exit_Failed;
+    }
+}

@@ -1,0 +1,61 @@
+#include "converter/core/Calc_Unit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace converter {
+namespace {
+
+TEST(Fixed_Point_Text, PlacesTheSeparatorExactly) {
+    struct Case {
+        std::int32_t Value;
+        int Decimals;
+        char Separator;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {1234, 2, '.', "12.34"},
+        {5, 2, '.', "0.05"},
+        {-5, 2, '.', "-0.05"},
+        {-5, 2, ',', "-0,05"},
+        {0, 1, '.', "0.0"},
+        {7, 3, '.', "0.007"},
+        {-32768, 4, '.', "-3.2768"},
+        {32767, 0, '.', "32767"},
+        {-12, 0, '.', "-12"},
+        {850, 0, ',', "850"},
+        {1234, 2, ',', "12,34"},
+        {-7, -3, '.', "-7"},
+        {32767, 5, '.', "0.32767"},
+        {-32768, 9, '.', "-0.000032768"},
+        {12345, 10, '.', "0.0000012345"},
+        {2147483647, 3, '.', "2147483.647"},
+        {-2147483647 - 1, 2, '.', "-21474836.48"},
+        {123456, 1, '.', "12345.6"},  // no rounding to five digits
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Fixed_Point_Text(c.Value, c.Decimals, c.Separator), c.Expected)
+            << c.Value << " with " << c.Decimals << " decimals";
+    }
+}
+
+TEST(Fixed_Point_Text, HandlesEveryDecimalCountUpTo255) {
+    for (int decimals = 1; decimals <= 255; ++decimals) {
+        const std::string text = Fixed_Point_Text(-42, decimals, '.');
+        const std::string expected =
+            decimals == 1 ? "-4.2"
+                          : "-0." + std::string(static_cast<std::size_t>(decimals - 2), '0') + "42";
+        ASSERT_EQ(text, expected) << decimals;
+        ASSERT_LE(text.size(), Fixed_Point_Size(decimals));
+    }
+}
+
+TEST(Bool_To_Text, GivesCapitalisedWords) {
+    EXPECT_EQ(Bool_To_Text(true), "True");
+    EXPECT_EQ(Bool_To_Text(false), "False");
+}
+
+}  // namespace
+}  // namespace converter

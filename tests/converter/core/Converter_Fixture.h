@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "converter/core/Conversion_Outlets.h"
+#include "converter/core/Tarvel.h"
+#include "tests/support/Temp_Folder.h"
+
+namespace test_support {
+
+// Little-endian 16-bit samples after an optional header area.
+inline std::string Samples(std::initializer_list<std::int16_t> values, std::string header = {}) {
+    std::string bytes = std::move(header);
+    for (const std::int16_t value : values) {
+        const auto bits = static_cast<std::uint16_t>(value);
+        bytes.push_back(static_cast<char>(bits & 0xFF));
+        bytes.push_back(static_cast<char>(bits >> 8));
+    }
+    return bytes;
+}
+
+// A state for a temporary working folder with fixed separators, as a test wants them.
+inline converter::Converter_State Make_State(const Temp_Folder& folder, char field = ';',
+                                             char decimal = ',') {
+    converter::Converter_State state = converter::Make_Converter_State(folder.Path(), "Tarvex");
+    state.Field_Separator = field;
+    state.Decimal_Separator = decimal;
+    state.Settings.Language = "English";
+    return state;
+}
+
+// Records what the conversion tells its outlets.
+struct Recording_Outlets : converter::Progress_Outlet,
+                           converter::Message_Outlet,
+                           converter::Shell_Outlet {
+    void Show() override { ++Shown; }
+    void Set_Maximum(std::int64_t maximum) override { Maximum = maximum; }
+    void Set_Position(std::int64_t position) override { Positions.push_back(position); }
+    void Hide() override { ++Hidden; }
+    void Show_Message(const std::string& text) override { Messages.push_back(text); }
+    void Open(const std::string& path) override { Opened.push_back(path); }
+
+    converter::Conversion_Outlets Outlets() { return {*this, *this, *this}; }
+
+    int Shown = 0;
+    int Hidden = 0;
+    std::int64_t Maximum = -1;
+    std::vector<std::int64_t> Positions;
+    std::vector<std::string> Messages;
+    std::vector<std::string> Opened;
+};
+
+}  // namespace test_support

@@ -1,0 +1,442 @@
+#include "converter/core/Tarvel_Convert.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "converter/core/Calc_Unit.h"
+#include "converter/core/Tarvel_CFG.h"
+#include "platform/Files.h"
+#include "tests/converter/core/Converter_Fixture.h"
+
+namespace converter {
+namespace {
+
+using test_support::Make_State;
+using test_support::Read_Bytes;
+using test_support::Recording_Outlets;
+using test_support::Samples;
+using test_support::Temp_Folder;
+
+// RPM (no decimals) and TempVap (one decimal), both active: the captions R.P.M.,rpm and
+// Vaporizer temperature,°C.
+const std::string Two_Channels =
+    "[LOG]\r\nQuantity_GEN=2\r\n[GEN]\r\n"
+    "1_Name=RPM\r\n1_Dim=Dim_RPM\r\n1_Prec=0\r\n1_Active=1\r\n"
+    "2_Name=TempVap\r\n2_Dim=Dim_Degree\r\n2_Prec=1\r\n2_Active=1\r\n";
+
+const std::string Titles =
+    "R.P.M.,r;Vaporize;\r\n"
+    "pm;r temper;\r\n"
+    ";ature,\xB0"
+    "C;\r\n"
+    ";;\r\n";
+
+const std::string Titles_Numbered =
+    "    ;R.P.M.,r;Vaporize;\r\n"
+    "    ;pm;r temper;\r\n"
+    "    ;;ature,\xB0"
+    "C;\r\n"
+    "    ;;;\r\n";
+
+// Three channels named A, B and C with the given decimals and active flags.
+std::string Three_Channels(const char* active = "111", int prec_c = 0) {
+    std::string cfg = "[LOG]\r\nQuantity_GEN=3\r\n[GEN]\r\n";
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        cfg += n + "_Name=" + std::string(1, static_cast<char>('A' + i)) + "\r\n";
+        cfg += n + "_Prec=" + std::to_string(i == 2 ? prec_c : 0) + "\r\n";
+        cfg += n + "_Active=" + std::string(1, active[i]) + "\r\n";
+    }
+    return cfg;
+}
+
+// Frequency, file date and time, ECU name, date and version: 48 characters.
+const std::string Header_Line =
+    "  5"
+    "14.12.2026"
+    "09:41"
+    "  KV-ECU 4 cyl  "
+    "01.03.2025"
+    "1.05";
+
+// The header line padded to the first sample at byte 96.
+std::string Header_Area(const std::string& line = Header_Line) {
+    std::string area = line + "\r\n";
+    area.resize(96, '\0');
+    return area;
+}
+
+// Holds an exclusive lock on a file from another process for the lifetime of the object.
+class Locked_Elsewhere {
+  public:
+    explicit Locked_Elsewhere(const std::string& path) {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+            throw std::runtime_error("pipe");
+        }
+        Child_ = ::fork();
+        if (Child_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int fd = ::open(path.c_str(), O_RDWR);
+            char byte = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);  // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        Release_ = release[1];
+        char byte = 'n';
+        (void)!::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        if (byte != 'y') {
+            throw std::runtime_error("the child could not lock " + path);
+        }
+    }
+    Locked_Elsewhere(const Locked_Elsewhere&) = delete;
+    Locked_Elsewhere& operator=(const Locked_Elsewhere&) = delete;
+    ~Locked_Elsewhere() {
+        ::close(Release_);
+        int status = 0;
+        ::waitpid(Child_, &status, 0);
+    }
+
+  private:
+    pid_t Child_ = -1;
+    int Release_ = -1;
+};
+
+class Conversion : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        State.Settings.Launch_Excel = false;
+        State.Settings.File_OSC_Name = "trip.osc";
+    }
+
+    void Configure(const std::string& contents) {
+        Folder.Write("KV_ECU.cfg", contents);
+        Load_CFG(State);
+    }
+
+    Convert_Result Convert(const std::string& recording_bytes) {
+        Folder.Write(State.Settings.File_OSC_Name, recording_bytes);
+        return Convert_Recording(State, Outlets.Outlets());
+    }
+
+    std::string Table() const { return Read_Bytes(Folder / "trip.csv"); }
+    bool Table_Exists() const { return platform::File_Exists(Folder / "trip.csv"); }
+
+    Temp_Folder Folder;
+    Converter_State State = Make_State(Folder);
+    Recording_Outlets Outlets;
+};
+
+TEST_F(Conversion, ReproducesTheExampleTable) {
+    Configure(Two_Channels);
+    State.Settings.Line_Number = true;
+    const auto result = Convert(Samples({850, 235, 870, 236}));
+    EXPECT_EQ(result.Status, Convert_Status::Converted);
+    EXPECT_EQ(result.Table_Path, Folder / "trip.csv");
+    EXPECT_EQ(Table(), Titles_Numbered + "1   ;850;23,5;\r\n2   ;870;23,6;\r\n");
+    EXPECT_TRUE(Outlets.Messages.empty());
+    EXPECT_EQ(Outlets.Shown, 1);
+    EXPECT_EQ(Outlets.Hidden, 1);
+    EXPECT_EQ(Outlets.Maximum, 2);
+    EXPECT_EQ(Outlets.Positions.front(), 1);
+    EXPECT_EQ(Outlets.Positions.back(), 3);
+}
+
+TEST_F(Conversion, SystemRuleBlankSeparatorAndDecimalPoint) {
+    Configure(Two_Channels);
+    State.Field_Separator = ' ';
+    State.Decimal_Separator = '.';
+    Convert(Samples({850, -5}));
+    EXPECT_EQ(Table(),
+              "R.P.M.,r Vaporize \r\npm r temper \r\n ature,\xB0"
+              "C \r\n  \r\n850 -0.5 \r\n");
+}
+
+TEST_F(Conversion, CutsTheHeaderLineIntoTheHeaderBlock) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    Convert(Samples({850, 235}, Header_Area()));
+    EXPECT_EQ(Table(),
+              "File data;Frequency =   5,sec;;Date: 14.12.2026;;Time: 09:41;;\r\n"
+              "ECU data;Name: KV-ECU 4 cyl;;Date: 01.03.2025;;Version: 1.05;;\r\n"
+              "\r\n" +
+                  Titles + "850;23,5;\r\n");
+}
+
+TEST_F(Conversion, FrequencyCellFollowsTheFieldsValue) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    struct Case {
+        const char* Field;
+        const char* Cell;
+    };
+    const Case cases[] = {
+        {"  5", "Frequency =   5,sec"}, {"100", "Frequency = 100,sec"},
+        {"  0", "Frequency = Maximum"}, {" -1", "Frequency = Maximum"},
+        {"$1F", "Frequency = $1F,sec"},
+    };
+    for (const auto& c : cases) {
+        Convert(Samples({1, 2}, Header_Area(c.Field + Header_Line.substr(3))));
+        EXPECT_EQ(Table().substr(0, Table().find("\r\n")),
+                  std::string("File data;") + c.Cell + ";;Date: 14.12.2026;;Time: 09:41;;")
+            << c.Field;
+    }
+}
+
+TEST_F(Conversion, BadFrequencyFieldStopsTheConversion) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    for (const char* field : {"5  ", "abc", " 5x"}) {
+        const auto result = Convert(Samples({1, 2}, Header_Area(field + Header_Line.substr(3))));
+        EXPECT_EQ(result.Status, Convert_Status::Failed) << field;
+        EXPECT_NE(result.Message.find(std::string("\"") + field + "\""), std::string::npos)
+            << result.Message;
+        EXPECT_EQ(Table(), "File data;");
+    }
+    EXPECT_EQ(Outlets.Messages.size(), 3u);
+}
+
+TEST_F(Conversion, OtherWidthsAndShortLinesCutTheHeaderAsTheyFall) {
+    // The widths add up to more than Length: the last fields come out short or empty.
+    Configure(Two_Channels +
+              "[CAP]\r\nLength=20\r\nFrequency=2\r\nFile_Date=8\r\nFile_Time=4\r\n"
+              "ECU_Name=4\r\nECU_Date=-3\r\nECU_Version=9\r\n");
+    std::string area = "10141220260941 ECUxxxxxxxx";
+    area.resize(40, '\0');
+    Convert(Samples({7, 8}, area));
+    EXPECT_EQ(Table(),
+              "File data;Frequency = 10,sec;;Date: 14122026;;Time: 0941;;\r\n"
+              "ECU data;Name: ECU;;Date: ;;Version: xx;;\r\n\r\n" +
+                  Titles + "7;0,8;\r\n");
+
+    // A header line shorter than Length, ended by the end-of-text mark.
+    Configure(Two_Channels + "[CAP]\r\nECU_Name=16\r\n");
+    std::string short_area =
+        "  120.01.2025\x1A"
+        "11:00";
+    short_area.resize(96, ' ');
+    Convert(Samples({7, 8}, short_area));
+    EXPECT_EQ(Table().substr(0, Table().find(Titles)),
+              "File data;Frequency =   1,sec;;Date: 20.01.2025;;Time: ;;\r\n"
+              "ECU data;Name: ;;Date: ;;Version: ;;\r\n\r\n");
+}
+
+TEST_F(Conversion, HeaderWithoutAnyLineEndIsReadOnlyAsFarAsNeeded) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    std::string recording = Header_Line;
+    recording.resize(96, 'z');
+    recording += Samples({850, 235, 870, 236});
+    Convert(recording);
+    EXPECT_EQ(Table().substr(Table().find(Titles) + Titles.size()), "850;23,5;\r\n870;23,6;\r\n");
+}
+
+TEST_F(Conversion, EmptyCapSectionCountsAsAbsent) {
+    Configure(Two_Channels + "[CAP]\r\n; no widths\r\n");
+    Convert(Samples({850, 235}));
+    EXPECT_EQ(Table(), Titles + "850;23,5;\r\n");
+}
+
+TEST_F(Conversion, PartialLastFrameEndsWithoutLineEnd) {
+    Configure(Three_Channels());
+    State.Settings.Line_Number = true;
+    Convert(Samples({1, 2, 3, 4, 5, 6, 7}) + "\x01");  // a lone last byte is not read
+    EXPECT_EQ(Table(),
+              "    ;A;B;C;\r\n    ;;;;\r\n    ;;;;\r\n    ;;;;\r\n"
+              "1   ;1;2;3;\r\n2   ;4;5;6;\r\n3   ;7;");
+}
+
+TEST_F(Conversion, ExactFramesEndWithTheLastLineEnd) {
+    Configure(Three_Channels("101"));
+    Convert(Samples({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Table(), "A;C;\r\n;;\r\n;;\r\n;;\r\n1;3;\r\n4;6;\r\n");
+}
+
+TEST_F(Conversion, NoActiveChannelsGiveEmptyCells) {
+    Configure(Three_Channels("000"));
+    Convert(Samples({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Table(), "\r\n\r\n\r\n\r\n\r\n\r\n");
+    State.Settings.Line_Number = true;
+    Convert(Samples({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Table(), "    ;\r\n    ;\r\n    ;\r\n    ;\r\n1   ;\r\n2   ;\r\n");
+}
+
+TEST_F(Conversion, RowNumbersAreNeverCut) {
+    Configure("[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=A\r\n1_Active=0\r\n");
+    State.Settings.Line_Number = true;
+    const std::string one_sample = Samples({0});
+    std::string recording;
+    for (int i = 0; i < 100000; ++i) {
+        recording += one_sample;
+    }
+    Convert(recording);
+    std::istringstream lines(Table());
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) {
+        rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 4u + 100000u);
+    EXPECT_EQ(rows[4 + 0], "1   ;\r");
+    EXPECT_EQ(rows[4 + 9998], "9999;\r");
+    EXPECT_EQ(rows[4 + 9999], "10000;\r");
+    EXPECT_EQ(rows[4 + 99999], "100000;\r");
+}
+
+TEST_F(Conversion, EverySampleValueGetsItsExactCell) {
+    for (const int prec : {0, 1, 2, 3, 9, 10, 200}) {
+        Configure("[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=A\r\n1_Prec=" + std::to_string(prec) +
+                  "\r\n");
+        std::string recording;
+        for (int value = -32768; value <= 32767; ++value) {
+            recording += Samples({static_cast<std::int16_t>(value)});
+        }
+        Convert(recording);
+        std::string expected = "A;\r\n;\r\n;\r\n;\r\n";
+        for (int value = -32768; value <= 32767; ++value) {
+            expected += Fixed_Point_Text(value, prec, ',') + ";\r\n";
+        }
+        ASSERT_EQ(Table(), expected) << prec;
+    }
+}
+
+TEST_F(Conversion, ProgressIsReportedInFewSteps) {
+    Configure("[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=A\r\n");
+    std::string recording;
+    for (int i = 0; i < 300000; ++i) {
+        recording += Samples({static_cast<std::int16_t>(i)});
+    }
+    Convert(recording);
+    EXPECT_EQ(Outlets.Maximum, 300000);
+    ASSERT_FALSE(Outlets.Positions.empty());
+    EXPECT_LE(Outlets.Positions.size(), 1002u);
+    EXPECT_GE(Outlets.Positions.size(), 100u);
+    EXPECT_EQ(Outlets.Positions.front(), 1);
+    EXPECT_EQ(Outlets.Positions.back(), 300001);
+    EXPECT_TRUE(std::is_sorted(Outlets.Positions.begin(), Outlets.Positions.end()));
+}
+
+TEST_F(Conversion, TableIsNamedAfterTheRecording) {
+    Configure(Two_Channels);
+    State.Settings.Launch_Excel = true;
+    for (const auto& [recording, table] :
+         {std::pair{"a.b.osc", "a.b.csv"}, std::pair{"trip", "trip.csv"}}) {
+        State.Settings.File_OSC_Name = recording;
+        const auto result = Convert(Samples({1, 2}));
+        EXPECT_EQ(result.Table_Path, Folder / table);
+        EXPECT_TRUE(platform::File_Exists(Folder / table));
+        EXPECT_EQ(Outlets.Opened.back(), Folder / table);  // opened when asked to
+    }
+}
+
+TEST_F(Conversion, RefusesATableOpenElsewhereAndLeavesItAlone) {
+    Configure(Two_Channels);
+    State.Settings.Launch_Excel = true;
+    const std::string expected_message =
+        "File is already open. To make the conversion necessary to close the file \"trip.csv\"";
+    const std::string table = Folder.Write("trip.csv", "old table");
+
+    auto expect_refused = [&](const char* how) {
+        const auto result = Convert(Samples({1, 2}));
+        EXPECT_EQ(result.Status, Convert_Status::Refused) << how;
+        EXPECT_EQ(result.Message, expected_message) << how;
+        EXPECT_EQ(Outlets.Messages.back(), expected_message) << how;
+        EXPECT_EQ(Read_Bytes(table), "old table") << how;
+        EXPECT_TRUE(Outlets.Opened.empty()) << how;
+    };
+
+    std::filesystem::permissions(table, std::filesystem::perms::owner_read);
+    expect_refused("read-only");
+    std::filesystem::permissions(
+        table, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        const Locked_Elsewhere lock(table);
+        expect_refused("locked by another process");
+    }
+    const std::string office_lock = Folder.Write(".~lock.trip.csv#", "x");
+    expect_refused("an office lock file");
+    std::filesystem::remove(office_lock);
+
+    EXPECT_EQ(Convert(Samples({1, 2})).Status, Convert_Status::Converted);
+}
+
+TEST_F(Conversion, RefusalTextComesFromTheLanguage) {
+    Configure(Two_Channels);
+    Folder.Write("Test.lng", "x\r\nMSG_FileIsOpen Close the table first:\r\n");
+    State.Settings.Language = "Test";
+    const std::string table = Folder.Write("trip.csv", "old");
+    std::filesystem::permissions(table, std::filesystem::perms::owner_read);
+    EXPECT_EQ(Convert(Samples({1, 2})).Message, "Close the table first: \"trip.csv\"");
+}
+
+TEST_F(Conversion, RefusalsThatWriteNothing) {
+    struct Case {
+        const char* What;
+        std::string Config;  // empty: no configuration file
+        Convert_Status Status;
+        const char* Message_Part;
+    };
+    const Case cases[] = {
+        {"missing configuration", "", Convert_Status::Config_Missing, ""},
+        {"no parameters", "[LOG]\r\nQuantity_GEN=0\r\n", Convert_Status::Refused,
+         "has no parameters"},
+        {"negative length", Two_Channels + "[CAP]\r\nLength=-1\r\n", Convert_Status::Refused,
+         "invalid configuration"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(Folder / "KV_ECU.cfg");
+        if (!c.Config.empty()) {
+            Configure(c.Config);
+        }
+        Outlets.Messages.clear();
+        const auto result = Convert(Samples({1, 2}));
+        EXPECT_EQ(result.Status, c.Status) << c.What;
+        EXPECT_NE(result.Message.find(c.Message_Part), std::string::npos) << c.What;
+        EXPECT_EQ(Outlets.Messages.size(), c.Config.empty() ? 0u : 1u) << c.What;
+        EXPECT_FALSE(Table_Exists()) << c.What;
+    }
+}
+
+TEST_F(Conversion, MissingRecordingIsAFailureNotASuccess) {
+    Configure(Two_Channels);
+    State.Settings.Launch_Excel = true;
+    State.Settings.File_OSC_Name = "gone.osc";
+    const auto result = Convert_Recording(State, Outlets.Outlets());
+    EXPECT_EQ(result.Status, Convert_Status::Failed);
+    EXPECT_NE(result.Message.find(Folder / "gone.osc"), std::string::npos);
+    EXPECT_FALSE(platform::File_Exists(Folder / "gone.csv"));
+    EXPECT_TRUE(Outlets.Opened.empty());
+}
+
+TEST_F(Conversion, RecordingEndingBeforeItsFirstSampleKeepsThePartialTable) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    State.Settings.Launch_Excel = true;
+    const auto result = Convert(Header_Area() + "\x01");
+    EXPECT_EQ(result.Status, Convert_Status::Failed);
+    EXPECT_NE(result.Message.find("ends before its first sample"), std::string::npos);
+    EXPECT_EQ(Table(),
+              "File data;Frequency =   5,sec;;Date: 14.12.2026;;Time: 09:41;;\r\n"
+              "ECU data;Name: KV-ECU 4 cyl;;Date: 01.03.2025;;Version: 1.05;;\r\n\r\n" +
+                  Titles);
+    EXPECT_TRUE(Outlets.Opened.empty());
+}
+
+TEST_F(Conversion, DecimalsBeyondTheCellTablesAreExactToo) {
+    Configure(Three_Channels("111", 12));
+    Convert(Samples({1, 2, -5}));
+    EXPECT_EQ(Table().substr(Table().rfind("\r\n", Table().size() - 3) + 2),
+              "1;2;-0,000000000005;\r\n");
+}
+
+}  // namespace
+}  // namespace converter

@@ -1,0 +1,134 @@
+#include "converter/core/Tarvel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/File_Error.h"
+#include "tests/converter/core/Converter_Fixture.h"
+
+namespace converter {
+namespace {
+
+using test_support::Make_State;
+using test_support::Read_Bytes;
+using test_support::Temp_Folder;
+
+TEST(Settings, DefaultsFollowTheWorkingFolder) {
+    const Converter_State state = Make_Converter_State("/work/shop", "Tarvex");
+    EXPECT_EQ(state.Settings.File_CFG_Name, "KV_ECU.cfg");
+    EXPECT_EQ(state.Settings.File_OSC_Path, "/work/shop");
+    EXPECT_EQ(state.Settings.File_OSC_Name, "");
+    EXPECT_EQ(state.Settings.Language, "");
+    EXPECT_FALSE(state.Settings.Line_Number);
+    EXPECT_TRUE(state.Settings.Launch_Excel);
+    EXPECT_EQ(Settings_File_Path(state), "/work/shop/Tarvex.ini");
+}
+
+TEST(Settings, ProgramBaseNameIsTheExecutableWithoutFolderAndExtension) {
+    EXPECT_EQ(Program_Base_Name_Of("/opt/tools/Tarvex"), "Tarvex");
+    EXPECT_EQ(Program_Base_Name_Of("/opt/tools/Tarvex.exe"), "Tarvex");
+    EXPECT_EQ(Program_Base_Name_Of("Renamed.v2.bin"), "Renamed.v2");
+}
+
+TEST(Settings, FirstCloseWritesTheSixKeys) {
+    Temp_Folder folder;
+    Converter_State state = Make_State(folder);
+    state.Settings.Language = "English";
+    state.Settings.File_OSC_Path = "/data";
+    state.Settings.File_OSC_Name = "trip.osc";
+    Save_Settings(state);
+    EXPECT_EQ(Read_Bytes(folder / "Tarvex.ini"),
+              "File_CFG_Name                KV_ECU.cfg {}\r\n"
+              "File_OSC_Path                /data {}\r\n"
+              "File_OSC_Name                trip.osc {}\r\n"
+              "Language                     English {}\r\n"
+              "Line_Number                  False {}\r\n"
+              "Launch_Excel                 True {}\r\n");
+    EXPECT_FALSE(state.Keyed_Store.Present());
+}
+
+TEST(Settings, HandWrittenFileIsReadAndRewrittenInPlace) {
+    Temp_Folder folder;
+    folder.Write("Tarvex.ini",
+                 "about_1 Workshop Ltd {maker}\r\n"
+                 "line_number=true\r\n"
+                 "launch_excel=maybe\r\n"
+                 "file_osc_name=\r\n"
+                 "language = Russian\r\n");
+    Converter_State state = Make_State(folder);
+    state.Settings.Language = "";
+    Load_Settings(state);
+    EXPECT_TRUE(state.Settings.Line_Number);
+    EXPECT_TRUE(state.Settings.Launch_Excel);      // "maybe" keeps the default
+    EXPECT_EQ(state.Settings.File_OSC_Name, " ");  // a key with nothing after it
+    EXPECT_EQ(state.Settings.Language, "= Russian");
+    EXPECT_EQ(state.Settings.File_CFG_Name, "KV_ECU.cfg");
+    EXPECT_FALSE(state.Keyed_Store.Present());
+
+    state.Settings.Language = "Russian";
+    state.Settings.File_OSC_Name = "trip.osc";
+    Save_Settings(state);
+    EXPECT_EQ(Read_Bytes(folder / "Tarvex.ini"),
+              "ABOUT_1                      Workshop Ltd {maker}\r\n"
+              "Line_Number                  True {}\r\n"
+              "Launch_Excel                 True {}\r\n"
+              "File_OSC_Name                trip.osc {}\r\n"
+              "Language                     Russian {}\r\n"
+              "File_CFG_Name                KV_ECU.cfg {}\r\n"
+              "File_OSC_Path                " +
+                  folder.Path() + " {}\r\n");
+}
+
+TEST(Settings, RoundTripKeepsEveryValue) {
+    Temp_Folder folder;
+    Converter_State state = Make_State(folder);
+    state.Settings = {"Other.cfg", "/x y/z", "a b.osc", "Deutsch", true, false};
+    Save_Settings(state);
+    Converter_State loaded = Make_State(folder);
+    Load_Settings(loaded);
+    EXPECT_EQ(loaded.Settings.File_CFG_Name, "Other.cfg");
+    EXPECT_EQ(loaded.Settings.File_OSC_Path, "/x y/z");
+    EXPECT_EQ(loaded.Settings.File_OSC_Name, "a b.osc");
+    EXPECT_EQ(loaded.Settings.Language, "Deutsch");
+    EXPECT_TRUE(loaded.Settings.Line_Number);
+    EXPECT_FALSE(loaded.Settings.Launch_Excel);
+}
+
+TEST(Settings, UnwritableSettingsFileIsReportedAndKept) {
+    Temp_Folder folder;
+    const std::string path = folder.Write("Tarvex.ini", "Language English {}\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    Converter_State state = Make_State(folder);
+    try {
+        Save_Settings(state);
+        FAIL() << "no error";
+    } catch (const platform::File_Error& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
+    }
+    EXPECT_EQ(Read_Bytes(path), "Language English {}\r\n");
+}
+
+TEST(Field_Separator, RussianGivesSemicolonElseBlank) {
+    struct Case {
+        const char* Language;
+        char Expected;
+    };
+    const Case cases[] = {
+        {"Russian (Russia)", ';'},
+        {"RUSSIAN", ';'},
+        {"rUsSiAnX", ';'},
+        {"\xD0\xF3\xF1\xF1\xEA\xE8\xE9", ';'},  // the Cyrillic name as written
+        {"\xF0\xF3\xF1\xF1\xEA\xE8\xE9", ' '},  // small first letter: no match
+        {"Russia", ' '},
+        {"English (United States)", ' '},
+        {"Ukrainian (Ukraine)", ' '},
+        {"", ' '},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Field_Separator_For(c.Language), c.Expected) << c.Language;
+    }
+}
+
+}  // namespace
+}  // namespace converter
