@@ -34,15 +34,15 @@ Converter_State Make_State(const cli::Cli_Options& options) {
     return state;
 }
 
-// Points the state at one recording given on the command line; false when it names no file.
+// Points the state at one recording given on the command line, relative to the working
+// folder unless absolute; false when it names no file.
 bool Select_Recording(Converter_State& state, const std::string& argument) {
-    if (state.Path_Split.Split_Path(argument)) {
-        state.Settings.File_OSC_Path = state.Path_Split.Split_Folder;
-        state.Settings.File_OSC_Name = state.Path_Split.Split_Name;
-    } else {
-        state.Settings.File_OSC_Path = state.Working_Folder;
-        state.Settings.File_OSC_Name = argument;
-    }
+    const std::string path = platform::Is_Absolute_Path(argument)
+                                 ? argument
+                                 : state.Working_Folder + platform::Path_Separator + argument;
+    state.Path_Split.Split_Path(path);
+    state.Settings.File_OSC_Path = state.Path_Split.Split_Folder;
+    state.Settings.File_OSC_Name = state.Path_Split.Split_Name;
     return !state.Settings.File_OSC_Name.empty();
 }
 

@@ -1,0 +1,33 @@
+# Sourced by the other scripts: installs the Debian packages the build needs when any is
+# missing (with sudo when not root), then configures and builds into the folder given.
+set -euo pipefail
+
+repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+install_missing_packages() {
+    local wanted=(cmake ninja-build g++ libgtest-dev)
+    local missing=()
+    for package in "${wanted[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return
+    fi
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# build_tree FOLDER [cmake options...]
+build_tree() {
+    local folder="$1"
+    shift
+    cmake -S "$repo_root" -B "$folder" -G Ninja "$@"
+    cmake --build "$folder" --parallel
+}

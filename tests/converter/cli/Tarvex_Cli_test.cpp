@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Files.h"
+#include "tests/support/Run_Process.h"
+#include "tests/support/Temp_Folder.h"
+
+namespace {
+
+using test_support::Process_Result;
+using test_support::Read_Bytes;
+using test_support::Temp_Folder;
+
+const std::string Two_Channels =
+    "[LOG]\r\nQuantity_GEN=2\r\n[GEN]\r\n"
+    "1_Name=RPM\r\n1_Dim=Dim_RPM\r\n1_Prec=0\r\n1_Active=1\r\n"
+    "2_Name=TempVap\r\n2_Dim=Dim_Degree\r\n2_Prec=1\r\n2_Active=1\r\n";
+
+// The samples 850, 235, 870, 236.
+const std::string Two_Frames("\x52\x03\xEB\x00\x66\x03\xEC\x00", 8);
+
+const std::string Example_Table =
+    "    ;R.P.M.,r;Vaporize;\r\n"
+    "    ;pm;r temper;\r\n"
+    "    ;;ature,\xB0" "C;\r\n"
+    "    ;;;\r\n"
+    "1   ;850;23,5;\r\n"
+    "2   ;870;23,6;\r\n";
+
+// The environment of every run: a fixed locale, so no test depends on the machine's.
+Process_Result Tarvex(const std::vector<std::string>& arguments, const std::string& folder,
+                      std::map<std::string, std::string> environment = {}) {
+    environment.try_emplace("LC_ALL", "C");
+    return test_support::Run_Process(TARVEX_CLI, arguments, folder, environment);
+}
+
+std::size_t Line_Count(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(Tarvex_Cli, ConvertsTheBundledSample) {
+    Temp_Folder work;
+    std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", work / "KV_ECU.cfg");
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc", work / "sample.osc");
+    const auto run = Tarvex({"convert", "-n", "sample.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "sample.osc -> " + (work / "sample.csv") + "\n");
+    EXPECT_EQ(run.Err, "");  // no progress bar when standard error is no terminal
+    const std::string table = Read_Bytes(work / "sample.csv");
+    EXPECT_EQ(table.rfind("File data Frequency =   5,sec  Date: ", 0), 0u) << table.substr(0, 80);
+    // The header block, four title rows and one numbered row per frame.
+    const auto frames = (std::filesystem::file_size(work / "sample.osc") - 96) / (14 * 2);
+    EXPECT_EQ(Line_Count(table), 3 + 4 + frames);
+    EXPECT_NE(table.find("\r\n" + std::to_string(frames) + " "), std::string::npos);
+}
+
+TEST(Tarvex_Cli, ReproducesTheExampleWithChosenSeparators) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    work.Write("trip.osc", Two_Frames);
+    const auto run = Tarvex({"convert", "--line-numbers", "-s", ";", "--decimal=,", "trip.osc"},
+                            work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(Read_Bytes(work / "trip.csv"), Example_Table);
+}
+
+TEST(Tarvex_Cli, SeparatorsFollowTheLocaleByDefault) {
+    struct Case {
+        const char* Locale;
+        const char* First_Row;
+    };
+    const Case cases[] = {
+        {"ru_RU.UTF-8", "850;23,5;\r\n"},
+        {"en_US.UTF-8", "850 23.5 \r\n"},
+        {"C", "850 23.5 \r\n"},
+    };
+    for (const auto& c : cases) {
+        Temp_Folder work;
+        work.Write("KV_ECU.cfg", Two_Channels);
+        work.Write("trip.osc", Two_Frames);
+        const auto run = Tarvex({"convert", "trip.osc"}, work.Path(), {{"LC_ALL", c.Locale}});
+        ASSERT_EQ(run.Exit_Status, 0) << run.Err;
+        const std::string table = Read_Bytes(work / "trip.csv");
+        const auto titles_end = 4;
+        std::size_t at = 0;
+        for (int i = 0; i < titles_end; ++i) {
+            at = table.find("\r\n", at) + 2;
+        }
+        EXPECT_EQ(table.substr(at, table.find("\r\n", at) + 2 - at), c.First_Row) << c.Locale;
+    }
+}
+
+TEST(Tarvex_Cli, ConvertsSeveralRecordingsFromAnyFolderAndReportsEachFailure) {
+    Temp_Folder work;
+    Temp_Folder elsewhere;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    std::filesystem::create_directory(work / "rec");
+    work.Write("rec/a.osc", Two_Frames);
+    elsewhere.Write("b.osc", Two_Frames);
+    elsewhere.Write("short.osc", "\x01");
+    const auto run = Tarvex({"convert", "-n", "-s", ";", "-d", ",", "rec/a.osc", "missing.osc",
+                             elsewhere / "b.osc", elsewhere / "short.osc"},
+                            work.Path());
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(Read_Bytes(work / "rec/a.csv"), Example_Table);
+    EXPECT_EQ(Read_Bytes(elsewhere / "b.csv"), Example_Table);
+    EXPECT_EQ(run.Out, "rec/a.osc -> " + (work / "rec/a.csv") + "\n" + (elsewhere / "b.osc") +
+                           " -> " + (elsewhere / "b.csv") + "\n");
+    EXPECT_EQ(run.Err,
+              "tarvex-cli: " + (work / "missing.osc") +
+                  ": cannot open the recording: No such file or directory\n"
+                  "tarvex-cli: " +
+                  (elsewhere / "short.osc") + ": the recording ends before its first sample\n");
+}
+
+TEST(Tarvex_Cli, ConfigurationCanLiveElsewhere) {
+    Temp_Folder work;
+    Temp_Folder configs;
+    configs.Write("two.cfg", Two_Channels);
+    work.Write("trip.osc", Two_Frames);
+    for (const std::string& config : {configs / "two.cfg", std::string("../") +
+                                          std::filesystem::path(configs.Path()).filename().string() +
+                                          "/two.cfg"}) {
+        const auto run = Tarvex({"convert", "-n", "-s;", "-d,", "-c", config, "trip.osc"},
+                                work.Path());
+        EXPECT_EQ(run.Exit_Status, 0) << config << run.Err;
+        EXPECT_EQ(Read_Bytes(work / "trip.csv"), Example_Table) << config;
+    }
+}
+
+TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
+    struct Case {
+        const char* What;
+        std::string Config;  // empty: none
+        std::string Recording;
+        bool Table_Read_Only;
+        std::string Error;  // after "tarvex-cli: " and the folder
+    };
+    const std::string header = "abc" + std::string(45, ' ') + "\r\n" + std::string(46, '\0');
+    const Case cases[] = {
+        {"configuration missing", "", Two_Frames, false, "/KV_ECU.cfg: configuration missing"},
+        {"no parameters", "[LOG]\r\nQuantity_GEN=0\r\n", Two_Frames, false,
+         "/KV_ECU.cfg: the configuration has no parameters"},
+        {"invalid parameter count", "[LOG]\r\nQuantity_GEN=99999\r\n", Two_Frames, false,
+         "/KV_ECU.cfg: invalid configuration: \"Quantity_GEN\" is 99999, more than 10000"},
+        {"table open elsewhere", Two_Channels, Two_Frames, true, ""},
+        {"bad frequency", Two_Channels + "[CAP]\r\nLength=48\r\n", header + Two_Frames, false,
+         "/trip.osc: the frequency field \"abc\" is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        Temp_Folder work;
+        if (!c.Config.empty()) {
+            work.Write("KV_ECU.cfg", c.Config);
+        }
+        work.Write("trip.osc", c.Recording);
+        if (c.Table_Read_Only) {
+            work.Write("trip.csv", "kept");
+            std::filesystem::permissions(work / "trip.csv", std::filesystem::perms::owner_read);
+        }
+        const auto run = Tarvex({"convert", "trip.osc"}, work.Path());
+        EXPECT_EQ(run.Exit_Status, 1) << c.What;
+        EXPECT_EQ(run.Out, "") << c.What;
+        const std::string expected =
+            c.Table_Read_Only ? "tarvex-cli: File is already open. To make the conversion necessary "
+                                "to close the file \"trip.csv\"\n"
+                              : "tarvex-cli: " + work.Path() + c.Error + "\n";
+        EXPECT_EQ(run.Err, expected) << c.What;
+        if (c.Table_Read_Only) {
+            EXPECT_EQ(Read_Bytes(work / "trip.csv"), "kept");
+        }
+    }
+}
+
+TEST(Tarvex_Cli, UsageErrorsExitWithTwo) {
+    Temp_Folder work;
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"trip.osc"},
+        {"convert"},
+        {"convert", "--bogus", "trip.osc"},
+        {"convert", "-s"},
+        {"convert", "-s", "ab", "trip.osc"},
+        {"convert", "--decimal=", "trip.osc"},
+        {"convert", "-c"},
+        {"convert", "--open=yes", "trip.osc"},
+    };
+    for (const auto& arguments : cases) {
+        const auto run = Tarvex(arguments, work.Path());
+        EXPECT_EQ(run.Exit_Status, 2) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(run.Err.rfind("tarvex-cli: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find("--help"), std::string::npos);
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+TEST(Tarvex_Cli, HelpAndVersion) {
+    Temp_Folder work;
+    const auto help = Tarvex({"--help"}, work.Path());
+    EXPECT_EQ(help.Exit_Status, 0);
+    EXPECT_NE(help.Out.find("tarvex-cli convert [options] RECORDING..."), std::string::npos);
+    EXPECT_NE(help.Out.find("--line-numbers"), std::string::npos);
+    const auto short_help = Tarvex({"convert", "-h"}, work.Path());
+    EXPECT_EQ(short_help.Out, help.Out);
+    const auto version = Tarvex({"--version"}, work.Path());
+    EXPECT_EQ(version.Exit_Status, 0);
+    EXPECT_EQ(version.Out, "tarvex-cli 1.05\n");
+}
+
+TEST(Tarvex_Cli, LanguageFileGivesCaptions) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    work.Write("trip.osc", Two_Frames);
+    work.Write("Test.lng", "Single_Byte_Character 1\r\nRPM Speed\r\nDim_RPM 1/min\r\n");
+    auto run = Tarvex({"convert", "-s;", "-l", "Test", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(Read_Bytes(work / "trip.csv").substr(0, 20), "Speed,1/;Vaporize;\r\n");
+
+    run = Tarvex({"convert", "-s;", "-l", "Klingon", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0);
+    EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "Klingon.lng") +
+                           ": no such language file, built-in English texts used\n");
+    EXPECT_EQ(Read_Bytes(work / "trip.csv").substr(0, 20), "R.P.M.,r;Vaporize;\r\n");
+}
+
+TEST(Tarvex_Cli, OpenHandsEachTableToTheDesktop) {
+    Temp_Folder work;
+    Temp_Folder bin;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    work.Write("trip.osc", Two_Frames);
+    const std::string opener = bin.Write("xdg-open", "#!/bin/sh\necho \"$1\" >> \"$OPENED_LOG\"\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string log = bin / "opened.log";
+    const std::string path = bin.Path() + ":" + std::string(std::getenv("PATH"));
+    const auto run =
+        Tarvex({"convert", "--open", "trip.osc"}, work.Path(), {{"PATH", path}, {"OPENED_LOG", log}});
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    // The opener runs on its own after tarvex-cli has ended.
+    for (int i = 0; i < 500 && !platform::File_Exists(log); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int i = 0; i < 100 && Read_Bytes(log).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(Read_Bytes(log), (work / "trip.csv") + "\n");
+}
+
+}  // namespace
