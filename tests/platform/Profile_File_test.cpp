@@ -1,0 +1,185 @@
+#include "platform/Profile_File.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/File_Error.h"
+#include "tests/support/Temp_Folder.h"
+
+namespace {
+
+using test_support::Read_Bytes;
+using test_support::Temp_Folder;
+
+// Line ends of all three kinds, blanks around names and values, repeated keys and sections.
+constexpr const char* Mixed_File =
+    "; written by hand\r\n"
+    "[General]\r\n"
+    "Name = Tarvex \r\n"
+    "name=second\r\n"
+    "Empty=\r\n"
+    "Orphan line\r\n"
+    "  Spaced Key  =  v a l  \n"
+    "Path=C:\\Data=x\r"
+    "[ Other ]\r"
+    "Key=other\r\n"
+    "[general]\r\n"
+    "Late=x\r\n"
+    "[Comments_Only]\r\n"
+    "; Hidden=1\r\n"
+    "\r\n"
+    "[Header_Only]\r\n"
+    "[Keys]\n"
+    "Ver=1.05";
+
+TEST(Profile_File_Read_Test, FollowsProfileRules) {
+    const Temp_Folder temp;
+    const platform::Profile_File profile(temp.Write("mixed.ini", Mixed_File));
+
+    struct Case {
+        const char* Section;
+        const char* Key;
+        std::optional<std::string> Expected;
+    };
+    const std::vector<Case> cases = {
+        {"General", "Name", "Tarvex"},
+        {"GENERAL", "nAmE", "Tarvex"},
+        {"General", "Empty", ""},
+        {"General", "Spaced Key", "v a l"},
+        {"General", "Path", "C:\\Data=x"},
+        {"General", "Orphan line", std::nullopt},
+        {"General", "Key", std::nullopt},
+        {"Other", "KEY", "other"},
+        // Only the first section of a name is looked at.
+        {"General", "Late", std::nullopt},
+        {"Comments_Only", "Hidden", std::nullopt},
+        {"keys", "ver", "1.05"},
+        {"Missing", "Name", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Section) + "/" + c.Key);
+        EXPECT_EQ(profile.Read(c.Section, c.Key), c.Expected);
+        EXPECT_EQ(profile.Read_String(c.Section, c.Key, "default"), c.Expected.value_or("default"));
+    }
+}
+
+TEST(Profile_File_Read_Test, SectionExistsOnlyWhenItHoldsAKey) {
+    const Temp_Folder temp;
+    const platform::Profile_File profile(temp.Write("mixed.ini", Mixed_File));
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"general", true},        {"OTHER", true},        {"Keys", true},
+        {"Comments_Only", false}, {"Header_Only", false}, {"Missing", false},
+    };
+    for (const auto& [section, exists] : cases) {
+        EXPECT_EQ(profile.Section_Exists(section), exists) << section;
+    }
+}
+
+TEST(Profile_File_Read_Test, MissingFileIsEmptyAndNotCreated) {
+    const Temp_Folder temp;
+    const platform::Profile_File profile(temp / "Application.ini");
+    EXPECT_EQ(profile.Read_String("Application", "Name", "none"), "none");
+    EXPECT_FALSE(profile.Section_Exists("Application"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "Application.ini"));
+}
+
+struct Write_Case {
+    const char* Name;
+    std::optional<std::string> Before;             // nothing: no file
+    std::vector<std::vector<const char*>> Writes;  // section, key, value
+    std::string After;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Write_Case& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+struct Profile_File_Write_Test : ::testing::TestWithParam<Write_Case> {};
+
+TEST_P(Profile_File_Write_Test, GivesExactBytes) {
+    const Write_Case& c = GetParam();
+    const Temp_Folder temp;
+    const std::string path = temp / "Application.ini";
+    if (c.Before) {
+        temp.Write("Application.ini", *c.Before);
+    }
+    platform::Profile_File profile(path);
+    for (const auto& write : c.Writes) {
+        profile.Write_String(write[0], write[1], write[2]);
+        EXPECT_EQ(profile.Read_String(write[0], write[1], "unset"), write[2]);
+    }
+    profile.Save();
+    EXPECT_EQ(Read_Bytes(path), c.After);
+
+    // The saved file reads back the same.
+    const platform::Profile_File again(path);
+    for (const auto& write : c.Writes) {
+        EXPECT_EQ(again.Read_String(write[0], write[1], "unset"), write[2]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Profile_File_Write_Test,
+    ::testing::Values(
+        Write_Case{"CreatesFile",
+                   std::nullopt,
+                   {{"Application", "Name", "Tarvex"},
+                    {"Application", "Ver", "1.05"},
+                    {"Application", "Date", "2024.01.31"}},
+                   "[Application]\r\nName=Tarvex\r\nVer=1.05\r\nDate=2024.01.31\r\n"},
+        Write_Case{"ReplacesValueInPlaceKeepingOtherLines",
+                   "; top\n[App]\n  Name = Old  \nVer=1\n\n[Other]\nName=other",
+                   {{"app", "NAME", "New"}},
+                   "; top\r\n[App]\r\nName=New\r\nVer=1\r\n\r\n[Other]\r\nName=other\r\n"},
+        Write_Case{"AppendsKeyAfterLastNonEmptyLineOfSection",
+                   "[App]\r\nName=X\r\n; note\r\n\r\n\r\n[Other]\r\nK=v\r\n",
+                   {{"APP", "Ver", "2"}},
+                   "[App]\r\nName=X\r\n; note\r\nVer=2\r\n\r\n\r\n[Other]\r\nK=v\r\n"},
+        Write_Case{"AppendsKeyToSectionWithoutKeys",
+                   "[Empty]\r\n[App]\r\nName=X\r\n",
+                   {{"Empty", "K", "v"}},
+                   "[Empty]\r\nK=v\r\n[App]\r\nName=X\r\n"},
+        Write_Case{"AppendsKeyAtEndOfLastSection",
+                   "[App]\nName=X",
+                   {{"App", "Ver", "2"}},
+                   "[App]\r\nName=X\r\nVer=2\r\n"},
+        Write_Case{"AppendsNewSectionAtEnd",
+                   "[App]\r\nName=X\r\n\r\n",
+                   {{"New", "K", "v"}},
+                   "[App]\r\nName=X\r\n\r\n[New]\r\nK=v\r\n"},
+        Write_Case{"WritesIntoFirstOfRepeatedSections",
+                   "[A]\r\nx=1\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\n",
+                   {{"a", "z", "9"}, {"A", "x", ""}},
+                   "[A]\r\nx=\r\nz=9\r\n[B]\r\ny=2\r\n[a]\r\nz=3\r\n"},
+        Write_Case{"ReplacesFirstOfRepeatedKeys",
+                   "[A]\r\nk=1\r\nK=2\r\n",
+                   {{"A", "K", "3"}},
+                   "[A]\r\nk=3\r\nK=2\r\n"}),
+    [](const ::testing::TestParamInfo<Write_Case>& param_info) {
+        return std::string(param_info.param.Name);
+    });
+
+TEST(Profile_File_Save_Test, ReadOnlyFileIsRefusedAndKept) {
+    const Temp_Folder temp;
+    const std::string path = temp.Write("Install.ini", "[APP_1]\r\nName=Old\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    platform::Profile_File profile(path);
+    profile.Write_String("APP_1", "Name", "New");
+    try {
+        profile.Save();
+        ADD_FAILURE() << "no error";
+    } catch (const platform::File_Error& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Read_Bytes(path), "[APP_1]\r\nName=Old\r\n");
+}
+
+}  // namespace
