@@ -5,7 +5,7 @@
 namespace converter {
 
 Cell_Table::Cell_Table(int decimals, char decimal_separator, char field_separator)
-    : Slots_(std::make_unique<unsigned char[]>(65536 * Slot_Size)) {
+    : Slots_(std::make_unique_for_overwrite<unsigned char[]>(65536 * Slot_Size)) {
     // Sign, "0", separator and the decimals, then the field separator, before the length byte.
     static_assert(3 + Max_Decimals + 1 <= Slot_Size - 1);
     for (std::int32_t sample = -32768; sample <= 32767; ++sample) {

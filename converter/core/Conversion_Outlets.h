@@ -6,10 +6,10 @@
 namespace converter {
 
 // The progress gauge of a conversion. Positions are rows written; the conversion reports a
-// new position only about Progress_Steps times per recording, never once per row.
+// new position about Progress_Steps times per recording (once a percent), never once per row.
 class Progress_Outlet {
   public:
-    static constexpr std::int64_t Progress_Steps = 1000;
+    static constexpr std::int64_t Progress_Steps = 100;
     virtual ~Progress_Outlet() = default;
     virtual void Show() = 0;
     virtual void Set_Maximum(std::int64_t maximum) = 0;

@@ -22,7 +22,7 @@ Table_Writer::Table_Writer(std::string path, std::size_t margin)
     // Our own buffer is the only one: no second copy inside the C library.
     std::setvbuf(File_, nullptr, _IONBF, 0);
     const std::size_t size = std::max(Minimum_Buffer, 4 * margin);
-    Buffer_ = std::make_unique<char[]>(size);
+    Buffer_ = std::make_unique_for_overwrite<char[]>(size);
     Next = Buffer_.get();
     End_ = Buffer_.get() + size;
 }

@@ -8,8 +8,8 @@
 
 namespace converter {
 
-// Buffered writer of a table file. The hot loop writes through Next directly and calls
-// Ensure_Room once per cell, so at least Margin bytes are always free at Next.
+// Buffered writer of a table file. Writers of single cells call Ensure_Room first, so at least
+// Margin bytes are free at Next; the hot loop writes through its own cursor up to Limit().
 class Table_Writer {
   public:
     // Creates (or truncates) the file; throws platform::File_Error naming it.
@@ -17,6 +17,9 @@ class Table_Writer {
     Table_Writer(const Table_Writer&) = delete;
     Table_Writer& operator=(const Table_Writer&) = delete;
     ~Table_Writer();
+
+    // The hot loop may write through a local cursor up to Limit(), then hand it back in Next.
+    char* Limit() const { return End_ - Margin_; }
 
     void Ensure_Room() {
         if (static_cast<std::size_t>(End_ - Next) < Margin_) {

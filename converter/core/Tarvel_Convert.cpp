@@ -199,29 +199,38 @@ void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, cons
             const int error_number = std::ferror(recording) ? errno : EIO;
             Fail(path + ": cannot read the recording: " + Reason(error_number));
         }
+        // A local cursor keeps the writer's fields out of the loop's memory traffic.
+        char* out = table.Next;
+        char* limit = table.Limit();
         const unsigned char* sample_bytes = bytes.data();
         for (std::size_t i = 0; i < wanted; ++i, sample_bytes += 2) {
-            table.Ensure_Room();
+            if (out > limit) {
+                table.Next = out;
+                table.Flush();
+                out = table.Next;
+                limit = table.Limit();
+            }
             const auto sample = static_cast<std::int16_t>(
                 static_cast<std::uint16_t>(sample_bytes[0] | (sample_bytes[1] << 8)));
             const Channel_Plan& plan = Plans_[entry];
             if (plan.Table != nullptr) {
-                table.Next = plan.Table->Write(table.Next, sample);
+                out = plan.Table->Write(out, sample);
             } else if (plan.Active) {
-                table.Next += Format_Fixed_Point(table.Next, sample, plan.Decimals, decimal);
-                *table.Next++ = S;
+                out += Format_Fixed_Point(out, sample, plan.Decimals, decimal);
+                *out++ = S;
             }
             if (++entry == n) {
                 entry = 0;
-                *table.Next++ = '\r';
-                *table.Next++ = '\n';
+                *out++ = '\r';
+                *out++ = '\n';
                 ++row;
                 progress.Reached(row);
                 if (numbered && done + static_cast<std::int64_t>(i) + 1 < sample_count) {
-                    table.Next = Write_Number_Cell(table.Next, row, S);
+                    out = Write_Number_Cell(out, row, S);
                 }
             }
         }
+        table.Next = out;
         done += static_cast<std::int64_t>(wanted);
     }
     progress.Report(row);

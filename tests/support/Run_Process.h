@@ -23,7 +23,8 @@ struct Process_Result {
 
 // Runs a program in a folder with extra environment variables, standard input empty and both
 // outputs captured, and waits for it.
-inline Process_Result Run_Process(const std::string& program, const std::vector<std::string>& arguments,
+inline Process_Result Run_Process(const std::string& program,
+                                  const std::vector<std::string>& arguments,
                                   const std::string& folder,
                                   const std::map<std::string, std::string>& environment = {}) {
     Temp_Folder outputs;

@@ -27,7 +27,8 @@ const std::string Two_Frames("\x52\x03\xEB\x00\x66\x03\xEC\x00", 8);
 const std::string Example_Table =
     "    ;R.P.M.,r;Vaporize;\r\n"
     "    ;pm;r temper;\r\n"
-    "    ;;ature,\xB0" "C;\r\n"
+    "    ;;ature,\xB0"
+    "C;\r\n"
     "    ;;;\r\n"
     "1   ;850;23,5;\r\n"
     "2   ;870;23,6;\r\n";
@@ -63,8 +64,8 @@ TEST(Tarvex_Cli, ReproducesTheExampleWithChosenSeparators) {
     Temp_Folder work;
     work.Write("KV_ECU.cfg", Two_Channels);
     work.Write("trip.osc", Two_Frames);
-    const auto run = Tarvex({"convert", "--line-numbers", "-s", ";", "--decimal=,", "trip.osc"},
-                            work.Path());
+    const auto run =
+        Tarvex({"convert", "--line-numbers", "-s", ";", "--decimal=,", "trip.osc"}, work.Path());
     EXPECT_EQ(run.Exit_Status, 0) << run.Err;
     EXPECT_EQ(Read_Bytes(work / "trip.csv"), Example_Table);
 }
@@ -111,11 +112,11 @@ TEST(Tarvex_Cli, ConvertsSeveralRecordingsFromAnyFolderAndReportsEachFailure) {
     EXPECT_EQ(Read_Bytes(elsewhere / "b.csv"), Example_Table);
     EXPECT_EQ(run.Out, "rec/a.osc -> " + (work / "rec/a.csv") + "\n" + (elsewhere / "b.osc") +
                            " -> " + (elsewhere / "b.csv") + "\n");
-    EXPECT_EQ(run.Err,
-              "tarvex-cli: " + (work / "missing.osc") +
-                  ": cannot open the recording: No such file or directory\n"
-                  "tarvex-cli: " +
-                  (elsewhere / "short.osc") + ": the recording ends before its first sample\n");
+    EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "missing.osc") +
+                           ": cannot open the recording: No such file or directory\n"
+                           "tarvex-cli: " +
+                           (elsewhere / "short.osc") +
+                           ": the recording ends before its first sample\n");
 }
 
 TEST(Tarvex_Cli, ConfigurationCanLiveElsewhere) {
@@ -123,11 +124,12 @@ TEST(Tarvex_Cli, ConfigurationCanLiveElsewhere) {
     Temp_Folder configs;
     configs.Write("two.cfg", Two_Channels);
     work.Write("trip.osc", Two_Frames);
-    for (const std::string& config : {configs / "two.cfg", std::string("../") +
-                                          std::filesystem::path(configs.Path()).filename().string() +
-                                          "/two.cfg"}) {
-        const auto run = Tarvex({"convert", "-n", "-s;", "-d,", "-c", config, "trip.osc"},
-                                work.Path());
+    for (const std::string& config :
+         {configs / "two.cfg", std::string("../") +
+                                   std::filesystem::path(configs.Path()).filename().string() +
+                                   "/two.cfg"}) {
+        const auto run =
+            Tarvex({"convert", "-n", "-s;", "-d,", "-c", config, "trip.osc"}, work.Path());
         EXPECT_EQ(run.Exit_Status, 0) << config << run.Err;
         EXPECT_EQ(Read_Bytes(work / "trip.csv"), Example_Table) << config;
     }
@@ -166,9 +168,10 @@ TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
         EXPECT_EQ(run.Exit_Status, 1) << c.What;
         EXPECT_EQ(run.Out, "") << c.What;
         const std::string expected =
-            c.Table_Read_Only ? "tarvex-cli: File is already open. To make the conversion necessary "
-                                "to close the file \"trip.csv\"\n"
-                              : "tarvex-cli: " + work.Path() + c.Error + "\n";
+            c.Table_Read_Only
+                ? "tarvex-cli: File is already open. To make the conversion necessary "
+                  "to close the file \"trip.csv\"\n"
+                : "tarvex-cli: " + work.Path() + c.Error + "\n";
         EXPECT_EQ(run.Err, expected) << c.What;
         if (c.Table_Read_Only) {
             EXPECT_EQ(Read_Bytes(work / "trip.csv"), "kept");
@@ -236,8 +239,8 @@ TEST(Tarvex_Cli, OpenHandsEachTableToTheDesktop) {
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     const std::string log = bin / "opened.log";
     const std::string path = bin.Path() + ":" + std::string(std::getenv("PATH"));
-    const auto run =
-        Tarvex({"convert", "--open", "trip.osc"}, work.Path(), {{"PATH", path}, {"OPENED_LOG", log}});
+    const auto run = Tarvex({"convert", "--open", "trip.osc"}, work.Path(),
+                            {{"PATH", path}, {"OPENED_LOG", log}});
     EXPECT_EQ(run.Exit_Status, 0) << run.Err;
     // The opener runs on its own after tarvex-cli has ended.
     for (int i = 0; i < 500 && !platform::File_Exists(log); ++i) {

@@ -319,8 +319,8 @@ TEST_F(Conversion, ProgressIsReportedInFewSteps) {
     Convert(recording);
     EXPECT_EQ(Outlets.Maximum, 300000);
     ASSERT_FALSE(Outlets.Positions.empty());
-    EXPECT_LE(Outlets.Positions.size(), 1002u);
-    EXPECT_GE(Outlets.Positions.size(), 100u);
+    EXPECT_LE(Outlets.Positions.size(), 102u);
+    EXPECT_GE(Outlets.Positions.size(), 50u);
     EXPECT_EQ(Outlets.Positions.front(), 1);
     EXPECT_EQ(Outlets.Positions.back(), 300001);
     EXPECT_TRUE(std::is_sorted(Outlets.Positions.begin(), Outlets.Positions.end()));
