@@ -49,6 +49,16 @@ std::string Read_Whole_File(const std::string& path);
 // target is refused. Throws File_Error naming path.
 void Replace_File(const std::string& path, const std::string& contents);
 
+// Copies source over target, replacing it whole (temporary file, then rename) and giving it
+// the source's permissions. A read-only target is refused. Throws File_Error naming the file.
+void Copy_File(const std::string& source, const std::string& target);
+
+// Removes a file; false when it could not be removed (a missing file included).
+bool Delete_File(const std::string& path);
+
+// Creates one folder level unless it exists. Throws File_Error naming the folder.
+void Create_Folder(const std::string& path);
+
 // An absolute path (one that plain concatenation must not prefix with a folder).
 bool Is_Absolute_Path(const std::string& path);
 

@@ -137,11 +137,16 @@ bool Profile_File::Section_Exists(std::string_view section) const {
 
 void Profile_File::Write_String(std::string_view section, std::string_view key,
                                 std::string_view value) {
-    std::string line = std::string(key) + "=" + std::string(value);
+    auto key_line = [&value](std::string_view spelling) {
+        std::string line(spelling);
+        line += '=';
+        line += value;
+        return line;
+    };
     const auto body = Find_Section(section);
     if (!body) {
         Lines_.push_back("[" + std::string(section) + "]");
-        Lines_.push_back(std::move(line));
+        Lines_.push_back(key_line(key));
         return;
     }
     std::size_t insert_at = body->first;
@@ -149,14 +154,14 @@ void Profile_File::Write_String(std::string_view section, std::string_view key,
         const auto entry = Parse_Key_Line(Lines_[i]);
         if (entry && Same_Name(entry->Key, key)) {
             // Only the value changes; the key keeps its spelling in the file.
-            Lines_[i] = std::string(entry->Key) + "=" + std::string(value);
+            Lines_[i] = key_line(entry->Key);
             return;
         }
         if (!Trim(Lines_[i]).empty()) {
             insert_at = i + 1;
         }
     }
-    Lines_.insert(Lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(line));
+    Lines_.insert(Lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), key_line(key));
 }
 
 void Profile_File::Save() const {

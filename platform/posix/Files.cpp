@@ -166,7 +166,27 @@ std::string Read_Whole_File(const std::string& path) {
     return contents;
 }
 
-void Replace_File(const std::string& path, const std::string& contents) {
+namespace {
+
+bool Write_All(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Writes a temporary file beside path with the given mode, lets fill put the contents in, and
+// renames it over path. fill gives false with errno set when it fails.
+template <typename Fill>
+void Replace_Whole(const std::string& path, mode_t mode, Fill fill) {
     if (File_Exists(path) && File_Is_Read_Only(path)) {
         throw Make_File_Error(path, EACCES);
     }
@@ -175,10 +195,17 @@ void Replace_File(const std::string& path, const std::string& contents) {
     if (file.Fd < 0) {
         throw Make_File_Error(path, errno);
     }
-    auto fail = [&](int error_number) {
+    if (::fchmod(file.Fd, mode) != 0 || !fill(file.Fd) || ::fsync(file.Fd) != 0 ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error_number = errno;
         ::unlink(temporary.c_str());
-        return Make_File_Error(path, error_number);
-    };
+        throw Make_File_Error(path, error_number);
+    }
+}
+
+}  // namespace
+
+void Replace_File(const std::string& path, const std::string& contents) {
     // Keep the old file's permissions; a new file gets the usual ones.
     struct stat old_info {};
     mode_t mode = 0666;
@@ -189,25 +216,55 @@ void Replace_File(const std::string& path, const std::string& contents) {
         ::umask(mask);
         mode &= ~mask;
     }
-    if (::fchmod(file.Fd, mode) != 0) {
-        throw fail(errno);
+    Replace_Whole(path, mode,
+                  [&](int fd) { return Write_All(fd, contents.data(), contents.size()); });
+}
+
+void Copy_File(const std::string& source, const std::string& target) {
+    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (in.Fd < 0 || ::fstat(in.Fd, &info) != 0) {
+        throw Make_File_Error(source, errno);
     }
-    std::size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t put = ::write(file.Fd, contents.data() + written, contents.size() - written);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
+    if (S_ISDIR(info.st_mode)) {
+        throw Make_File_Error(source, EISDIR);
+    }
+    int read_error = 0;
+    try {
+        Replace_Whole(target, info.st_mode & 07777, [&](int fd) {
+            char chunk[65536];
+            for (;;) {
+                const ssize_t got = ::read(in.Fd, chunk, sizeof chunk);
+                if (got < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (got < 0) {
+                    read_error = errno;
+                    return false;
+                }
+                if (got == 0) {
+                    return true;
+                }
+                if (!Write_All(fd, chunk, static_cast<std::size_t>(got))) {
+                    return false;
+                }
             }
-            throw fail(errno);
+        });
+    } catch (const File_Error&) {
+        if (read_error != 0) {
+            throw Make_File_Error(source, read_error);
         }
-        written += static_cast<std::size_t>(put);
+        throw;
     }
-    if (::fsync(file.Fd) != 0) {
-        throw fail(errno);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        throw fail(errno);
+}
+
+bool Delete_File(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
+void Create_Folder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && Folder_Exists(path))) {
+        throw Make_File_Error(path, errno);
     }
 }
 

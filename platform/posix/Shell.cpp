@@ -1,9 +1,9 @@
 #include "platform/Shell.h"
 
+#include "platform/posix/Child_Reaper.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <thread>
 
 extern char** environ;
 
@@ -17,11 +17,7 @@ void Shell_Open(const std::string& path) {
     if (::posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
         return;
     }
-    // Reap the opener when it ends so it is never left as a zombie.
-    std::thread([child] {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-    }).detach();
+    Reap_When_Ended(child);
 }
 
 }  // namespace platform

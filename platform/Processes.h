@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Process_Entry {
+    std::int64_t Id = 0;
+    std::string Executable_Name;  // file name only, as "Tool.exe" or "tool"
+};
+
+// The running programs in the system's listing order. The executable name of a process is the
+// file name part of its first command-line argument (cut at "/" and "\"), else its kernel
+// command name; kernel threads and processes that have already ended are left out.
+std::vector<Process_Entry> List_Processes();
+
+// The id of this process.
+std::int64_t Own_Process_Id();
+
+// Ends a process at once; it cannot catch or refuse this. False when it could not be done.
+bool Terminate_Process(std::int64_t id);
+
+// Starts a program in the given folder without a shell and without arguments. The started
+// program is never left behind as a zombie. Gives false when it could not be started.
+bool Start_Program(const std::string& executable, const std::string& folder);
+
+// The file may be run as a program by this user.
+bool Is_Executable(const std::string& path);
+
+}  // namespace platform
