@@ -13,5 +13,5 @@ cd "$work"
 "$repo_root/build/converter/cli/tarvex-cli" convert --line-numbers sample.osc
 echo
 echo "Table: $work/sample.csv"
-echo "First lines:"
-head -n 12 sample.csv
+echo "First lines (the table is Windows-1252 text; shown here converted for the terminal):"
+head -n 12 sample.csv | iconv -f WINDOWS-1252 -t UTF-8
