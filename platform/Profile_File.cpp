@@ -145,7 +145,10 @@ void Profile_File::Write_String(std::string_view section, std::string_view key,
     };
     const auto body = Find_Section(section);
     if (!body) {
-        Lines_.push_back("[" + std::string(section) + "]");
+        std::string header(1, '[');
+        header += section;
+        header += ']';
+        Lines_.push_back(std::move(header));
         Lines_.push_back(key_line(key));
         return;
     }
