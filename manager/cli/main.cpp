@@ -1,0 +1,232 @@
+// manager-cli: the application manager's operations without the window.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "manager/cli/Manager_Cli.h"
+#include "manager/core/General.h"
+#include "manager/core/General_App.h"
+#include "manager/core/General_Panel.h"
+#include "manager/core/General_Names.h"
+#include "manager/core/General_Rec.h"
+#include "manager/core/Process_Service.h"
+#include "platform/Clock.h"
+#include "platform/File_Error.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+
+namespace {
+
+using namespace manager;
+
+enum Exit_Status { Exit_Done = 0, Exit_Failed = 1, Exit_Usage = 2 };
+
+constexpr const char* Version = "1.05";
+
+int Fail(const std::string& text) {
+    std::fprintf(stderr, "manager-cli: %s\n", text.c_str());
+    return Exit_Failed;
+}
+
+// Every report on standard error; true when there was none.
+bool Tell(const Reports& problems) {
+    for (const auto& problem : problems) {
+        std::fprintf(stderr, "manager-cli: %s\n", problem.c_str());
+    }
+    return problems.empty();
+}
+
+// The program folder as given, made absolute and without trailing separators.
+std::string Program_Folder(const std::string& given) {
+    std::string folder = given.empty() ? platform::Current_Folder() : given;
+    if (!platform::Is_Absolute_Path(folder)) {
+        folder = platform::Current_Folder() + platform::Path_Separator + folder;
+    }
+    while (folder.size() > 1 && folder.back() == platform::Path_Separator) {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+int Status(const Manager_State& state) {
+    for (std::uint8_t n = 1; n < Slot_Count; ++n) {
+        const auto& slot = state.App_Data[n];
+        if (slot.History_App_Dir.empty()) {
+            continue;  // not opened
+        }
+        std::printf("slot %u: %s\n", static_cast<unsigned>(n), slot.Name.c_str());
+        std::printf("  version: %s\n  date: %s\n  folder: %s\n", slot.Ver.c_str(),
+                    slot.Date.c_str(), slot.Dir.c_str());
+        for (std::int32_t i = 0; i < slot.Versions_Count; ++i) {
+            const auto& version = slot.Versions[static_cast<std::size_t>(i)];
+            std::printf("  archived: %s %s\n", version.Ver.c_str(), version.Date.c_str());
+        }
+        for (std::int32_t i = 0; i < slot.Points_Count; ++i) {
+            const std::string& dir = slot.Points[static_cast<std::size_t>(i)].Dir;
+            std::printf("  point: %s\n", dir.substr(0, dir.size() - 1).c_str());
+        }
+    }
+    return Exit_Done;
+}
+
+int Set_Version_Command(Manager_State& state, const std::string& ver, const std::string& date) {
+    const std::string who = Slot_Label(state, state.App_Select);
+    // Only a listed archive can be chosen, as in the window's boxes.
+    state.View.Ver_Text = ver;
+    Select_Version(state);
+    if (!Combo_Text_Is_Item(state.View.Ver_Items, ver)) {
+        return Fail(who + ": " + ver + " is not an archived version");
+    }
+    state.View.Date_Text = date;
+    Select_Date(state);
+    if (!Combo_Text_Is_Item(state.View.Date_Items, date)) {
+        return Fail(who + ": no archived version " + ver + " of " + date);
+    }
+    const Operation_Result result = Set_Version(state);
+    Tell(result.Problems);
+    if (!result.Done) {
+        return Exit_Failed;
+    }
+    std::printf("%s: installed version %s of %s\n", who.c_str(), ver.c_str(), date.c_str());
+    return result.Problems.empty() ? Exit_Done : Exit_Failed;
+}
+
+int Run_Command(Manager_State& state) {
+    const std::string who = Slot_Label(state, state.App_Select);
+    const auto& slot = state.App_Data[state.App_Select];
+    const std::string executable = slot.Dir + slot.Name + ".exe";
+    switch (Run_App(state)) {
+        case Run_Outcome::Started:
+            std::printf("%s: started %s\n", who.c_str(), executable.c_str());
+            return Exit_Done;
+        case Run_Outcome::Handed_To_Desktop:
+            std::printf("%s: %s handed to the desktop to open\n", who.c_str(), executable.c_str());
+            return Exit_Done;
+        case Run_Outcome::Already_Running:
+            std::printf("%s: already running\n", who.c_str());
+            return Exit_Done;
+        case Run_Outcome::No_Executable:
+            return Fail(who + ": " + executable + ": no such executable");
+        case Run_Outcome::Not_Started:
+            break;
+    }
+    return Fail(who + ": " + executable + ": could not be started");
+}
+
+// Shows the named point of the selected slot; false when there is no such point.
+bool Choose_Point(Manager_State& state, const std::string& point, bool& clean) {
+    const auto& items = state.View.Rec_Items;
+    const auto found = std::find(items.begin(), items.end(), point);
+    if (found == items.end()) {
+        Fail(Slot_Label(state, state.App_Select) + ": no recovery point \"" + point + "\"");
+        return false;
+    }
+    clean = Tell(Select_Point(state, static_cast<std::int32_t>(found - items.begin())));
+    return true;
+}
+
+int Point_Command(Manager_State& state, const std::string& point) {
+    bool clean = true;
+    if (!Choose_Point(state, point, clean)) {
+        return Exit_Failed;
+    }
+    for (const auto& item : state.View.Point_File_Items) {
+        std::printf("%s\n", item.Text.c_str());
+    }
+    return clean ? Exit_Done : Exit_Failed;
+}
+
+int Return_Command(Manager_State& state, const std::string& point,
+                   const std::vector<std::string>& files) {
+    const std::string who = Slot_Label(state, state.App_Select);
+    bool clean = true;
+    if (!Choose_Point(state, point, clean)) {
+        return Exit_Failed;
+    }
+    if (!files.empty()) {
+        for (const auto& wanted : files) {
+            const bool listed = std::any_of(
+                state.Point_Files.begin(), state.Point_Files.end(),
+                [&](const App_History_Record& file) { return file.Name == wanted; });
+            if (!listed) {
+                return Fail(who + ": point \"" + point + "\" holds no file \"" + wanted + "\"");
+            }
+        }
+        for (std::size_t i = 0; i < state.View.Point_File_Items.size(); ++i) {
+            state.View.Point_File_Items[i].Checked =
+                std::find(files.begin(), files.end(), state.Point_Files[i].Name) != files.end();
+        }
+    }
+    Check_Return(state);
+    if (!state.View.Rec_Return_Enabled) {
+        return Fail(who + ": point \"" + point + "\" lists no file to return");
+    }
+    const platform::Local_Date_Time now = platform::Now_Local();
+    const Operation_Result result = Return_To_Point(state, now);
+    clean = Tell(result.Problems) && clean;
+    if (!result.Done) {
+        return Exit_Failed;
+    }
+    std::printf("%s: returned to point \"%s\"; the present files are saved in point \"%s\"\n",
+                who.c_str(), point.c_str(), Recovery_Stamp(now).c_str());
+    return clean ? Exit_Done : Exit_Failed;
+}
+
+int Run(const cli::Cli_Request& request) {
+    System_Processes processes;
+    Manager_State state;
+    state.Processes = &processes;
+    state.System_Language_Id = platform::Get_System_Language().Id;
+    Manager_Command_Line line;
+    line.Folder_Text = Program_Folder(request.Folder);
+    Start_Manager(state, line);
+    if (state.App_Count == 0) {
+        return Fail(state.Base_Dir + "Install.ini: no installed application");
+    }
+    if (request.Command == "status") {
+        return Status(state);
+    }
+    if (!state.App_Data[request.Slot].Installed) {
+        return Fail("slot " + std::to_string(request.Slot) + ": no application installed there");
+    }
+    Show_Manager(state);
+    Show_App(state, request.Slot);
+    if (request.Command == "set-version") {
+        return Set_Version_Command(state, request.Arguments[0], request.Arguments[1]);
+    }
+    if (request.Command == "run") {
+        return Run_Command(state);
+    }
+    if (request.Command == "point") {
+        return Point_Command(state, request.Arguments[0]);
+    }
+    return Return_Command(state, request.Arguments[0],
+                          {request.Arguments.begin() + 1, request.Arguments.end()});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const cli::Cli_Request request = cli::Parse_Cli(arguments);
+    switch (request.Action) {
+        case cli::Cli_Action::Help:
+            std::fputs(cli::Usage_Text, stdout);
+            return Exit_Done;
+        case cli::Cli_Action::Version:
+            std::printf("manager-cli %s\n", Version);
+            return Exit_Done;
+        case cli::Cli_Action::Usage_Error:
+            std::fprintf(stderr, "manager-cli: %s\nTry 'manager-cli --help'.\n",
+                         request.Error.c_str());
+            return Exit_Usage;
+        case cli::Cli_Action::Run_Command:
+            break;
+    }
+    try {
+        return Run(request);
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+}

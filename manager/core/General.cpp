@@ -1,0 +1,92 @@
+#include "manager/core/General.h"
+
+#include "common/FindUnit.h"
+#include "manager/core/General_App.h"
+#include "manager/core/General_Panel.h"
+#include "platform/Files.h"
+
+namespace manager {
+
+Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments,
+                                       const std::string& current_folder) {
+    Manager_Command_Line line;
+    if (arguments.size() < 2) {
+        line.Folder_Text = current_folder;
+        return line;
+    }
+    const auto number = common::Text_To_Integer(arguments[0]);
+    if (!number) {
+        line.Error = "'" + arguments[0] + "' is not a slot number";
+    } else if (*number >= 0 && *number < static_cast<std::int32_t>(Slot_Count)) {
+        line.App_Select = static_cast<std::uint8_t>(*number);
+    }
+    std::string folder;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        folder += " ";
+        folder += arguments[i];
+    }
+    line.Folder_Text = std::string(common::Trim_Text(folder));
+    return line;
+}
+
+void Set_Program_Folders(Manager_State& state, const std::string& folder_text) {
+    const auto last = folder_text.rfind(platform::Path_Separator);
+    state.Base_Dir = last == std::string::npos ? std::string() : folder_text.substr(0, last + 1);
+    state.Program_Dir = folder_text + Separator;
+}
+
+void Start_Manager(Manager_State& state, const Manager_Command_Line& command_line) {
+    state.App_Select = command_line.App_Select;
+    Set_Program_Folders(state, command_line.Folder_Text);
+    state.View.Rec_Return_Enabled = false;
+    if (state.App_Select == 0) {
+        Load_All_Apps(state);
+        for (std::uint8_t n = 1; n < Slot_Count; ++n) {
+            if (state.App_Data[n].Installed) {
+                Open_App_History(state, n);
+                if (state.App_Select == 0) {
+                    state.App_Select = n;
+                }
+            }
+        }
+    } else {
+        Load_Current_App(state);
+    }
+    if (state.App_Select != 0) {
+        Scan_Versions(state);
+        Scan_Points(state);
+    }
+    Count_Apps(state);
+}
+
+std::vector<App_Button> Build_App_Buttons(Manager_State& state) {
+    std::vector<App_Button> buttons;
+    if (state.App_Count <= 1) {
+        return buttons;
+    }
+    const int count = state.App_Count;
+    const int width = (Button_Row_Width - 5 * (count + 1)) / count;
+    int k = 0;
+    for (std::uint8_t s = 1; s < Slot_Count; ++s) {
+        if (!state.App_Data[s].Installed) {
+            continue;
+        }
+        ++k;
+        buttons.push_back({s, (k - 1) * width + 5 * k, width, state.App_Data[s].Name});
+        state.App_Buttons[s] = true;
+    }
+    return buttons;
+}
+
+std::optional<Shown_Window> Show_Manager(Manager_State& state) {
+    if (state.App_Count == 0) {
+        return std::nullopt;
+    }
+    Shown_Window shown;
+    shown.Texts = Apply_MNG_Language(state);
+    shown.Buttons = Build_App_Buttons(state);
+    Show_App(state, state.App_Select);
+    return shown;
+}
+
+}  // namespace manager

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "manager/core/General_LNG.h"
+#include "manager/core/Manager_State.h"
+
+namespace manager {
+
+struct Manager_Command_Line {
+    std::uint8_t App_Select = 0;  // 0: no slot given
+    std::string Folder_Text;      // the application folder, or the program folder
+    std::string Error;            // a first argument that is no whole number
+};
+
+// Two or more arguments: a slot number (outside 0 to 5 counts as 0) and the folder, which may
+// come split at its blanks. Fewer: the current folder, and the argument is ignored.
+Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments,
+                                       const std::string& current_folder);
+
+// Program_Dir is the folder text with a separator; Base_Dir the text up to and including its
+// last separator, empty when it has none.
+void Set_Program_Folders(Manager_State& state, const std::string& folder_text);
+
+// The start-up of the window: loads and opens the slots, lists their archived versions and
+// recovery points, counts the installed ones. Throws platform::File_Error when a history
+// folder cannot be made.
+void Start_Manager(Manager_State& state, const Manager_Command_Line& command_line);
+
+struct App_Button {
+    std::uint8_t Slot = 0;
+    int Left = 0;
+    int Width = 0;
+    std::string Caption;
+};
+inline constexpr int Button_Row_Width = 661;
+
+// One button per installed slot when more than one is installed, packed from the left.
+std::vector<App_Button> Build_App_Buttons(Manager_State& state);
+
+struct Shown_Window {
+    MNG_Window_Texts Texts;
+    std::vector<App_Button> Buttons;
+};
+
+// The showing of the window: nothing when no slot is installed (the window closes), else the
+// language, the button row and the selected slot.
+std::optional<Shown_Window> Show_Manager(Manager_State& state);
+
+}  // namespace manager

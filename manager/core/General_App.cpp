@@ -1,0 +1,185 @@
+#include "manager/core/General_App.h"
+
+#include <chrono>
+
+#include "manager/core/General_Process.h"
+#include "platform/File_Error.h"
+#include "platform/Files.h"
+#include "platform/Profile_File.h"
+
+namespace manager {
+namespace {
+
+constexpr std::chrono::milliseconds Settle_Time{300};
+
+std::string Slot_Section(std::uint8_t n) {
+    return "APP_" + std::to_string(n);
+}
+
+void Read_Application_Ini(App_Data_Record& slot, const std::string& path) {
+    const platform::Profile_File ini(path);
+    slot.Name = ini.Read_String("Application", "Name", "");
+    slot.Ver = ini.Read_String("Application", "Ver", "");
+    slot.Date = ini.Read_String("Application", "Date", "");
+}
+
+std::string Executable_Path(const App_Data_Record& slot) {
+    return slot.Dir + slot.Name + ".exe";
+}
+
+}  // namespace
+
+std::string Slot_Label(const Manager_State& state, std::uint8_t slot) {
+    return "slot " + std::to_string(slot) + " (" + state.App_Data[slot].Name + ")";
+}
+
+void Load_App_Install(Manager_State& state, std::uint8_t n) {
+    auto& slot = state.App_Data[n];
+    const platform::Profile_File install(state.Base_Dir + "Install.ini");
+    const std::string section = Slot_Section(n);
+    slot.Dir = install.Read_String(section, "Dir", "");
+    slot.Name = install.Read_String(section, "Name", "");
+    slot.Ver = install.Read_String(section, "Ver", "");
+    slot.Date = install.Read_String(section, "Date", "");
+    slot.Installed =
+        platform::File_Exists(slot.Dir + Separator + slot.Name + Separator + slot.Name + ".exe");
+}
+
+void Load_All_Apps(Manager_State& state) {
+    for (std::uint8_t n = 0; n < Slot_Count; ++n) {
+        Load_App_Install(state, n);
+    }
+}
+
+void Load_Current_App(Manager_State& state) {
+    const std::uint8_t s = state.App_Select;
+    auto& slot = state.App_Data[s];
+    slot.Name.clear();
+    const std::string own_ini =
+        state.Program_Dir + "History" + Separator + "Application" + Separator + "Application.ini";
+    if (platform::File_Exists(own_ini)) {
+        slot.Dir = state.Base_Dir.empty() ? std::string()
+                                          : state.Base_Dir.substr(0, state.Base_Dir.size() - 1);
+        Read_Application_Ini(slot, own_ini);
+    }
+    if (slot.Name.empty() && platform::File_Exists(state.Base_Dir + "Install.ini")) {
+        Load_App_Install(state, s);
+    }
+    if (slot.Name.empty()) {
+        state.App_Select = 0;
+        return;
+    }
+    Open_App_History(state, s);
+}
+
+void Open_App_History(Manager_State& state, std::uint8_t n) {
+    auto& slot = state.App_Data[n];
+    slot.Installed = true;
+    slot.Dir = slot.Dir + Separator + slot.Name + Separator;
+    const std::string history = slot.Dir + "History";
+    platform::Create_Folder(history);
+    slot.History_App_Dir = history + Separator + "Application";
+    platform::Create_Folder(slot.History_App_Dir);
+    slot.History_App_Dir += Separator;
+    slot.History_Rec_Dir = history + Separator + "Recovery";
+    platform::Create_Folder(slot.History_Rec_Dir);
+    slot.History_Rec_Dir += Separator;
+    const std::string ini = slot.History_App_Dir + "Application.ini";
+    if (platform::File_Exists(ini)) {
+        Read_Application_Ini(slot, ini);
+    } else {
+        Save_App_Ini(state, n);
+    }
+}
+
+void Save_App_Ini(Manager_State& state, std::uint8_t n) {
+    const auto& slot = state.App_Data[n];
+    platform::Profile_File ini(slot.History_App_Dir + "Application.ini");
+    ini.Write_String("Application", "Name", slot.Name);
+    ini.Write_String("Application", "Ver", slot.Ver);
+    ini.Write_String("Application", "Date", slot.Date);
+    ini.Save();
+}
+
+void Count_Apps(Manager_State& state) {
+    state.App_Count = 0;
+    for (std::uint8_t n = 1; n < Slot_Count; ++n) {
+        if (state.App_Data[n].Installed) {
+            ++state.App_Count;
+        }
+    }
+}
+
+bool Wait_Until_Gone(Manager_State& state, const std::string& name) {
+    std::chrono::milliseconds waited{0};
+    while (Find_Process(*state.Processes, name, false)) {
+        if (waited >= state.Wait_Limit) {
+            return false;
+        }
+        state.Processes->Sleep(state.Wait_Step);
+        waited += state.Wait_Step;
+    }
+    return true;
+}
+
+Operation_Result Set_Version(Manager_State& state) {
+    Operation_Result result;
+    const std::uint8_t s = state.App_Select;
+    auto& slot = state.App_Data[s];
+    const std::string archive =
+        slot.History_App_Dir + slot.Name + " " + slot.Ver + " " + slot.Date + ".exe";
+    if (!platform::File_Exists(archive)) {
+        result.Problems.push_back(Slot_Label(state, s) + ": " + archive +
+                                  ": no such archived version");
+        return result;
+    }
+    state.Was_Running = Find_Process(*state.Processes, slot.Name, true);
+    if (!Wait_Until_Gone(state, slot.Name)) {
+        result.Problems.push_back(Slot_Label(state, s) + ": " + Executable_Path(slot) +
+                                  ": the program did not stop; nothing was changed");
+        return result;
+    }
+    state.Processes->Sleep(Settle_Time);
+    try {
+        platform::Copy_File(archive, Executable_Path(slot));
+    } catch (const platform::File_Error& error) {
+        result.Problems.push_back(Slot_Label(state, s) + ": " + error.what() +
+                                  " (the installed version was kept)");
+        if (state.Was_Running) {
+            Run_App(state);
+        }
+        return result;
+    }
+    try {
+        Save_App_Ini(state, s);
+    } catch (const platform::File_Error& error) {
+        result.Problems.push_back(Slot_Label(state, s) + ": " + error.what());
+    }
+    state.View.Curr_Ver_Caption = slot.Ver;
+    state.View.Curr_Date_Caption = slot.Date;
+    if (state.Was_Running) {
+        Run_App(state);
+    }
+    result.Done = true;
+    return result;
+}
+
+Run_Outcome Run_App(Manager_State& state) {
+    const auto& slot = state.App_Data[state.App_Select];
+    if (Find_Process(*state.Processes, slot.Name, false)) {
+        return Run_Outcome::Already_Running;
+    }
+    const std::string executable = Executable_Path(slot);
+    if (!platform::File_Exists(executable)) {
+        return Run_Outcome::No_Executable;
+    }
+    // Started in its own folder; the manager's current folder stays as it is.
+    if (state.Processes->Is_Executable(executable)) {
+        return state.Processes->Start(executable, slot.Dir) ? Run_Outcome::Started
+                                                              : Run_Outcome::Not_Started;
+    }
+    state.Processes->Open_With_Desktop(executable);
+    return Run_Outcome::Handed_To_Desktop;
+}
+
+}  // namespace manager

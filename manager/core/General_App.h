@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "manager/core/Manager_State.h"
+#include "platform/Files.h"
+
+namespace manager {
+
+// The separator as a text, for joining paths.
+inline const std::string Separator(1, platform::Path_Separator);
+
+// Reads slot n from Base_Dir + "Install.ini"; installed when its executable exists.
+void Load_App_Install(Manager_State& state, std::uint8_t n);
+void Load_All_Apps(Manager_State& state);
+// Reads the slot App_Select names from the "Application.ini" of Program_Dir, else from
+// "Install.ini"; App_Select becomes 0 when no name is found. Throws platform::File_Error.
+void Load_Current_App(Manager_State& state);
+// Makes the slot's folders and reads (or writes) its "Application.ini". Done once per slot.
+// Throws platform::File_Error naming the folder or file.
+void Open_App_History(Manager_State& state, std::uint8_t n);
+// Writes the slot's Name, Ver and Date into its "Application.ini". Throws platform::File_Error.
+void Save_App_Ini(Manager_State& state, std::uint8_t n);
+void Count_Apps(Manager_State& state);
+
+struct Operation_Result {
+    bool Done = false;
+    Reports Problems;
+};
+
+// Waits, in Wait_Step steps and for at most Wait_Limit, until no program of the name runs.
+bool Wait_Until_Gone(Manager_State& state, const std::string& name);
+
+// Installs the archived executable of the selected slot's Name, Ver and Date: the running
+// program is stopped first and started again after. The old executable stays until its
+// replacement is complete.
+Operation_Result Set_Version(Manager_State& state);
+
+enum class Run_Outcome { Started, Handed_To_Desktop, Already_Running, No_Executable, Not_Started };
+
+// Starts the selected slot's application unless a program of its name runs.
+Run_Outcome Run_App(Manager_State& state);
+
+}  // namespace manager

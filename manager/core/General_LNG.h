@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "manager/core/Unit_Language.h"
+
+namespace manager {
+
+struct Manager_State;
+
+// The manager window's text keys with their built-in English texts, in caption order.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 10>
+    MNG_Built_In_Texts{{
+        {"MNG_Manager", "Manager"},
+        {"MNG_General", "General"},
+        {"MNG_Application", "Application"},
+        {"MNG_Curr_Version", "Curren version"},
+        {"MNG_Curr_Date", "Date"},
+        {"MNG_Set_Version", "Set version"},
+        {"MNG_Set", "Set"},
+        {"MNG_Run", "Run"},
+        {"MNG_Recovery", "Recovery points"},
+        {"MNG_Return", "Return to this point"},
+    }};
+
+// What the language puts on the window: its font and the captions of its controls.
+struct MNG_Window_Texts {
+    std::string Caption;  // the window title, kept as MNG_Title
+    std::string GroupBox_Application;
+    std::string Label_App_Curr_Ver;
+    std::string Label_App_Curr_Date;
+    std::string Label_App_Set_Ver;
+    std::string Label_App_Set_Date;
+    std::string Button_App_Set;
+    std::string Button_App_Run;
+    std::string GroupBox_Recovery;
+    std::string Button_Rec_Return;
+    // The window's font takes face, character set (low 8 bits) and style; size and colour stay.
+    std::string Font_Name;
+    std::uint8_t Font_Charset = 1;
+    Font_Style_Set Font_Style;
+};
+
+// Reads the language and font of the application in slot 1, sets MNG_Title and gives the
+// window's texts.
+MNG_Window_Texts Apply_MNG_Language(Manager_State& state);
+
+}  // namespace manager

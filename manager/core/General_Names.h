@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace manager {
+
+// Parts of an archived executable's file name "Name Ver Date.exe", cut by character counts from
+// its end: the version is 4 characters, the date 10, the extension 4.
+std::string Name_From_File(std::string_view file_name);
+std::string Ver_From_File(std::string_view file_name);
+std::string Date_From_File(std::string_view file_name);
+
+// The file name before its first "."; empty when it has none.
+std::string Cut_Extension(std::string_view file_name);
+
+// A name that stays inside its folder: not empty, no separator, not "." or "..".
+bool Is_Bare_Name(std::string_view name);
+
+// The text is one of the items (exact, case-sensitive).
+bool Combo_Has_Item(const std::vector<std::string>& items, std::string_view text);
+// The box's current text is one of its items.
+bool Combo_Text_Is_Item(const std::vector<std::string>& items, std::string_view current_text);
+
+}  // namespace manager

@@ -1,0 +1,132 @@
+#include "manager/core/General_Panel.h"
+
+#include "manager/core/General_App.h"
+#include "manager/core/General_Names.h"
+#include "manager/core/General_Rec.h"
+#include "platform/Files.h"
+
+namespace manager {
+
+void Scan_Versions(Manager_State& state) {
+    for (std::uint8_t n = 1; n < Slot_Count; ++n) {
+        auto& slot = state.App_Data[n];
+        slot.Versions.clear();
+        slot.Versions_Count = 0;
+        if (slot.History_App_Dir.empty()) {
+            continue;  // not opened
+        }
+        for (const auto& entry : platform::List_Folder(slot.History_App_Dir, "*.exe")) {
+            slot.Versions.push_back({"", Name_From_File(entry.Name), Ver_From_File(entry.Name),
+                                     Date_From_File(entry.Name)});
+        }
+        slot.Versions_Count = static_cast<std::int32_t>(slot.Versions.size());
+    }
+}
+
+void Scan_Points(Manager_State& state) {
+    for (std::uint8_t n = 1; n < Slot_Count; ++n) {
+        auto& slot = state.App_Data[n];
+        slot.Points.clear();
+        slot.Points_Count = 0;
+        if (slot.History_Rec_Dir.empty()) {
+            continue;
+        }
+        for (const auto& entry : platform::List_Folder(slot.History_Rec_Dir, "*")) {
+            if (entry.Name.front() == '.' ||
+                !platform::Folder_Exists(slot.History_Rec_Dir + entry.Name) ||
+                !platform::File_Exists(slot.History_Rec_Dir + entry.Name + Separator +
+                                       "Recovery.ini")) {
+                continue;
+            }
+            slot.Points.push_back({entry.Name + Separator, "", "", ""});
+        }
+        slot.Points_Count = static_cast<std::int32_t>(slot.Points.size());
+    }
+}
+
+void Show_App(Manager_State& state, std::uint8_t s) {
+    auto& view = state.View;
+    state.App_Select = s;
+    if (s == 0) {
+        view.Caption = state.MNG_Title;
+        view.Panel_APP_Visible = false;
+        return;
+    }
+    const auto& slot = state.App_Data[s];
+    if (state.App_Buttons[s]) {
+        view.Pressed_Button = s;
+    }
+    view.Panel_APP_Visible = true;
+    view.Caption = state.MNG_Title + " - " + slot.Name;
+
+    view.Ver_Items.clear();
+    view.Ver_Text.clear();
+    for (std::int32_t i = 0; i < slot.Versions_Count; ++i) {
+        const auto& version = slot.Versions[static_cast<std::size_t>(i)];
+        if (!Combo_Has_Item(view.Ver_Items, version.Ver)) {
+            view.Ver_Items.push_back(version.Ver);
+        }
+    }
+    Fill_Dates(state, slot.Ver);
+    view.Ver_Text.clear();
+    view.Date_Text.clear();
+    view.Curr_Ver_Caption = slot.Ver;
+    view.Curr_Date_Caption = slot.Date;
+    view.Rec_Return_Enabled = false;
+    view.Label_Rec_Caption.clear();
+    view.Rec_Items.clear();
+    for (std::int32_t i = 0; i < slot.Points_Count; ++i) {
+        const std::string& dir = slot.Points[static_cast<std::size_t>(i)].Dir;
+        view.Rec_Items.push_back(dir.substr(0, dir.size() - 1));
+    }
+    view.Point_File_Items.clear();
+}
+
+void Fill_Dates(Manager_State& state, const std::string& v) {
+    auto& view = state.View;
+    view.Date_Items.clear();
+    view.Date_Text.clear();
+    const auto& slot = state.App_Data[state.App_Select];
+    for (std::int32_t i = 0; i < slot.Versions_Count; ++i) {
+        const auto& version = slot.Versions[static_cast<std::size_t>(i)];
+        if (version.Ver == v) {
+            view.Date_Items.push_back(version.Date);
+        }
+    }
+    if (!view.Date_Items.empty()) {
+        view.Date_Text = view.Date_Items.front();
+    }
+}
+
+void Select_Version(Manager_State& state) {
+    auto& slot = state.App_Data[state.App_Select];
+    auto& view = state.View;
+    if (Combo_Text_Is_Item(view.Ver_Items, view.Ver_Text)) {
+        slot.Ver = view.Ver_Text;
+        Fill_Dates(state, slot.Ver);
+        slot.Date = view.Date_Text;
+    } else {
+        view.Ver_Text = slot.Ver;
+    }
+}
+
+void Select_Date(Manager_State& state) {
+    auto& slot = state.App_Data[state.App_Select];
+    auto& view = state.View;
+    if (Combo_Text_Is_Item(view.Date_Items, view.Date_Text)) {
+        slot.Date = view.Date_Text;
+    } else {
+        view.Date_Text = slot.Date;
+    }
+}
+
+Reports Select_Point(Manager_State& state, std::int32_t index) {
+    if (index < 0) {
+        state.View.Rec_Return_Enabled = false;
+        return {};
+    }
+    state.Point_Select = index;
+    return Show_Point(state);
+}
+
+}  // namespace manager

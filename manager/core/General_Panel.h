@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "manager/core/Manager_State.h"
+
+namespace manager {
+
+// Lists the archived executables ("*.exe" in History_App_Dir) of every opened slot.
+void Scan_Versions(Manager_State& state);
+// Lists the recovery points (folders of History_Rec_Dir holding a "Recovery.ini") of every
+// opened slot.
+void Scan_Points(Manager_State& state);
+
+// Selects slot s and fills the panel view from its data; 0 shows the general page.
+void Show_App(Manager_State& state, std::uint8_t s);
+// Fills the date box with the archived dates of version v.
+void Fill_Dates(Manager_State& state, const std::string& v);
+// The version box's text changed: take it when it is an archived version, else put the
+// slot's version back.
+void Select_Version(Manager_State& state);
+// The date box's text changed, likewise.
+void Select_Date(Manager_State& state);
+// A recovery point was chosen (-1: none). Reports entries of its list that were skipped.
+Reports Select_Point(Manager_State& state, std::int32_t index);
+
+}  // namespace manager

@@ -1,0 +1,36 @@
+#include "manager/core/General_Process.h"
+
+#include "common/FindUnit.h"
+
+namespace manager {
+namespace {
+
+bool Names_Match(std::string_view executable, std::string_view name) {
+    if (common::Upper_Ascii(executable) == common::Upper_Ascii(name)) {
+        return true;
+    }
+    const auto dot = executable.rfind('.');
+    return dot != std::string_view::npos &&
+           common::Upper_Ascii(executable.substr(0, dot)) == common::Upper_Ascii(name);
+}
+
+}  // namespace
+
+bool Find_Process(Process_Service& processes, std::string_view name, bool terminate) {
+    if (common::Trim_Text(name).empty()) {
+        return false;
+    }
+    const std::int64_t own = processes.Own_Id();
+    for (const auto& process : processes.List()) {
+        if (process.Id == own || !Names_Match(process.Executable_Name, name)) {
+            continue;
+        }
+        if (terminate) {
+            processes.Terminate(process.Id);
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace manager

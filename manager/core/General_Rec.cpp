@@ -1,0 +1,243 @@
+#include "manager/core/General_Rec.h"
+
+#include <cstdio>
+
+#include "common/FindUnit.h"
+#include "manager/core/General_Names.h"
+#include "manager/core/General_Panel.h"
+#include "manager/core/General_Process.h"
+#include "platform/File_Error.h"
+#include "platform/Files.h"
+#include "platform/Profile_File.h"
+
+namespace manager {
+namespace {
+
+const char* const List_Name = "Recovery.ini";
+
+std::int32_t Read_Count(const platform::Profile_File& list) {
+    return common::Text_To_Integer(list.Read_String("Recovery", "Countner", "")).value_or(0);
+}
+
+// The "Countner" of a list, or 0 with a report when it is above Max_List_Count.
+std::int32_t Checked_Count(const platform::Profile_File& list, const std::string& who,
+                           Reports& problems) {
+    const std::int32_t count = Read_Count(list);
+    if (count > Max_List_Count) {
+        problems.push_back(who + ": " + list.Path() + ": invalid list: \"Countner\" is " +
+                           std::to_string(count) + ", read as no entries");
+        return 0;
+    }
+    return count;
+}
+
+void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
+                      const App_History_Record& file) {
+    const std::string section = "File_" + std::to_string(number);
+    list.Write_String(section, "Dir", file.Dir);
+    list.Write_String(section, "Name", file.Name);
+    if (!file.Date.empty()) {
+        list.Write_String(section, "Date", file.Date);
+    }
+    if (!file.Ver.empty()) {
+        list.Write_String(section, "Ver", file.Ver);
+    }
+}
+
+// A registered older point that lacks the file receives the present copy and an entry. A
+// point folder that cannot be made ends the return; a copy that fails is reported.
+void Give_To_Registered_Points(const std::string& rec, const std::vector<std::string>& points,
+                               const std::string& present, const App_History_Record& file,
+                               const std::string& who, Reports& problems) {
+    for (const auto& point : points) {
+        const std::string folder = rec + point;
+        platform::Create_Folder(folder);
+        const std::string copy = folder + Separator + file.Name;
+        if (platform::File_Exists(copy)) {
+            continue;
+        }
+        try {
+            platform::Copy_File(present, copy);
+        } catch (const platform::File_Error& error) {
+            problems.push_back(who + ": " + error.what() + " (not given to point " + point + ")");
+            continue;
+        }
+        platform::Profile_File list(folder + Separator + List_Name);
+        const std::int32_t count = Read_Count(list) + 1;
+        list.Write_String("Recovery", "Countner", std::to_string(count));
+        Write_File_Entry(list, count, file);
+        list.Save();
+    }
+}
+
+}  // namespace
+
+std::string Recovery_Stamp(const platform::Local_Date_Time& moment) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d.%02d.%02d %02d-%02d-%02d", moment.Year, moment.Month,
+                  moment.Day, moment.Hour, moment.Minute, moment.Second);
+    return stamp;
+}
+
+Reports Show_Point(Manager_State& state) {
+    Reports problems;
+    auto& view = state.View;
+    const std::uint8_t s = state.App_Select;
+    const auto& slot = state.App_Data[s];
+    view.Point_File_Items.clear();
+    if (state.Point_Select < 0 || state.Point_Select >= slot.Points_Count) {
+        problems.push_back(Slot_Label(state, s) + ": no recovery point number " +
+                           std::to_string(state.Point_Select + 1));
+        return problems;
+    }
+    const std::string& dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
+    const platform::Profile_File list(slot.History_Rec_Dir + dir + List_Name);
+    const std::int32_t count = Checked_Count(list, Slot_Label(state, s), problems);
+    if (count > 0) {
+        state.Point_Files.clear();
+        for (std::int32_t n = 1; n <= count; ++n) {
+            const std::string section = "File_" + std::to_string(n);
+            App_History_Record file{list.Read_String(section, "Dir", ""),
+                                    list.Read_String(section, "Name", ""),
+                                    list.Read_String(section, "Ver", ""),
+                                    list.Read_String(section, "Date", "")};
+            if (!Is_Bare_Name(file.Name)) {
+                problems.push_back(Slot_Label(state, s) + ": " + list.Path() + ": entry " +
+                                   section + " names \"" + file.Name +
+                                   "\", not a bare file name; skipped");
+                continue;
+            }
+            std::string line = file.Name;
+            if (!file.Ver.empty()) {
+                line += " Version : " + file.Ver;
+            }
+            if (!file.Date.empty()) {
+                line += " Date : " + file.Date;
+            }
+            view.Point_File_Items.push_back({std::move(line), true});
+            state.Point_Files.push_back(std::move(file));
+        }
+        view.Rec_Return_Enabled = true;
+    }
+    view.Label_Rec_Caption = dir.substr(0, dir.size() - 1);
+    state.Point_Files_Count = count > 0 ? static_cast<std::int32_t>(state.Point_Files.size()) : 0;
+    return problems;
+}
+
+void Check_Return(Manager_State& state) {
+    auto& view = state.View;
+    view.Rec_Return_Enabled = false;
+    for (std::int32_t i = 0; i < state.Point_Files_Count; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (index < view.Point_File_Items.size() && view.Point_File_Items[index].Checked) {
+            view.Rec_Return_Enabled = true;
+        }
+    }
+}
+
+Operation_Result Return_To_Point(Manager_State& state, const platform::Local_Date_Time& moment) {
+    Operation_Result result;
+    const std::uint8_t s = state.App_Select;
+    auto& slot = state.App_Data[s];
+    const std::string who = Slot_Label(state, s);
+    if (state.Point_Select < 0 || state.Point_Select >= slot.Points_Count) {
+        result.Problems.push_back(who + ": no recovery point number " +
+                                  std::to_string(state.Point_Select + 1));
+        return result;
+    }
+    const std::string point_dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
+
+    state.Was_Running = Find_Process(*state.Processes, slot.Name, true);
+    if (!Wait_Until_Gone(state, slot.Name)) {
+        result.Problems.push_back(who + ": " + slot.Dir + slot.Name +
+                                  ".exe: the program did not stop; nothing was changed");
+        return result;
+    }
+
+    const std::string rec = slot.History_Rec_Dir;
+    const std::string stamp = Recovery_Stamp(moment);
+    const std::string new_point = rec + stamp + Separator;
+    try {
+        platform::Create_Folder(rec + stamp);
+        platform::Profile_File new_list(new_point + List_Name);
+        std::int32_t k = Checked_Count(new_list, who, result.Problems);
+        platform::Profile_File register_list(rec + List_Name);
+        const std::int32_t m = Checked_Count(register_list, who, result.Problems);
+        std::vector<std::string> registered;
+        for (std::int32_t j = 1; j <= m; ++j) {
+            const std::string name =
+                register_list.Read_String("Dir_" + std::to_string(j), "Name", "");
+            if (Is_Bare_Name(name)) {
+                registered.push_back(name);
+            } else {
+                result.Problems.push_back(who + ": " + register_list.Path() + ": entry Dir_" +
+                                          std::to_string(j) + " names \"" + name +
+                                          "\", not a bare folder name; skipped");
+            }
+        }
+
+        for (std::int32_t i = 0; i < state.Point_Files_Count; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            if (index >= state.View.Point_File_Items.size() ||
+                !state.View.Point_File_Items[index].Checked) {
+                continue;
+            }
+            const App_History_Record& file = state.Point_Files[index];
+            if (!Is_Bare_Name(file.Name)) {
+                result.Problems.push_back(who + ": \"" + file.Name +
+                                          "\" is not a bare file name; skipped");
+                continue;
+            }
+            const std::string present = file.Dir + Separator + file.Name;
+            const std::string saved = rec + point_dir + file.Name;
+            if (platform::File_Exists(present)) {
+                try {
+                    platform::Copy_File(present, new_point + file.Name);
+                } catch (const platform::File_Error& error) {
+                    // The present file is kept as it is when it could not be saved.
+                    result.Problems.push_back(who + ": " + present + ": not saved (" +
+                                              error.what() + "); left as it is");
+                    continue;
+                }
+                Give_To_Registered_Points(rec, registered, present, file, who, result.Problems);
+                if (!platform::File_Exists(saved)) {
+                    platform::Delete_File(present);
+                }
+            }
+            if (platform::File_Exists(saved)) {
+                try {
+                    platform::Copy_File(saved, present);
+                } catch (const platform::File_Error& error) {
+                    result.Problems.push_back(who + ": " + error.what() + " (not put back)");
+                }
+            }
+            ++k;
+            new_list.Write_String("Recovery", "Countner", std::to_string(k));
+            if (common::Upper_Ascii(Cut_Extension(file.Name)) == common::Upper_Ascii(slot.Name)) {
+                slot.Name = Cut_Extension(file.Name);
+                slot.Ver = file.Ver;
+                slot.Date = file.Date;
+                Save_App_Ini(state, s);
+            }
+            Write_File_Entry(new_list, k, file);
+            new_list.Save();
+        }
+
+        register_list.Write_String("Recovery", "Countner", std::to_string(m + 1));
+        register_list.Write_String("Dir_" + std::to_string(m + 1), "Name", stamp);
+        register_list.Save();
+    } catch (const platform::File_Error& error) {
+        result.Problems.push_back(who + ": " + error.what());
+        return result;
+    }
+
+    Scan_Points(state);
+    Show_App(state, s);
+    if (state.Was_Running) {
+        Run_App(state);
+    }
+    result.Done = true;
+    return result;
+}
+
+}  // namespace manager

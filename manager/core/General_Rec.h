@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "manager/core/General_App.h"
+#include "manager/core/Manager_State.h"
+#include "platform/Clock.h"
+
+namespace manager {
+
+// A list file with more entries than this is refused as invalid.
+inline constexpr std::int32_t Max_List_Count = 10000;
+
+// "yyyy.mm.dd hh-mm-ss", the name of a recovery point made at that moment.
+std::string Recovery_Stamp(const platform::Local_Date_Time& moment);
+
+// Lists the files of the point Points[Point_Select] of the selected slot, all checked.
+// Entries whose name is no bare file name are skipped and reported.
+Reports Show_Point(Manager_State& state);
+
+// Enables the return exactly when some file of the point is checked.
+void Check_Return(Manager_State& state);
+
+// Saves the present copies of the checked files into a new point named after the moment,
+// registers it, and puts the chosen point's copies back; the application is stopped first
+// and started again after when it was running.
+Operation_Result Return_To_Point(Manager_State& state, const platform::Local_Date_Time& moment);
+
+}  // namespace manager

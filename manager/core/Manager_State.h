@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "manager/core/Manager_Records.h"
+#include "manager/core/Process_Service.h"
+#include "manager/core/Unit_Language.h"
+
+namespace manager {
+
+struct Check_Item {
+    std::string Text;
+    bool Checked = false;
+};
+
+// What the window shows of the selected slot; the operations change it and the window puts it
+// on its controls. The window writes the boxes' texts and the check marks before it calls the
+// operation that reads them.
+struct App_Panel_View {
+    std::string Caption;
+    bool Panel_APP_Visible = false;  // else the general page
+    std::uint8_t Pressed_Button = 0;  // slot of the pressed application button, 0 for none
+    std::vector<std::string> Ver_Items;  // ComboBox_App_Set_Ver
+    std::string Ver_Text;
+    std::vector<std::string> Date_Items;  // ComboBox_App_Set_Date
+    std::string Date_Text;
+    std::string Curr_Ver_Caption;  // Label_App_Curr_Ver_Data
+    std::string Curr_Date_Caption;
+    bool Rec_Return_Enabled = false;  // Button_Rec_Return
+    std::string Label_Rec_Caption;
+    std::vector<std::string> Rec_Items;     // ListBox_Rec: the recovery points
+    std::vector<Check_Item> Point_File_Items;  // CheckListBox_Rec: the files of a point
+};
+
+// Everything the manager keeps for one run of the program.
+struct Manager_State {
+    App_Data_Table App_Data;
+    std::uint8_t App_Select = 0;
+    std::uint8_t App_Count = 0;
+    std::string Program_Dir;  // with a trailing separator
+    std::string Base_Dir;     // the folder above, with a trailing separator (or empty)
+    bool Was_Running = false;
+    std::vector<App_History_Record> Point_Files;
+    std::int32_t Point_Files_Count = 0;
+    std::int32_t Point_Select = 0;
+    std::array<bool, Slot_Count> App_Buttons{};  // a slot has a button in the button row
+    LNG_Data_record LNG_Data;
+    std::string MNG_Title = "Manager";
+    App_Panel_View View;
+
+    // What depends on the machine.
+    Process_Service* Processes = nullptr;
+    std::uint32_t System_Language_Id = 0x0409;
+    // A stopped program must be gone within this time, watched in Wait_Step steps.
+    std::chrono::milliseconds Wait_Step{100};
+    std::chrono::milliseconds Wait_Limit{10000};
+};
+
+// "slot N (Name)" for reports.
+std::string Slot_Label(const Manager_State& state, std::uint8_t slot);
+
+}  // namespace manager
