@@ -31,8 +31,11 @@ struct Command_Shape {
 };
 
 constexpr Command_Shape Commands[] = {
-    {"status", false, 0, 0},        {"set-version", true, 2, 2}, {"run", true, 0, 0},
-    {"point", true, 1, 1},          {"return", true, 1, static_cast<std::size_t>(-1)},
+    {"status", false, 0, 0},
+    {"set-version", true, 2, 2},
+    {"run", true, 0, 0},
+    {"point", true, 1, 1},
+    {"return", true, 1, static_cast<std::size_t>(-1)},
 };
 
 Cli_Request Usage_Error(std::string error) {

@@ -7,8 +7,8 @@
 #include "manager/cli/Manager_Cli.h"
 #include "manager/core/General.h"
 #include "manager/core/General_App.h"
-#include "manager/core/General_Panel.h"
 #include "manager/core/General_Names.h"
+#include "manager/core/General_Panel.h"
 #include "manager/core/General_Rec.h"
 #include "manager/core/Process_Service.h"
 #include "platform/Clock.h"
@@ -146,9 +146,9 @@ int Return_Command(Manager_State& state, const std::string& point,
     }
     if (!files.empty()) {
         for (const auto& wanted : files) {
-            const bool listed = std::any_of(
-                state.Point_Files.begin(), state.Point_Files.end(),
-                [&](const App_History_Record& file) { return file.Name == wanted; });
+            const bool listed =
+                std::any_of(state.Point_Files.begin(), state.Point_Files.end(),
+                            [&](const App_History_Record& file) { return file.Name == wanted; });
             if (!listed) {
                 return Fail(who + ": point \"" + point + "\" holds no file \"" + wanted + "\"");
             }

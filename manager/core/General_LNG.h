@@ -13,19 +13,18 @@ namespace manager {
 struct Manager_State;
 
 // The manager window's text keys with their built-in English texts, in caption order.
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 10>
-    MNG_Built_In_Texts{{
-        {"MNG_Manager", "Manager"},
-        {"MNG_General", "General"},
-        {"MNG_Application", "Application"},
-        {"MNG_Curr_Version", "Curren version"},
-        {"MNG_Curr_Date", "Date"},
-        {"MNG_Set_Version", "Set version"},
-        {"MNG_Set", "Set"},
-        {"MNG_Run", "Run"},
-        {"MNG_Recovery", "Recovery points"},
-        {"MNG_Return", "Return to this point"},
-    }};
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 10> MNG_Built_In_Texts{{
+    {"MNG_Manager", "Manager"},
+    {"MNG_General", "General"},
+    {"MNG_Application", "Application"},
+    {"MNG_Curr_Version", "Curren version"},
+    {"MNG_Curr_Date", "Date"},
+    {"MNG_Set_Version", "Set version"},
+    {"MNG_Set", "Set"},
+    {"MNG_Run", "Run"},
+    {"MNG_Recovery", "Recovery points"},
+    {"MNG_Return", "Return to this point"},
+}};
 
 // What the language puts on the window: its font and the captions of its controls.
 struct MNG_Window_Texts {

@@ -97,10 +97,9 @@ Reports Show_Point(Manager_State& state) {
         state.Point_Files.clear();
         for (std::int32_t n = 1; n <= count; ++n) {
             const std::string section = "File_" + std::to_string(n);
-            App_History_Record file{list.Read_String(section, "Dir", ""),
-                                    list.Read_String(section, "Name", ""),
-                                    list.Read_String(section, "Ver", ""),
-                                    list.Read_String(section, "Date", "")};
+            App_History_Record file{
+                list.Read_String(section, "Dir", ""), list.Read_String(section, "Name", ""),
+                list.Read_String(section, "Ver", ""), list.Read_String(section, "Date", "")};
             if (!Is_Bare_Name(file.Name)) {
                 problems.push_back(Slot_Label(state, s) + ": " + list.Path() + ": entry " +
                                    section + " names \"" + file.Name +

@@ -22,8 +22,8 @@ struct Check_Item {
 // operation that reads them.
 struct App_Panel_View {
     std::string Caption;
-    bool Panel_APP_Visible = false;  // else the general page
-    std::uint8_t Pressed_Button = 0;  // slot of the pressed application button, 0 for none
+    bool Panel_APP_Visible = false;      // else the general page
+    std::uint8_t Pressed_Button = 0;     // slot of the pressed application button, 0 for none
     std::vector<std::string> Ver_Items;  // ComboBox_App_Set_Ver
     std::string Ver_Text;
     std::vector<std::string> Date_Items;  // ComboBox_App_Set_Date
@@ -32,7 +32,7 @@ struct App_Panel_View {
     std::string Curr_Date_Caption;
     bool Rec_Return_Enabled = false;  // Button_Rec_Return
     std::string Label_Rec_Caption;
-    std::vector<std::string> Rec_Items;     // ListBox_Rec: the recovery points
+    std::vector<std::string> Rec_Items;        // ListBox_Rec: the recovery points
     std::vector<Check_Item> Point_File_Items;  // CheckListBox_Rec: the files of a point
 };
 

@@ -12,7 +12,7 @@ namespace manager {
 // The processes and the passing of time as the manager sees them; the system's by default, a
 // scripted one in tests.
 class Process_Service {
-public:
+  public:
     virtual ~Process_Service() = default;
     virtual std::vector<platform::Process_Entry> List() = 0;
     virtual std::int64_t Own_Id() = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class System_Processes : public Process_Service {
-public:
+  public:
     std::vector<platform::Process_Entry> List() override;
     std::int64_t Own_Id() override;
     bool Terminate(std::int64_t id) override;

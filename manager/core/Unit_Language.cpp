@@ -34,31 +34,56 @@ struct Named_Colour {
 };
 
 constexpr std::array<Named_Colour, 52> Colour_Names{{
-    {"clBlack", 0x000000},         {"clMaroon", 0x000080},
-    {"clGreen", 0x008000},         {"clOlive", 0x008080},
-    {"clNavy", 0x800000},          {"clPurple", 0x800080},
-    {"clTeal", 0x808000},          {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},        {"clRed", 0x0000FF},
-    {"clLime", 0x00FF00},          {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},          {"clFuchsia", 0xFF00FF},
-    {"clAqua", 0xFFFF00},          {"clWhite", 0xFFFFFF},
-    {"clMoneyGreen", 0xC0DCC0},    {"clSkyBlue", 0xF0CAA6},
-    {"clCream", 0xF0FBFF},         {"clMedGray", 0xA4A0A0},
-    {"clLtGray", 0xC0C0C0},        {"clDkGray", 0x808080},
-    {"clNone", 0x1FFFFFFF},        {"clDefault", 0x20000000},
-    {"clScrollBar", 0xFF000000},   {"clBackground", 0xFF000001},
-    {"clActiveCaption", 0xFF000002},   {"clInactiveCaption", 0xFF000003},
-    {"clMenu", 0xFF000004},        {"clWindow", 0xFF000005},
-    {"clWindowFrame", 0xFF000006}, {"clMenuText", 0xFF000007},
-    {"clWindowText", 0xFF000008},  {"clCaptionText", 0xFF000009},
-    {"clActiveBorder", 0xFF00000A},    {"clInactiveBorder", 0xFF00000B},
-    {"clAppWorkSpace", 0xFF00000C},    {"clHighlight", 0xFF00000D},
-    {"clHighlightText", 0xFF00000E},   {"clBtnFace", 0xFF00000F},
-    {"clBtnShadow", 0xFF000010},   {"clGrayText", 0xFF000011},
-    {"clBtnText", 0xFF000012},     {"clInactiveCaptionText", 0xFF000013},
-    {"clBtnHighlight", 0xFF000014},    {"cl3DDkShadow", 0xFF000015},
-    {"cl3DLight", 0xFF000016},     {"clInfoText", 0xFF000017},
-    {"clInfoBk", 0xFF000018},      {"clHotLight", 0xFF00001A},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
+    {"clLtGray", 0xC0C0C0},
+    {"clDkGray", 0x808080},
+    {"clNone", 0x1FFFFFFF},
+    {"clDefault", 0x20000000},
+    {"clScrollBar", 0xFF000000},
+    {"clBackground", 0xFF000001},
+    {"clActiveCaption", 0xFF000002},
+    {"clInactiveCaption", 0xFF000003},
+    {"clMenu", 0xFF000004},
+    {"clWindow", 0xFF000005},
+    {"clWindowFrame", 0xFF000006},
+    {"clMenuText", 0xFF000007},
+    {"clWindowText", 0xFF000008},
+    {"clCaptionText", 0xFF000009},
+    {"clActiveBorder", 0xFF00000A},
+    {"clInactiveBorder", 0xFF00000B},
+    {"clAppWorkSpace", 0xFF00000C},
+    {"clHighlight", 0xFF00000D},
+    {"clHighlightText", 0xFF00000E},
+    {"clBtnFace", 0xFF00000F},
+    {"clBtnShadow", 0xFF000010},
+    {"clGrayText", 0xFF000011},
+    {"clBtnText", 0xFF000012},
+    {"clInactiveCaptionText", 0xFF000013},
+    {"clBtnHighlight", 0xFF000014},
+    {"cl3DDkShadow", 0xFF000015},
+    {"cl3DLight", 0xFF000016},
+    {"clInfoText", 0xFF000017},
+    {"clInfoBk", 0xFF000018},
+    {"clHotLight", 0xFF00001A},
     {"clGradientActiveCaption", 0xFF00001B},
     {"clGradientInactiveCaption", 0xFF00001C},
 }};
@@ -81,18 +106,18 @@ void Add_Language_Line(LNG_Tables& tables, std::string_view line) {
 }  // namespace
 
 const std::array<LNG_Type_record, 37> LNG_Types{{
-    {0x0409, "English", "en"},    {0x0419, "Russian", "ru"},   {0x0427, "Lithuanian", "lt"},
-    {0x0415, "Polish", "pl"},     {0x0407, "Deutsch", "de"},   {0x0410, "Italian", "it"},
-    {0x0402, "Bulgarian", "bg"},  {0x041A, "Croatian", "hr"},  {0x0405, "Czech", "cz"},
-    {0x0406, "Danish", "da"},     {0x0413, "Dutch", "nl"},     {0x0425, "Estonian", "ee"},
-    {0x040B, "Finnish", "fi"},    {0x040C, "French", "fr"},    {0x0408, "Greek", "gr"},
-    {0x040D, "Hebrew", "he"},     {0x0401, "Arab", "ar"},      {0x0439, "Hindi", "hi"},
+    {0x0409, "English", "en"},    {0x0419, "Russian", "ru"},    {0x0427, "Lithuanian", "lt"},
+    {0x0415, "Polish", "pl"},     {0x0407, "Deutsch", "de"},    {0x0410, "Italian", "it"},
+    {0x0402, "Bulgarian", "bg"},  {0x041A, "Croatian", "hr"},   {0x0405, "Czech", "cz"},
+    {0x0406, "Danish", "da"},     {0x0413, "Dutch", "nl"},      {0x0425, "Estonian", "ee"},
+    {0x040B, "Finnish", "fi"},    {0x040C, "French", "fr"},     {0x0408, "Greek", "gr"},
+    {0x040D, "Hebrew", "he"},     {0x0401, "Arab", "ar"},       {0x0439, "Hindi", "hi"},
     {0x040E, "Hungarian", "hu"},  {0x0421, "Indonesian", "id"}, {0x0411, "Japanese", "jp"},
-    {0x043F, "Kazakh", "kh"},     {0x0412, "Korean", "ko"},    {0x0426, "Latvian", "lv"},
-    {0x043E, "Malay", "my"},      {0x0414, "Norwegian", "no"}, {0x0816, "Portuguese", "pt"},
-    {0x0418, "Romanian", "ro"},   {0x081A, "Serbian", "sr"},   {0x041B, "Slovak", "sk"},
-    {0x0424, "Slovenian", "sl"},  {0x0C0A, "Spanish", "es"},   {0x041D, "Swedish", "sv"},
-    {0x041E, "Thai", "th"},       {0x041F, "Turkish", "tr"},   {0x0422, "Ukrainian", "ua"},
+    {0x043F, "Kazakh", "kh"},     {0x0412, "Korean", "ko"},     {0x0426, "Latvian", "lv"},
+    {0x043E, "Malay", "my"},      {0x0414, "Norwegian", "no"},  {0x0816, "Portuguese", "pt"},
+    {0x0418, "Romanian", "ro"},   {0x081A, "Serbian", "sr"},    {0x041B, "Slovak", "sk"},
+    {0x0424, "Slovenian", "sl"},  {0x0C0A, "Spanish", "es"},    {0x041D, "Swedish", "sv"},
+    {0x041E, "Thai", "th"},       {0x041F, "Turkish", "tr"},    {0x0422, "Ukrainian", "ua"},
     {0x042A, "Vietnamese", "vi"},
 }};
 
@@ -140,8 +165,8 @@ void Load_LNG_Settings(LNG_Data_record& data, const std::string& folder,
         }
         if (store.Find_Key("Font_Color")) {
             // A text that is no colour keeps the default; the window never uses the colour.
-            data.Font_Color = Colour_From_Text(common::Trim_Text(store.Last_Value))
-                                  .value_or(data.Font_Color);
+            data.Font_Color =
+                Colour_From_Text(common::Trim_Text(store.Last_Value)).value_or(data.Font_Color);
         }
         store.Release_Keyed_Store();
     }
@@ -150,7 +175,7 @@ void Load_LNG_Settings(LNG_Data_record& data, const std::string& folder,
 
 Font_Style_Set Parse_Font_Style(std::string_view text) {
     static constexpr std::array<std::string_view, 4> Names{"fsBold", "fsItalic", "fsUnderline",
-                                                          "fsStrikeOut"};
+                                                           "fsStrikeOut"};
     Font_Style_Set styles;
     bool* const flags[] = {&styles.Bold, &styles.Italic, &styles.Underline, &styles.Strike_Out};
     while (!text.empty()) {

@@ -1,1 +1,228 @@
+#include "manager/core/General_App.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Files.h"
+#include "tests/manager/support/Manager_Fixture.h"
+
+namespace manager {
+namespace {
+
+using test_support::Read_Bytes;
+using test_support::Scripted_Processes;
+using test_support::Suite;
+
+class Slots : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        State.Processes = &Processes;
+        State.Base_Dir = Tools.Base();
+        State.Program_Dir = Tools.Manager_Folder() + "/";
+    }
+
+    Suite Tools;
+    Scripted_Processes Processes;
+    Manager_State State;
+};
+
+TEST_F(Slots, InstallIniGivesInstalledSlotsOnly) {
+    Tools.Add_Application("Tool");
+    Tools.Write_Install(Tools.Install_Section(0, "Tool", "1.00", "01.01.2012") +
+                        Tools.Install_Section(1, "Tool", "1.04", "31.05.2012") +
+                        Tools.Install_Section(3, "Ghost", "1.00", "01.01.2012") +
+                        "[app_4]\r\nname = Tool \r\ndir=" + Tools.Folder.Path() + "\r\n");
+    Load_All_Apps(State);
+    EXPECT_TRUE(State.App_Data[0].Installed);
+    EXPECT_TRUE(State.App_Data[1].Installed);
+    EXPECT_FALSE(State.App_Data[2].Installed);  // no section
+    EXPECT_FALSE(State.App_Data[3].Installed);  // named, but no executable
+    EXPECT_TRUE(State.App_Data[4].Installed);   // sections and keys without regard to case
+    EXPECT_EQ(State.App_Data[4].Ver, "");
+    EXPECT_EQ(State.App_Data[1].Dir, Tools.Folder.Path());
+    Count_Apps(State);
+    EXPECT_EQ(State.App_Count, 2);  // slot 0 never counts
+    EXPECT_FALSE(platform::Folder_Exists(Tools.App_Folder("Ghost")));
+}
+
+TEST_F(Slots, WithoutInstallIniNothingIsInstalled) {
+    Load_All_Apps(State);
+    Count_Apps(State);
+    EXPECT_EQ(State.App_Count, 0);
+}
+
+TEST_F(Slots, OpeningMakesTheHistoryAndWritesApplicationIni) {
+    Tools.Add_Application("Tool");
+    Tools.Write_Install(Tools.Install_Section(1, "Tool", "1.04", "31.05.2012"));
+    Load_App_Install(State, 1);
+    Open_App_History(State, 1);
+    const auto& slot = State.App_Data[1];
+    const std::string app = Tools.App_Folder("Tool") + "/";
+    EXPECT_EQ(slot.Dir, app);
+    EXPECT_EQ(slot.History_App_Dir, app + "History/Application/");
+    EXPECT_EQ(slot.History_Rec_Dir, app + "History/Recovery/");
+    EXPECT_TRUE(platform::Folder_Exists(app + "History/Recovery"));
+    EXPECT_EQ(Read_Bytes(slot.History_App_Dir + "Application.ini"),
+              "[Application]\r\nName=Tool\r\nVer=1.04\r\nDate=31.05.2012\r\n");
+}
+
+TEST_F(Slots, ExistingApplicationIniOverridesInstallIni) {
+    Tools.Add_Application("Tool");
+    Tools.Write_Install(Tools.Install_Section(1, "Tool", "1.04", "31.05.2012"));
+    std::filesystem::create_directories(Tools.App_Folder("Tool") + "/History/Application");
+    Tools.Folder.Write("Tool/History/Application/Application.ini",
+                       "[Application]\r\nVer=2.00\r\nDate=01.01.2020\r\n");
+    Load_App_Install(State, 1);
+    Open_App_History(State, 1);
+    EXPECT_EQ(State.App_Data[1].Name, "");  // a missing key leaves the field empty
+    EXPECT_EQ(State.App_Data[1].Ver, "2.00");
+    EXPECT_EQ(State.App_Data[1].Date, "01.01.2020");
+}
+
+TEST_F(Slots, CurrentAppComesFromItsOwnFolderFirst) {
+    // The given application folder holds its Application.ini: Dir is the folder above it.
+    Tools.Add_Application("Tool");
+    std::filesystem::create_directories(Tools.App_Folder("Tool") + "/History/Application");
+    Tools.Folder.Write("Tool/History/Application/Application.ini",
+                       "[Application]\r\nName=Tool\r\nVer=1.10\r\nDate=10.10.2010\r\n");
+    Tools.Write_Install(Tools.Install_Section(2, "Other", "9.99", "09.09.2009"));
+    State.App_Select = 2;
+    State.Program_Dir = Tools.App_Folder("Tool") + "/";
+    Load_Current_App(State);
+    EXPECT_EQ(State.App_Select, 2);
+    EXPECT_EQ(State.App_Data[2].Dir, Tools.App_Folder("Tool") + "/");
+    EXPECT_EQ(State.App_Data[2].Ver, "1.10");
+    EXPECT_TRUE(State.App_Data[2].Installed);
+}
+
+TEST_F(Slots, CurrentAppWithoutANameSelectsNothing) {
+    for (const std::string& install : {std::string(), std::string("[APP_2]\r\nName=\r\n")}) {
+        if (!install.empty()) {
+            Tools.Write_Install(install);
+        }
+        State.App_Select = 2;
+        Load_Current_App(State);
+        EXPECT_EQ(State.App_Select, 0);
+        EXPECT_FALSE(State.App_Data[2].Installed);
+    }
+}
+
+class Switching : public Slots {
+  protected:
+    void SetUp() override {
+        Slots::SetUp();
+        Tools.Add_Application("Tool", "installed 1.04");
+        Tools.Write_Install(Tools.Install_Section(1, "Tool", "1.04", "31.05.2012"));
+        Load_App_Install(State, 1);
+        Open_App_History(State, 1);
+        State.App_Select = 1;
+        Archive = Tools.Folder.Write("Tool/History/Application/Tool 1.05 01.06.2012.exe",
+                                     "archived 1.05");
+        State.App_Data[1].Ver = "1.05";
+        State.App_Data[1].Date = "01.06.2012";
+    }
+
+    std::string Executable() const { return Tools.App_Folder("Tool") + "/Tool.exe"; }
+    std::string Application_Ini() const {
+        return Read_Bytes(State.App_Data[1].History_App_Dir + "Application.ini");
+    }
+
+    std::string Archive;
+};
+
+TEST_F(Switching, RunningProgramIsStoppedReplacedAndStartedAgain) {
+    Processes.Running = {{1, "Tool.exe"}, {10, "Toolbox.exe"}, {11, "TOOL.EXE"}};
+    const auto result = Set_Version(State);
+    EXPECT_TRUE(result.Done);
+    EXPECT_TRUE(result.Problems.empty());
+    // The manager's own process (id 1) and Toolbox are left alone.
+    EXPECT_EQ(Processes.Terminated, (std::vector<std::int64_t>{11}));
+    EXPECT_EQ(Processes.Slept.count(), 300);  // gone at once, then the pause
+    EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
+    EXPECT_EQ(Read_Bytes(Archive), "archived 1.05");  // the archive stays
+    EXPECT_EQ(Application_Ini(), "[Application]\r\nName=Tool\r\nVer=1.05\r\nDate=01.06.2012\r\n");
+    EXPECT_EQ(State.View.Curr_Ver_Caption, "1.05");
+    EXPECT_EQ(State.View.Curr_Date_Caption, "01.06.2012");
+    EXPECT_TRUE(State.Was_Running);
+    EXPECT_EQ(Processes.Started,
+              (std::vector<std::string>{Executable() + " in " + Tools.App_Folder("Tool") + "/"}));
+}
+
+TEST_F(Switching, ProgramNotRunningIsNotStarted) {
+    Processes.Running = {{10, "Toolbox.exe"}};
+    EXPECT_TRUE(Set_Version(State).Done);
+    EXPECT_TRUE(Processes.Terminated.empty());
+    EXPECT_TRUE(Processes.Started.empty());
+    EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
+}
+
+TEST_F(Switching, MissingArchiveChangesNothing) {
+    State.App_Data[1].Ver = "9.99";
+    Processes.Running = {{11, "Tool.exe"}};
+    const auto result = Set_Version(State);
+    EXPECT_FALSE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("Tool 9.99 01.06.2012.exe"), std::string::npos);
+    EXPECT_TRUE(Processes.Terminated.empty());
+    EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
+}
+
+TEST_F(Switching, ProgramThatDoesNotStopEndsTheWaitAndTouchesNothing) {
+    Processes.Running = {{11, "Tool.exe"}};
+    Processes.Refuses_To_Die = true;
+    const std::string ini_before = Application_Ini();
+    const auto result = Set_Version(State);
+    EXPECT_FALSE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("did not stop"), std::string::npos);
+    EXPECT_EQ(Processes.Slept, State.Wait_Limit);
+    EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
+    EXPECT_EQ(Application_Ini(), ini_before);
+    EXPECT_TRUE(Processes.Started.empty());
+}
+
+TEST_F(Switching, FailedCopyKeepsTheInstalledExecutable) {
+    std::filesystem::permissions(Executable(), std::filesystem::perms::owner_read);
+    Processes.Running = {{11, "Tool.exe"}};
+    const std::string ini_before = Application_Ini();
+    const auto result = Set_Version(State);
+    EXPECT_FALSE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find(Executable()), std::string::npos);
+    EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
+    EXPECT_EQ(Application_Ini(), ini_before);
+    EXPECT_EQ(Processes.Started.size(), 1u);  // the old version runs again
+}
+
+TEST_F(Switching, RunStartsOnlyWhatIsNotRunning) {
+    struct Case {
+        std::vector<platform::Process_Entry> Running;
+        bool Direct;
+        Run_Outcome Expected;
+    };
+    const Case cases[] = {
+        {{{11, "tool.exe"}}, true, Run_Outcome::Already_Running},
+        {{{10, "Toolbox.exe"}}, true, Run_Outcome::Started},
+        {{}, false, Run_Outcome::Handed_To_Desktop},
+    };
+    for (const auto& c : cases) {
+        Processes.Running = c.Running;
+        Processes.Executables_Run_Directly = c.Direct;
+        Processes.Started.clear();
+        Processes.Opened.clear();
+        EXPECT_EQ(Run_App(State), c.Expected);
+        EXPECT_EQ(Processes.Started.size(), c.Expected == Run_Outcome::Started ? 1u : 0u);
+        EXPECT_EQ(Processes.Opened.size(), c.Expected == Run_Outcome::Handed_To_Desktop ? 1u : 0u);
+    }
+    Processes.Running.clear();
+    Processes.Start_Works = false;
+    Processes.Executables_Run_Directly = true;
+    EXPECT_EQ(Run_App(State), Run_Outcome::Not_Started);
+    std::filesystem::remove(Executable());
+    EXPECT_EQ(Run_App(State), Run_Outcome::No_Executable);
+}
+
+}  // namespace
+}  // namespace manager

@@ -1,1 +1,297 @@
+#include "manager/core/General_Rec.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "manager/core/General_App.h"
+#include "manager/core/General_Panel.h"
+#include "platform/Files.h"
+#include "tests/manager/support/Manager_Fixture.h"
+
+namespace manager {
+namespace {
+
+using test_support::Read_Bytes;
+using test_support::Scripted_Processes;
+using test_support::Suite;
+
+const platform::Local_Date_Time Moment{2026, 12, 15, 13, 45, 7};
+const std::string Stamp = "2026.12.15 13-45-07";
+const std::string Point = "2012.05.31 14-05-09";
+const std::string Older = "2011.01.01 00-00-00";
+
+TEST(Recovery_Stamp, IsDateBlankTime) {
+    EXPECT_EQ(Recovery_Stamp(Moment), Stamp);
+    EXPECT_EQ(Recovery_Stamp({2012, 5, 31, 4, 5, 9}), "2012.05.31 04-05-09");
+}
+
+// An application with a recovery point of three files: the executable and a settings file in
+// the application folder (both saved in the point) and a data file elsewhere (not saved). An
+// older registered point holds only the settings file.
+class Recovery : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        State.Processes = &Processes;
+        State.Base_Dir = Tools.Base();
+        Tools.Add_Application("Tool", "present exe");
+        Tools.Write_Install(Tools.Install_Section(1, "Tool", "1.04", "31.05.2012"));
+        Load_App_Install(State, 1);
+        Open_App_History(State, 1);
+        State.App_Select = 1;
+        App = Tools.App_Folder("Tool");
+        Rec = State.App_Data[1].History_Rec_Dir;
+        std::filesystem::create_directory(Tools.Folder / "data");
+        Data = Tools.Folder / "data";
+
+        Tools.Folder.Write("Tool/config.ini", "present config");
+        Tools.Folder.Write("data/Ecu.dat", "present data");
+        Write_Point(Point,
+                    "[Recovery]\r\nCountner=3\r\n"
+                    "[File_1]\r\nDir=" +
+                        App +
+                        "\r\nName=Tool.exe\r\nDate=01.01.2012\r\nVer=1.00\r\n"
+                        "[File_2]\r\nDir=" +
+                        App +
+                        "\r\nName=config.ini\r\n"
+                        "[File_3]\r\nDir=" +
+                        Data + "\r\nName=Ecu.dat\r\nDate=02.02.2012\r\n",
+                    {{"Tool.exe", "saved exe"}, {"config.ini", "saved config"}});
+        Write_Point(
+            Older, "[Recovery]\r\nCountner=1\r\n[File_1]\r\nDir=" + App + "\r\nName=config.ini\r\n",
+            {{"config.ini", "older config"}});
+        Write_Register("[Recovery]\r\nCountner=1\r\n[Dir_1]\r\nName=" + Older + "\r\n");
+        Scan_Points(State);
+        Show_App(State, 1);
+    }
+
+    void Write_Point(const std::string& name, const std::string& list,
+                     std::initializer_list<std::pair<const char*, const char*>> copies) {
+        std::filesystem::create_directory(Rec + name);
+        Tools.Folder.Write("Tool/History/Recovery/" + name + "/Recovery.ini", list);
+        for (const auto& [file, bytes] : copies) {
+            Tools.Folder.Write("Tool/History/Recovery/" + name + "/" + file, bytes);
+        }
+    }
+    void Write_Register(const std::string& text) {
+        Tools.Folder.Write("Tool/History/Recovery/Recovery.ini", text);
+    }
+
+    // Shows the named point, as a click in the list of points does.
+    Reports Choose(const std::string& name) {
+        const auto& items = State.View.Rec_Items;
+        const auto at = std::find(items.begin(), items.end(), name);
+        EXPECT_NE(at, items.end()) << name;
+        return Select_Point(State, static_cast<std::int32_t>(at - items.begin()));
+    }
+
+    std::string In_App(const std::string& name) const { return Read_Bytes(App + "/" + name); }
+    std::string In_Rec(const std::string& path) const { return Read_Bytes(Rec + path); }
+
+    Suite Tools;
+    Scripted_Processes Processes;
+    Manager_State State;
+    std::string App;
+    std::string Rec;
+    std::string Data;
+};
+
+TEST_F(Recovery, ShowPointListsItsFilesChecked) {
+    EXPECT_TRUE(Choose(Point).empty());
+    const auto& items = State.View.Point_File_Items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].Text, "Tool.exe Version : 1.00 Date : 01.01.2012");
+    EXPECT_EQ(items[1].Text, "config.ini");
+    EXPECT_EQ(items[2].Text, "Ecu.dat Date : 02.02.2012");
+    EXPECT_TRUE(items[0].Checked && items[1].Checked && items[2].Checked);
+    EXPECT_TRUE(State.View.Rec_Return_Enabled);
+    EXPECT_EQ(State.View.Label_Rec_Caption, Point);
+    EXPECT_EQ(State.Point_Files_Count, 3);
+    EXPECT_EQ(State.Point_Files[2].Dir, Data);
+}
+
+TEST_F(Recovery, CheckReturnFollowsTheCheckMarks) {
+    Choose(Point);
+    for (auto& item : State.View.Point_File_Items) {
+        item.Checked = false;
+    }
+    Check_Return(State);
+    EXPECT_FALSE(State.View.Rec_Return_Enabled);
+    State.View.Point_File_Items[2].Checked = true;
+    Check_Return(State);
+    EXPECT_TRUE(State.View.Rec_Return_Enabled);
+}
+
+TEST_F(Recovery, ReturnSavesThePresentFilesAndPutsThePointBack) {
+    Processes.Running = {{7, "Tool.exe"}};
+    Choose(Point);
+    const auto result = Return_To_Point(State, Moment);
+    EXPECT_TRUE(result.Done);
+    EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
+
+    // The point's copies are back; a file the point does not hold is gone.
+    EXPECT_EQ(In_App("Tool.exe"), "saved exe");
+    EXPECT_EQ(In_App("config.ini"), "saved config");
+    EXPECT_FALSE(platform::File_Exists(Data + "/Ecu.dat"));
+    EXPECT_EQ(In_Rec(Point + "/Tool.exe"), "saved exe");
+
+    // The present files went into the new point, listed with the restored entries' versions.
+    EXPECT_EQ(In_Rec(Stamp + "/Tool.exe"), "present exe");
+    EXPECT_EQ(In_Rec(Stamp + "/config.ini"), "present config");
+    EXPECT_EQ(In_Rec(Stamp + "/Ecu.dat"), "present data");
+    EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini"),
+              "[Recovery]\r\nCountner=3\r\n"
+              "[File_1]\r\nDir=" +
+                  App +
+                  "\r\nName=Tool.exe\r\nDate=01.01.2012\r\nVer=1.00\r\n"
+                  "[File_2]\r\nDir=" +
+                  App +
+                  "\r\nName=config.ini\r\n"
+                  "[File_3]\r\nDir=" +
+                  Data + "\r\nName=Ecu.dat\r\nDate=02.02.2012\r\n");
+    EXPECT_EQ(In_Rec("Recovery.ini"), "[Recovery]\r\nCountner=2\r\n[Dir_1]\r\nName=" + Older +
+                                          "\r\n[Dir_2]\r\nName=" + Stamp + "\r\n");
+
+    // The older registered point received what it lacked, and kept what it had.
+    EXPECT_EQ(In_Rec(Older + "/config.ini"), "older config");
+    EXPECT_EQ(In_Rec(Older + "/Tool.exe"), "present exe");
+    EXPECT_EQ(In_Rec(Older + "/Ecu.dat"), "present data");
+    EXPECT_EQ(In_Rec(Older + "/Recovery.ini"),
+              "[Recovery]\r\nCountner=3\r\n[File_1]\r\nDir=" + App +
+                  "\r\nName=config.ini\r\n"
+                  "[File_2]\r\nDir=" +
+                  App +
+                  "\r\nName=Tool.exe\r\nDate=01.01.2012\r\nVer=1.00\r\n"
+                  "[File_3]\r\nDir=" +
+                  Data + "\r\nName=Ecu.dat\r\nDate=02.02.2012\r\n");
+
+    // The executable's entry is the installed version now.
+    EXPECT_EQ(Read_Bytes(State.App_Data[1].History_App_Dir + "Application.ini"),
+              "[Application]\r\nName=Tool\r\nVer=1.00\r\nDate=01.01.2012\r\n");
+    EXPECT_EQ(State.View.Curr_Ver_Caption, "1.00");
+
+    // The new point is listed, the panel refilled, and the program runs again.
+    EXPECT_NE(std::find(State.View.Rec_Items.begin(), State.View.Rec_Items.end(), Stamp),
+              State.View.Rec_Items.end());
+    EXPECT_TRUE(State.View.Point_File_Items.empty());
+    EXPECT_FALSE(State.View.Rec_Return_Enabled);
+    EXPECT_EQ(Processes.Terminated, (std::vector<std::int64_t>{7}));
+    EXPECT_EQ(Processes.Started.size(), 1u);
+}
+
+TEST_F(Recovery, OnlyCheckedFilesAreTouched) {
+    Choose(Point);
+    State.View.Point_File_Items[0].Checked = false;
+    State.View.Point_File_Items[2].Checked = false;
+    std::filesystem::remove(App + "/config.ini");  // a present file that is missing
+    ASSERT_TRUE(Return_To_Point(State, Moment).Done);
+    EXPECT_EQ(In_App("Tool.exe"), "present exe");
+    EXPECT_EQ(In_App("config.ini"), "saved config");
+    EXPECT_EQ(Read_Bytes(Data + "/Ecu.dat"), "present data");
+    // Listed in the new point, though it holds no copy of it.
+    EXPECT_FALSE(platform::File_Exists(Rec + Stamp + "/config.ini"));
+    EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini"),
+              "[Recovery]\r\nCountner=1\r\n[File_1]\r\nDir=" + App + "\r\nName=config.ini\r\n");
+    EXPECT_TRUE(Processes.Started.empty());  // it was not running
+}
+
+TEST_F(Recovery, TwoReturnsInOneSecondShareTheFolder) {
+    Choose(Point);
+    State.View.Point_File_Items[0].Checked = false;
+    State.View.Point_File_Items[2].Checked = false;
+    ASSERT_TRUE(Return_To_Point(State, Moment).Done);
+    Choose(Point);
+    State.View.Point_File_Items[1].Checked = false;
+    State.View.Point_File_Items[2].Checked = false;
+    ASSERT_TRUE(Return_To_Point(State, Moment).Done);
+    EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini"),
+              "[Recovery]\r\nCountner=2\r\n[File_1]\r\nDir=" + App + "\r\nName=config.ini\r\n" +
+                  "[File_2]\r\nDir=" + App +
+                  "\r\nName=Tool.exe\r\nDate=01.01.2012\r\nVer=1.00\r\n");
+    EXPECT_EQ(In_Rec("Recovery.ini"), "[Recovery]\r\nCountner=3\r\n[Dir_1]\r\nName=" + Older +
+                                          "\r\n[Dir_2]\r\nName=" + Stamp +
+                                          "\r\n[Dir_3]\r\nName=" + Stamp + "\r\n");
+}
+
+TEST_F(Recovery, NothingCheckedStillMakesAndRegistersAnUnlistedPoint) {
+    Choose(Point);
+    for (auto& item : State.View.Point_File_Items) {
+        item.Checked = false;
+    }
+    ASSERT_TRUE(Return_To_Point(State, Moment).Done);
+    EXPECT_TRUE(platform::Folder_Exists(Rec + Stamp));
+    EXPECT_FALSE(platform::File_Exists(Rec + Stamp + "/Recovery.ini"));
+    EXPECT_NE(In_Rec("Recovery.ini").find("Name=" + Stamp), std::string::npos);
+    EXPECT_EQ(std::find(State.View.Rec_Items.begin(), State.View.Rec_Items.end(), Stamp),
+              State.View.Rec_Items.end());
+}
+
+TEST_F(Recovery, PresentFileThatCannotBeSavedIsLeftAlone) {
+    // A read-only copy in the new point's folder refuses the save of config.ini.
+    std::filesystem::create_directory(Rec + Stamp);
+    Tools.Folder.Write("Tool/History/Recovery/" + Stamp + "/config.ini", "in the way");
+    std::filesystem::permissions(Rec + Stamp + "/config.ini", std::filesystem::perms::owner_read);
+    Choose(Point);
+    const auto result = Return_To_Point(State, Moment);
+    EXPECT_TRUE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find(App + "/config.ini"), std::string::npos);
+    EXPECT_EQ(In_App("config.ini"), "present config");
+    EXPECT_EQ(In_App("Tool.exe"), "saved exe");  // the other entries went on
+    EXPECT_FALSE(platform::File_Exists(Data + "/Ecu.dat"));
+    EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini").find("config.ini"), std::string::npos);
+}
+
+TEST_F(Recovery, ProgramThatDoesNotStopLeavesEverythingAsItWas) {
+    Processes.Running = {{7, "tool.EXE"}};
+    Processes.Refuses_To_Die = true;
+    Choose(Point);
+    const auto result = Return_To_Point(State, Moment);
+    EXPECT_FALSE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("did not stop"), std::string::npos);
+    EXPECT_FALSE(platform::Folder_Exists(Rec + Stamp));
+    EXPECT_EQ(In_App("config.ini"), "present config");
+    EXPECT_EQ(In_Rec("Recovery.ini"),
+              "[Recovery]\r\nCountner=1\r\n[Dir_1]\r\nName=" + Older + "\r\n");
+}
+
+TEST_F(Recovery, NamesThatLeaveTheirFolderAreSkippedAndReported) {
+    Write_Point(Point,
+                "[Recovery]\r\nCountner=3\r\n"
+                "[File_1]\r\nDir=" +
+                    App +
+                    "\r\nName=../../Install.ini\r\n"
+                    "[File_2]\r\nDir=" +
+                    App +
+                    "\r\nName=config.ini\r\n"
+                    "[File_3]\r\nDir=" +
+                    App + "\r\nName=..\r\n",
+                {});
+    Write_Register("[Recovery]\r\nCountner=2\r\n[Dir_1]\r\nName=../../..\r\n[Dir_2]\r\nName=" +
+                   Older + "\r\n");
+    const Reports shown = Choose(Point);
+    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_EQ(State.View.Point_File_Items.size(), 1u);
+    EXPECT_EQ(State.View.Point_File_Items[0].Text, "config.ini");
+    const auto result = Return_To_Point(State, Moment);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("Dir_1"), std::string::npos);
+    EXPECT_EQ(Read_Bytes(Tools.Folder / "Install.ini").find("Countner"), std::string::npos);
+    EXPECT_EQ(In_Rec(Older + "/config.ini"), "older config");
+    EXPECT_EQ(In_Rec(Stamp + "/config.ini"), "present config");
+    EXPECT_EQ(In_App("config.ini"), "saved config");
+}
+
+TEST_F(Recovery, HugeCountsAreInvalidLists) {
+    Write_Point(Point, "[Recovery]\r\nCountner=20000\r\n[File_1]\r\nName=config.ini\r\n", {});
+    const Reports shown = Choose(Point);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("20000"), std::string::npos);
+    EXPECT_TRUE(State.View.Point_File_Items.empty());
+    EXPECT_EQ(State.Point_Files_Count, 0);
+}
+
+}  // namespace
+}  // namespace manager

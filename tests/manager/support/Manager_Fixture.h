@@ -15,7 +15,7 @@ namespace test_support {
 // A process service whose processes the test lists; it records what the manager does and
 // never sleeps for real.
 class Scripted_Processes : public manager::Process_Service {
-public:
+  public:
     std::vector<platform::Process_Entry> List() override { return Running; }
     std::int64_t Own_Id() override { return Own; }
     bool Terminate(std::int64_t id) override {
@@ -49,7 +49,7 @@ public:
 // A suite folder: Base/Install.ini, Base/Manager/ (the manager's program folder) and one
 // folder per application with its executable.
 class Suite {
-public:
+  public:
     Suite() { std::filesystem::create_directory(Folder / "Manager"); }
 
     std::string Base() const { return Folder.Path() + "/"; }
