@@ -1,1 +1,705 @@
+#include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/manager/support/Manager_Fixture.h"
+#include "tests/support/Run_Process.h"
+#include "tests/support/Temp_Folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Process_Result;
+using test_support::Read_Bytes;
+using test_support::Suite;
+
+// Every run gets a fixed locale and time zone, so no test depends on the machine's.
+Process_Result Manager_Cli(const std::vector<std::string>& arguments, const std::string& folder) {
+    return test_support::Run_Process(MANAGER_CLI, arguments, folder,
+                                     {{"LC_ALL", "C"}, {"TZ", "UTC"}});
+}
+
+// The manager finds a running application by its executable's name anywhere on the machine, so
+// each test process gives its application a name no other test uses at the same time.
+std::string App_Name() {
+    return "Tool" + std::to_string(::getpid());
+}
+
+const std::string& Stand_In() {
+    static const std::string bytes = Read_Bytes(FAKE_APP);
+    return bytes;
+}
+
+// The stand-in program with some bytes more: another version, told apart by its size.
+std::string Other_Version(std::size_t extra) {
+    return Stand_In() + std::string(extra, '\0');
+}
+
+void Write_File(const std::string& path, const std::string& bytes, bool program = false) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    ASSERT_TRUE(out) << path;
+    if (program) {
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+std::string Read_Quietly(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines_Of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// The lines of the stand-in's log: one per start, each the size of the started executable.
+std::vector<std::string> Started_Log(const std::string& folder) {
+    return Lines_Of(Read_Quietly(folder + "/started.log"));
+}
+
+// Waits, with a generous bound, until the log has at least the count of lines.
+std::vector<std::string> Wait_For_Starts(const std::string& folder, std::size_t count) {
+    for (int i = 0; i < 1000 && Started_Log(folder).size() < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Started_Log(folder);
+}
+
+// The ids of the live processes whose program was started from a path under the folder.
+std::vector<pid_t> Programs_Under(const std::string& folder) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const std::string command_line = Read_Quietly(entry.path().string() + "/cmdline");
+        const std::string program(command_line.c_str());
+        const std::string stat = Read_Quietly(entry.path().string() + "/stat");
+        const auto close = stat.rfind(')');
+        if (program.rfind(folder + "/", 0) != 0 || close == std::string::npos ||
+            close + 2 >= stat.size() || stat[close + 2] == 'Z' || stat[close + 2] == 'X') {
+            continue;
+        }
+        found.push_back(static_cast<pid_t>(std::stol(id)));
+    }
+    return found;
+}
+
+// Ends, by id, every program started from under the folder when the test ends.
+class Program_Sweeper {
+public:
+    explicit Program_Sweeper(std::string folder) : Folder_(std::move(folder)) {}
+    Program_Sweeper(const Program_Sweeper&) = delete;
+    Program_Sweeper& operator=(const Program_Sweeper&) = delete;
+    ~Program_Sweeper() {
+        for (int i = 0; i < 1000; ++i) {
+            const auto left = Programs_Under(Folder_);
+            if (left.empty()) {
+                return;
+            }
+            for (const pid_t id : left) {
+                ::kill(id, SIGKILL);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    std::string Folder_;
+};
+
+// A program the test starts itself in a folder; ended and waited for at the end.
+class Own_Program {
+public:
+    Own_Program(const std::string& program, const std::string& folder) {
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        std::string first = program;
+        char* argv[] = {first.data(), nullptr};
+        if (::posix_spawn(&Id_, program.c_str(), &actions, nullptr, argv, environ) != 0) {
+            Id_ = 0;
+        }
+        ::posix_spawn_file_actions_destroy(&actions);
+    }
+    Own_Program(const Own_Program&) = delete;
+    Own_Program& operator=(const Own_Program&) = delete;
+    ~Own_Program() {
+        if (Running()) {
+            ::kill(Id_, SIGKILL);
+            int status = 0;
+            ::waitpid(Id_, &status, 0);
+        }
+    }
+
+    bool Running() {
+        int status = 0;
+        if (Id_ > 0 && ::waitpid(Id_, &status, WNOHANG) != 0) {
+            Id_ = 0;  // ended and reaped
+        }
+        return Id_ > 0;
+    }
+
+private:
+    pid_t Id_ = 0;
+};
+
+// Every folder and file under the folder by relative path: a file with its bytes (a large one
+// by its size and a hash), a folder as "<folder>".
+std::map<std::string, std::string> Tree(const std::string& folder) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string path = fs::relative(entry.path(), folder).string();
+        if (entry.is_directory()) {
+            tree[path] = "<folder>";
+            continue;
+        }
+        const std::string bytes = Read_Bytes(entry.path().string());
+        tree[path] = bytes.size() < 1024 ? bytes
+                                         : "<" + std::to_string(bytes.size()) + " bytes, hash " +
+                                               std::to_string(std::hash<std::string>{}(bytes)) +
+                                               ">";
+    }
+    return tree;
+}
+
+std::string Application_Ini(const std::string& name, const std::string& ver,
+                            const std::string& date) {
+    return "[Application]\r\nName=" + name + "\r\nVer=" + ver + "\r\nDate=" + date + "\r\n";
+}
+
+// One entry of a point's file list, keys in the order the manager writes them.
+std::string File_Entry(int number, const std::string& dir, const std::string& name,
+                       const std::string& date = "", const std::string& ver = "") {
+    std::string text = "[File_" + std::to_string(number) + "]\r\nDir=" + dir + "\r\nName=" + name +
+                       "\r\n";
+    if (!date.empty()) {
+        text += "Date=" + date + "\r\n";
+    }
+    if (!ver.empty()) {
+        text += "Ver=" + ver + "\r\n";
+    }
+    return text;
+}
+
+std::string Count_Line(int count) {
+    return "[Recovery]\r\nCountner=" + std::to_string(count) + "\r\n";
+}
+
+// A point stamp of this moment; the runs use the time zone UTC.
+std::string Utc_Stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    ::gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y.%m.%d %H-%M-%S", &parts);
+    return text;
+}
+
+// A suite with one application in slot 1, installed as version 1.04 of 01.05.2012.
+struct One_App {
+    explicit One_App(const std::string& executable = Stand_In()) {
+        Write_File(App + "/" + Name + ".exe", executable, true);
+        suite.Write_Install(suite.Install_Section(1, Name, "1.04", "01.05.2012"));
+    }
+
+    Process_Result Cli(const std::vector<std::string>& arguments) const {
+        return Manager_Cli(arguments, suite.Manager_Folder());
+    }
+    std::string Executable() const { return App + "/" + Name + ".exe"; }
+    std::string Archive(const std::string& ver, const std::string& date) const {
+        return App + "/History/Application/" + Name + " " + ver + " " + date + ".exe";
+    }
+    std::string Point(const std::string& point) const {
+        return App + "/History/Recovery/" + point;
+    }
+    std::string Who() const { return "slot 1 (" + Name + ")"; }
+
+    Suite suite;
+    std::string Name = App_Name();
+    std::string App = suite.App_Folder(Name);
+    Program_Sweeper sweeper{suite.Folder.Path()};
+};
+
+TEST(Manager_Cli, HelpAndVersion) {
+    test_support::Temp_Folder work;
+    const auto help = Manager_Cli({"--help"}, work.Path());
+    EXPECT_EQ(help.Exit_Status, 0);
+    EXPECT_EQ(help.Err, "");
+    EXPECT_EQ(help.Out.rfind("Usage: manager-cli [--folder DIR] COMMAND [ARGS]\n", 0), 0u);
+    for (const char* command : {"  status ", "  set-version SLOT VER DATE ", "  run SLOT ",
+                                "  point SLOT POINT ", "  return SLOT POINT [FILE...] "}) {
+        EXPECT_NE(help.Out.find(command), std::string::npos) << command;
+    }
+    EXPECT_EQ(Manager_Cli({"--folder", "x", "-h"}, work.Path()).Out, help.Out);
+    const auto version = Manager_Cli({"--version"}, work.Path());
+    EXPECT_EQ(version.Exit_Status, 0);
+    EXPECT_EQ(version.Out, "manager-cli 1.05\n");
+}
+
+TEST(Manager_Cli, UsageErrorsExitWithTwoAndTouchNothing) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"--bogus", "status"}, "unknown option '--bogus'"},
+        {{"--folder"}, "option --folder needs a value"},
+        {{"--folder=", "status"}, "option --folder needs a value"},
+        {{"run"}, "run needs a slot number"},
+        {{"run", "0"}, "'0' is not a slot number from 1 to 5"},
+        {{"run", "6"}, "'6' is not a slot number from 1 to 5"},
+        {{"point", "x", "p"}, "'x' is not a slot number from 1 to 5"},
+        {{"run", "11"}, "'11' is not a slot number from 1 to 5"},
+        {{"status", "1"}, "wrong number of arguments for status"},
+        {{"run", "1", "now"}, "wrong number of arguments for run"},
+        {{"set-version", "1", "1.05"}, "wrong number of arguments for set-version"},
+        {{"set-version", "1", "1.05", "01.06.2012", "x"},
+         "wrong number of arguments for set-version"},
+        {{"point", "1"}, "wrong number of arguments for point"},
+        {{"point", "1", "p", "q"}, "wrong number of arguments for point"},
+        {{"return", "1"}, "wrong number of arguments for return"},
+    };
+    One_App app("exe");
+    for (const auto& c : cases) {
+        const auto run = app.Cli(c.Arguments);
+        const std::string shown = ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(run.Exit_Status, 2) << shown;
+        EXPECT_EQ(run.Err, "manager-cli: " + c.Error + "\nTry 'manager-cli --help'.\n") << shown;
+        EXPECT_EQ(run.Out, "") << shown;
+    }
+    EXPECT_FALSE(fs::exists(app.App + "/History"));
+}
+
+TEST(Manager_Cli, StatusListsEveryOpenedSlot) {
+    Suite suite;
+    const std::string base = suite.Folder.Path();
+    suite.Add_Application("Tool");
+    suite.Add_Application("Gauge");
+    fs::create_directory(base + "/Missing");  // named, but without its executable
+    suite.Write_Install(suite.Install_Section(1, "Tool", "1.04", "01.05.2012") +
+                        suite.Install_Section(2, "Missing", "1.00", "01.01.2012") +
+                        suite.Install_Section(3, "Gauge", "3.00", "01.01.2013"));
+    Write_File(base + "/Tool/History/Application/Tool 1.04 01.05.2012.exe", "old");
+    Write_File(base + "/Tool/History/Application/Tool 1.05 01.06.2012.exe", "new");
+    const std::string rec = base + "/Tool/History/Recovery/";
+    Write_File(rec + "2012.05.31 14-05-09/Recovery.ini", Count_Line(0));
+    Write_File(rec + ".hidden/Recovery.ini", Count_Line(0));
+    fs::create_directories(rec + "no list");
+    Write_File(rec + "notes.txt", "a file, no point");
+    // Gauge's own record of what is installed wins over Install.ini.
+    const std::string gauge_ini = Application_Ini("Gauge", "3.01", "02.02.2013");
+    Write_File(base + "/Gauge/History/Application/Application.ini", gauge_ini);
+    Write_File(base + "/Gauge/History/Application/Gauge 3.01 02.02.2013.exe", "exe");
+
+    const std::string expected = "slot 1: Tool\n  version: 1.04\n  date: 01.05.2012\n  folder: " +
+                                 base +
+                                 "/Tool/\n"
+                                 "  archived: 1.04 01.05.2012\n"
+                                 "  archived: 1.05 01.06.2012\n"
+                                 "  point: 2012.05.31 14-05-09\n"
+                                 "slot 3: Gauge\n  version: 3.01\n  date: 02.02.2013\n  folder: " +
+                                 base +
+                                 "/Gauge/\n"
+                                 "  archived: 3.01 02.02.2013\n";
+    // The folder listing decides the order of archived versions and points; compare them sorted.
+    const auto sorted_runs = [](const std::string& text) {
+        auto lines = Lines_Of(text);
+        const auto key = [](const std::string& line) { return line.substr(0, line.find(':')); };
+        for (auto first = lines.begin(); first != lines.end();) {
+            const auto last = std::find_if(first, lines.end(), [&](const std::string& line) {
+                return key(line) != key(*first);
+            });
+            std::sort(first, last);
+            first = last;
+        }
+        return lines;
+    };
+    struct Way {
+        std::vector<std::string> Arguments;
+        std::string Folder;
+    };
+    const Way ways[] = {
+        {{"status"}, suite.Manager_Folder()},
+        {{"--folder", "Manager", "status"}, base},
+        {{"--folder=" + suite.Manager_Folder() + "/", "status"}, base + "/Missing"},
+    };
+    for (const auto& way : ways) {
+        const auto run = Manager_Cli(way.Arguments, way.Folder);
+        const std::string shown = ::testing::PrintToString(way.Arguments);
+        EXPECT_EQ(run.Exit_Status, 0) << shown << run.Err;
+        EXPECT_EQ(run.Err, "") << shown;
+        EXPECT_EQ(sorted_runs(run.Out), Lines_Of(expected)) << shown;
+    }
+    EXPECT_EQ(Read_Bytes(base + "/Tool/History/Application/Application.ini"),
+              Application_Ini("Tool", "1.04", "01.05.2012"));
+    EXPECT_EQ(Read_Bytes(base + "/Gauge/History/Application/Application.ini"), gauge_ini);
+    EXPECT_TRUE(fs::is_directory(base + "/Gauge/History/Recovery"));
+    EXPECT_FALSE(fs::exists(base + "/Missing/History"));
+}
+
+TEST(Manager_Cli, RefusesWhenTheSlotHoldsNoApplication) {
+    struct Case {
+        const char* What;
+        bool Install_Ini;
+        bool Executable;
+        std::vector<std::string> Arguments;
+        std::string Error;  // after "manager-cli: "; "@" stands for the suite folder
+    };
+    const Case cases[] = {
+        {"no Install.ini", false, false, {"status"}, "@/Install.ini: no installed application"},
+        {"no executable", true, false, {"run", "1"}, "@/Install.ini: no installed application"},
+        {"empty slot", true, true, {"run", "2"}, "slot 2: no application installed there"},
+        {"empty slot", true, true, {"point", "5", "p"}, "slot 5: no application installed there"},
+    };
+    for (const auto& c : cases) {
+        Suite suite;
+        if (c.Install_Ini) {
+            suite.Write_Install(suite.Install_Section(1, "Tool", "1.04", "01.05.2012"));
+        }
+        if (c.Executable) {
+            suite.Add_Application("Tool");
+        }
+        const auto run = Manager_Cli(c.Arguments, suite.Manager_Folder());
+        std::string error = c.Error;
+        if (error[0] == '@') {
+            error.replace(0, 1, suite.Folder.Path());
+        }
+        EXPECT_EQ(run.Exit_Status, 1) << c.What;
+        EXPECT_EQ(run.Out, "") << c.What;
+        EXPECT_EQ(run.Err, "manager-cli: " + error + "\n") << c.What;
+    }
+}
+
+TEST(Manager_Cli, RunStartsTheApplicationOnlyOnce) {
+    One_App app;
+    const auto first = app.Cli({"run", "1"});
+    EXPECT_EQ(first.Exit_Status, 0) << first.Err;
+    EXPECT_EQ(first.Out, app.Who() + ": started " + app.Executable() + "\n");
+    ASSERT_EQ(Wait_For_Starts(app.App, 1), std::vector<std::string>{std::to_string(Stand_In().size())});
+
+    const auto again = app.Cli({"run", "1"});
+    EXPECT_EQ(again.Exit_Status, 0) << again.Err;
+    EXPECT_EQ(again.Out, app.Who() + ": already running\n");
+    EXPECT_EQ(again.Err, "");
+    EXPECT_EQ(Programs_Under(app.App).size(), 1u);
+    EXPECT_EQ(Started_Log(app.App).size(), 1u);
+}
+
+TEST(Manager_Cli, SetVersionSwapsTheRunningProgramAndStartsItAgain) {
+    One_App app;
+    const std::string archived = Other_Version(7);
+    Write_File(app.Archive("1.05", "01.06.2012"), archived, true);
+    // A program whose name merely begins with the application's name is another program.
+    const std::string box_folder = app.suite.Folder / "Box";
+    Write_File(box_folder + "/" + app.Name + "box.exe", Stand_In(), true);
+    Own_Program box(box_folder + "/" + app.Name + "box.exe", box_folder);
+    ASSERT_EQ(Wait_For_Starts(box_folder, 1).size(), 1u);
+
+    ASSERT_EQ(app.Cli({"run", "1"}).Exit_Status, 0);
+    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
+    const auto old_program = Programs_Under(app.App);
+
+    const auto run = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, app.Who() + ": installed version 1.05 of 01.06.2012\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(Read_Bytes(app.Executable()), archived);
+    EXPECT_EQ(Read_Bytes(app.Archive("1.05", "01.06.2012")), archived);
+    EXPECT_EQ(Read_Bytes(app.App + "/History/Application/Application.ini"),
+              Application_Ini(app.Name, "1.05", "01.06.2012"));
+    const auto new_program = Programs_Under(app.App);
+    EXPECT_EQ(new_program.size(), 1u);
+    EXPECT_NE(new_program, old_program);
+    EXPECT_EQ(Wait_For_Starts(app.App, 2),
+              (std::vector<std::string>{std::to_string(Stand_In().size()),
+                                        std::to_string(archived.size())}));
+    EXPECT_TRUE(box.Running());
+    EXPECT_EQ(Started_Log(box_folder).size(), 1u);
+
+    const auto status = app.Cli({"status"});
+    EXPECT_NE(status.Out.find("  version: 1.05\n  date: 01.06.2012\n"), std::string::npos)
+        << status.Out;
+}
+
+TEST(Manager_Cli, SetVersionLeavesAStoppedApplicationStopped) {
+    One_App app;
+    const std::string archived = Other_Version(3);
+    Write_File(app.Archive("1.03", "01.03.2012"), archived, true);
+    const auto run = app.Cli({"set-version", "1", "1.03", "01.03.2012"});
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(Read_Bytes(app.Executable()), archived);
+    EXPECT_EQ(Read_Bytes(app.App + "/History/Application/Application.ini"),
+              Application_Ini(app.Name, "1.03", "01.03.2012"));
+    EXPECT_TRUE(Programs_Under(app.App).empty());
+    EXPECT_FALSE(fs::exists(app.App + "/started.log"));
+}
+
+TEST(Manager_Cli, SetVersionRefusalsChangeNothing) {
+    struct Case {
+        std::string Ver;
+        std::string Date;
+        std::string Error;  // after "manager-cli: " and the slot
+    };
+    One_App app;
+    Write_File(app.Archive("1.05", "01.06.2012"), Other_Version(5), true);
+    // Listed by its version and date although it is another program's archive.
+    const std::string foreign = app.App + "/History/Application/Other 1.06 03.03.2012.exe";
+    Write_File(foreign, Other_Version(6), true);
+    const Case cases[] = {
+        {"2.00", "01.06.2012", ": 2.00 is not an archived version"},
+        {"1.05", "09.09.2012", ": no archived version 1.05 of 09.09.2012"},
+        {"1.06", "03.03.2012",
+         ": " + app.Archive("1.06", "03.03.2012") + ": no such archived version"},
+    };
+    ASSERT_EQ(app.Cli({"run", "1"}).Exit_Status, 0);
+    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
+    const auto program = Programs_Under(app.App);
+    const auto before = Tree(app.suite.Folder.Path());
+    for (const auto& c : cases) {
+        const auto run = app.Cli({"set-version", "1", c.Ver, c.Date});
+        EXPECT_EQ(run.Exit_Status, 1) << c.Ver << " " << c.Date;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "manager-cli: " + app.Who() + c.Error + "\n");
+        EXPECT_EQ(Tree(app.suite.Folder.Path()), before) << c.Ver << " " << c.Date;
+        EXPECT_EQ(Programs_Under(app.App), program) << "the application keeps running";
+    }
+}
+
+TEST(Manager_Cli, PointListsItsFiles) {
+    struct Case {
+        std::string Point;
+        int Exit_Status;
+        std::string Out;
+        std::string Error;  // empty, or the line after "manager-cli: " and the slot
+    };
+    One_App app("exe");
+    const std::string data = app.suite.Folder / "Data";
+    const std::string good = "2012.05.31 14-05-09";
+    Write_File(app.Point(good) + "/Recovery.ini",
+               Count_Line(3) + File_Entry(1, app.App, app.Name + ".exe", "01.03.2012", "1.03") +
+                   File_Entry(2, data, "a.ini", "05.05.2012") + File_Entry(3, data, "b.ini"));
+    Write_File(app.Point("odd") + "/Recovery.ini",
+               Count_Line(2) + File_Entry(1, data, "a.ini", "", "1.00") +
+                   File_Entry(2, data, "../Install.ini"));
+    fs::create_directories(app.Point("no list"));
+    const Case cases[] = {
+        {good, 0,
+         app.Name +
+             ".exe Version : 1.03 Date : 01.03.2012\n"
+             "a.ini Date : 05.05.2012\n"
+             "b.ini\n",
+         ""},
+        {"odd", 1, "a.ini Version : 1.00\n",
+         ": " + app.Point("odd") +
+             "/Recovery.ini: entry File_2 names \"../Install.ini\", not a bare file name; skipped"},
+        {"nope", 1, "", ": no recovery point \"nope\""},
+        {"no list", 1, "", ": no recovery point \"no list\""},
+    };
+    for (const auto& c : cases) {
+        const auto run = app.Cli({"point", "1", c.Point});
+        EXPECT_EQ(run.Exit_Status, c.Exit_Status) << c.Point;
+        EXPECT_EQ(run.Out, c.Out) << c.Point;
+        EXPECT_EQ(run.Err, c.Error.empty() ? "" : "manager-cli: " + app.Who() + c.Error + "\n")
+            << c.Point;
+    }
+}
+
+// Files of the application in a data folder, and two points: "then", not registered, with
+// older copies of some of them, and the registered "older", which holds only a.ini.
+struct Return_Suite : One_App {
+    Return_Suite() : One_App("exe") {
+        Write_File(Data + "/a.ini", "a now");
+        Write_File(Data + "/b.ini", "b now");
+        Write_File(Data + "/d.ini", "d now");  // the point holds no copy: returning removes it
+        Write_File(Point(Then) + "/a.ini", "a then");
+        Write_File(Point(Then) + "/b.ini", "b then");
+        Write_File(Point(Then) + "/c.ini", "c then");  // absent now
+        Write_File(Point(Then) + "/Recovery.ini", Count_Line(4) + Then_Entries[0] +
+                                                      Then_Entries[1] + Then_Entries[2] +
+                                                      Then_Entries[3]);
+        Write_File(Point(Older) + "/a.ini", "a older");
+        Write_File(Point(Older) + "/Recovery.ini", Count_Line(1) + File_Entry(1, Data, "a.ini"));
+        Write_File(Point("Empty") + "/Recovery.ini", Count_Line(0));
+        Write_File(App + "/History/Recovery/Recovery.ini",
+                   Count_Line(1) + "[Dir_1]\r\nName=" + Older + "\r\n");
+        // The first run makes the history folders and Application.ini.
+        EXPECT_EQ(Cli({"status"}).Exit_Status, 0);
+    }
+
+    std::string Data = suite.Folder / "Data";
+    std::string Then = "2012.05.31 14-05-09";
+    std::string Older = "2012.04.01 10-00-00";
+    std::string Then_Entries[4] = {
+        File_Entry(1, Data, "a.ini", "01.05.2012", "1.04"),
+        File_Entry(2, Data, "b.ini"),
+        File_Entry(3, Data, "c.ini", "", "1.02"),
+        File_Entry(4, Data, "d.ini", "02.02.2012"),
+    };
+};
+
+TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
+    struct Case {
+        std::vector<std::string> Files;
+        std::map<std::string, std::string> Data;   // the data folder after: name, bytes
+        std::map<std::string, std::string> Saved;  // copies in the new point
+        std::vector<int> Listed;                   // entries of "then" in the new point's list
+        std::map<std::string, std::string> Given;  // copies the registered point receives
+    };
+    const Case cases[] = {
+        {{},
+         {{"a.ini", "a then"}, {"b.ini", "b then"}, {"c.ini", "c then"}},
+         {{"a.ini", "a now"}, {"b.ini", "b now"}, {"d.ini", "d now"}},
+         {1, 2, 3, 4},
+         {{"b.ini", "b now"}, {"d.ini", "d now"}}},
+        {{"b.ini"},
+         {{"a.ini", "a now"}, {"b.ini", "b then"}, {"d.ini", "d now"}},
+         {{"b.ini", "b now"}},
+         {2},
+         {{"b.ini", "b now"}}},
+        {{"c.ini", "a.ini"},
+         {{"a.ini", "a then"}, {"b.ini", "b now"}, {"c.ini", "c then"}, {"d.ini", "d now"}},
+         {{"a.ini", "a now"}},
+         {1, 3},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.Files);
+        Return_Suite s;
+        const auto before = Tree(s.suite.Folder.Path());
+        std::vector<std::string> arguments{"return", "1", s.Then};
+        arguments.insert(arguments.end(), c.Files.begin(), c.Files.end());
+        const std::string earliest = Utc_Stamp();
+        const auto run = s.Cli(arguments);
+        const std::string latest = Utc_Stamp();
+        EXPECT_EQ(run.Exit_Status, 0) << shown << run.Err;
+        EXPECT_EQ(run.Err, "") << shown;
+        const std::string said = s.Who() + ": returned to point \"" + s.Then +
+                                 "\"; the present files are saved in point \"";
+        ASSERT_EQ(run.Out.rfind(said, 0), 0u) << run.Out;
+        const std::string stamp = run.Out.substr(said.size(), 19);
+        EXPECT_EQ(run.Out, said + stamp + "\"\n");
+        EXPECT_LE(earliest, stamp);
+        EXPECT_GE(latest, stamp);
+
+        // Everything else in the suite stays as it was.
+        auto expected = before;
+        std::erase_if(expected, [](const auto& entry) { return entry.first.rfind("Data/", 0) == 0; });
+        for (const auto& [name, bytes] : c.Data) {
+            expected["Data/" + name] = bytes;
+        }
+        const std::string rec = s.Name + "/History/Recovery/";
+        expected[rec + stamp] = "<folder>";
+        std::string list = Count_Line(static_cast<int>(c.Listed.size()));
+        int number = 0;
+        for (const int entry : c.Listed) {
+            const std::string& text = s.Then_Entries[entry - 1];
+            list += "[File_" + std::to_string(++number) + text.substr(text.find(']'));
+        }
+        expected[rec + stamp + "/Recovery.ini"] = list;
+        for (const auto& [name, bytes] : c.Saved) {
+            expected[rec + stamp + "/" + name] = bytes;
+        }
+        std::string older_list = File_Entry(1, s.Data, "a.ini");
+        number = 1;
+        for (const int entry : c.Listed) {
+            const std::string& text = s.Then_Entries[entry - 1];
+            const std::string name = text.substr(text.find("Name=") + 5, 5);
+            if (c.Given.count(name)) {
+                older_list += "[File_" + std::to_string(++number) + text.substr(text.find(']'));
+                expected[rec + s.Older + "/" + name] = c.Given.at(name);
+            }
+        }
+        expected[rec + s.Older + "/Recovery.ini"] = Count_Line(number) + older_list;
+        expected[rec + "Recovery.ini"] = Count_Line(2) + "[Dir_1]\r\nName=" + s.Older +
+                                         "\r\n[Dir_2]\r\nName=" + stamp + "\r\n";
+        EXPECT_EQ(Tree(s.suite.Folder.Path()), expected) << shown;
+
+        const auto status = s.Cli({"status"});
+        EXPECT_NE(status.Out.find("  point: " + stamp + "\n"), std::string::npos) << status.Out;
+    }
+}
+
+TEST(Manager_Cli, ReturnRefusalsChangeNothing) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Error;  // after "manager-cli: " and the slot
+    };
+    Return_Suite s;
+    const Case cases[] = {
+        {{"return", "1", s.Then, "z.ini"}, ": point \"" + s.Then + "\" holds no file \"z.ini\""},
+        {{"return", "1", s.Then, "a.ini", "z.ini"},
+         ": point \"" + s.Then + "\" holds no file \"z.ini\""},
+        {{"return", "1", s.Then, "a.ini", s.Data + "/b.ini"},
+         ": point \"" + s.Then + "\" holds no file \"" + s.Data + "/b.ini\""},
+        {{"return", "1", "nope"}, ": no recovery point \"nope\""},
+        {{"return", "1", "Empty"}, ": point \"Empty\" lists no file to return"},
+    };
+    const auto before = Tree(s.suite.Folder.Path());
+    for (const auto& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.Arguments);
+        const auto run = s.Cli(c.Arguments);
+        EXPECT_EQ(run.Exit_Status, 1) << shown;
+        EXPECT_EQ(run.Out, "") << shown;
+        EXPECT_EQ(run.Err, "manager-cli: " + s.Who() + c.Error + "\n") << shown;
+        EXPECT_EQ(Tree(s.suite.Folder.Path()), before) << shown;
+    }
+}
+
+TEST(Manager_Cli, ReturnStopsAndRestartsTheRunningApplication) {
+    One_App app;
+    const std::string then = "2012.03.01 09-00-00";
+    const std::string earlier = Other_Version(9);
+    Write_File(app.Point(then) + "/" + app.Name + ".exe", earlier, true);
+    Write_File(app.Point(then) + "/Recovery.ini",
+               Count_Line(1) + File_Entry(1, app.App, app.Name + ".exe", "01.03.2012", "1.03"));
+    ASSERT_EQ(app.Cli({"run", "1"}).Exit_Status, 0);
+    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
+    const auto old_program = Programs_Under(app.App);
+
+    const auto run = app.Cli({"return", "1", then});
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const std::string stamp = run.Out.substr(run.Out.size() - 21, 19);
+    EXPECT_EQ(Read_Bytes(app.Executable()), earlier);
+    EXPECT_EQ(Read_Bytes(app.Point(stamp) + "/" + app.Name + ".exe"), Stand_In());
+    EXPECT_EQ(Read_Bytes(app.App + "/History/Application/Application.ini"),
+              Application_Ini(app.Name, "1.03", "01.03.2012"));
+    const auto new_program = Programs_Under(app.App);
+    EXPECT_EQ(new_program.size(), 1u);
+    EXPECT_NE(new_program, old_program);
+    EXPECT_EQ(Wait_For_Starts(app.App, 2),
+              (std::vector<std::string>{std::to_string(Stand_In().size()),
+                                        std::to_string(earlier.size())}));
+}
+
+}  // namespace
