@@ -36,6 +36,12 @@ void Set_Program_Folders(Manager_State& state, const std::string& folder_text) {
 }
 
 void Start_Manager(Manager_State& state, const Manager_Command_Line& command_line) {
+    if (!command_line.Error.empty()) {
+        // The start stops here: nothing is loaded, and the window closes when shown.
+        state.App_Select = 0;
+        state.App_Count = 0;
+        return;
+    }
     state.App_Select = command_line.App_Select;
     Set_Program_Folders(state, command_line.Folder_Text);
     state.View.Rec_Return_Enabled = false;

@@ -26,8 +26,8 @@ Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments
 void Set_Program_Folders(Manager_State& state, const std::string& folder_text);
 
 // The start-up of the window: loads and opens the slots, lists their archived versions and
-// recovery points, counts the installed ones. Throws platform::File_Error when a history
-// folder cannot be made.
+// recovery points, counts the installed ones. A command line with an error loads nothing.
+// Throws platform::File_Error when a history folder cannot be made.
 void Start_Manager(Manager_State& state, const Manager_Command_Line& command_line);
 
 struct App_Button {

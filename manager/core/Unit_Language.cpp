@@ -261,10 +261,8 @@ void Close_LNG_Tables(LNG_Tables& tables) {
 }
 
 std::string LNG_Text(const LNG_Data_record& data, LNG_Tables& tables, std::string_view key) {
-    const bool opened_here = !tables.LNG_Keys || !tables.MNG_Keys;
-    if (opened_here) {
-        Open_LNG_Tables(data, tables);
-    }
+    const bool opened_here = !tables.LNG_Keys;
+    Open_LNG_Tables(data, tables);  // makes only what is missing
     std::string result;
     if (data.Name != "English") {
         if (const auto i = Find_Key(*tables.LNG_Keys, key)) {

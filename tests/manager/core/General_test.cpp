@@ -115,6 +115,17 @@ TEST_F(Start_Manager_Test, WithoutInstallFileNothingIsShown) {
     EXPECT_EQ(State.View.Caption, "");
 }
 
+TEST_F(Start_Manager_Test, ASlotThatIsNoNumberStopsTheStart) {
+    Suite_.Add_Application("Alpha");
+    Suite_.Write_Install(Suite_.Install_Section(1, "Alpha", "1.00", "01.01.2020"));
+    const Manager_Command_Line line = Read_Command_Line({"one", Suite_.Manager_Folder()}, "");
+    ASSERT_NE(line.Error, "");
+    Start_Manager(State, line);
+    EXPECT_EQ(State.App_Count, 0);
+    EXPECT_FALSE(State.App_Data[1].Installed);
+    EXPECT_FALSE(Show_Manager(State).has_value());
+}
+
 TEST_F(Start_Manager_Test, OpensEveryInstalledSlotAndSelectsTheLowest) {
     Suite_.Add_Application("Alpha");
     Suite_.Add_Application("Omega");
