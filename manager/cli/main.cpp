@@ -1,6 +1,7 @@
 // manager-cli: the application manager's operations without the window.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,14 @@ bool Tell(const Reports& problems) {
     return problems.empty();
 }
 
-// The program folder as given, made absolute and without trailing separators.
+// The program folder as given, made absolute and tidy ("." and ".." resolved, no trailing
+// separator), so that the folder above it is the right one.
 std::string Program_Folder(const std::string& given) {
     std::string folder = given.empty() ? platform::Current_Folder() : given;
     if (!platform::Is_Absolute_Path(folder)) {
         folder = platform::Current_Folder() + platform::Path_Separator + folder;
     }
+    folder = std::filesystem::path(folder).lexically_normal().string();
     while (folder.size() > 1 && folder.back() == platform::Path_Separator) {
         folder.pop_back();
     }

@@ -122,6 +122,31 @@ bool Wait_Until_Gone(Manager_State& state, const std::string& name) {
     return true;
 }
 
+bool Stop_Application(Manager_State& state, Reports& problems) {
+    const std::uint8_t s = state.App_Select;
+    const auto& slot = state.App_Data[s];
+    const auto ended = Find_Process_Id(*state.Processes, slot.Name, true);
+    state.Was_Running = ended.has_value();
+    if (Wait_Until_Gone(state, slot.Name)) {
+        return true;
+    }
+    const std::string what = Slot_Label(state, s) + ": " + Executable_Path(slot) + ": ";
+    bool ended_is_gone = ended.has_value();
+    for (const auto& process : state.Processes->List()) {
+        ended_is_gone = ended_is_gone && process.Id != *ended;
+    }
+    if (ended_is_gone) {
+        // Another program of the name holds on: put back the one that was ended.
+        state.Processes->Start(Executable_Path(slot), slot.Dir);
+        problems.push_back(what + "another program named " + slot.Name +
+                           " still runs; nothing was changed, the ended program was started "
+                           "again");
+    } else {
+        problems.push_back(what + "the program did not stop; nothing was changed");
+    }
+    return false;
+}
+
 Operation_Result Set_Version(Manager_State& state) {
     Operation_Result result;
     const std::uint8_t s = state.App_Select;
@@ -133,10 +158,7 @@ Operation_Result Set_Version(Manager_State& state) {
                                   ": no such archived version");
         return result;
     }
-    state.Was_Running = Find_Process(*state.Processes, slot.Name, true);
-    if (!Wait_Until_Gone(state, slot.Name)) {
-        result.Problems.push_back(Slot_Label(state, s) + ": " + Executable_Path(slot) +
-                                  ": the program did not stop; nothing was changed");
+    if (!Stop_Application(state, result.Problems)) {
         return result;
     }
     state.Processes->Sleep(Settle_Time);

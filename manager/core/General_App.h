@@ -32,6 +32,11 @@ struct Operation_Result {
 // Waits, in Wait_Step steps and for at most Wait_Limit, until no program of the name runs.
 bool Wait_Until_Gone(Manager_State& state, const std::string& name);
 
+// Ends the selected slot's running program (Was_Running tells whether one ran) and waits until
+// no program of its name is left. When one still runs after Wait_Limit, the program it ended,
+// if that one is gone, is started again, and false comes back with a report.
+bool Stop_Application(Manager_State& state, Reports& problems);
+
 // Installs the archived executable of the selected slot's Name, Ver and Date: the running
 // program is stopped first and started again after. The old executable stays until its
 // replacement is complete.

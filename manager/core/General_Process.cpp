@@ -16,9 +16,10 @@ bool Names_Match(std::string_view executable, std::string_view name) {
 
 }  // namespace
 
-bool Find_Process(Process_Service& processes, std::string_view name, bool terminate) {
+std::optional<std::int64_t> Find_Process_Id(Process_Service& processes, std::string_view name,
+                                            bool terminate) {
     if (common::Trim_Text(name).empty()) {
-        return false;
+        return std::nullopt;
     }
     const std::int64_t own = processes.Own_Id();
     for (const auto& process : processes.List()) {
@@ -28,9 +29,13 @@ bool Find_Process(Process_Service& processes, std::string_view name, bool termin
         if (terminate) {
             processes.Terminate(process.Id);
         }
-        return true;
+        return process.Id;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool Find_Process(Process_Service& processes, std::string_view name, bool terminate) {
+    return Find_Process_Id(processes, name, terminate).has_value();
 }
 
 }  // namespace manager

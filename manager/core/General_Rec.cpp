@@ -5,7 +5,6 @@
 #include "common/FindUnit.h"
 #include "manager/core/General_Names.h"
 #include "manager/core/General_Panel.h"
-#include "manager/core/General_Process.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
@@ -146,10 +145,7 @@ Operation_Result Return_To_Point(Manager_State& state, const platform::Local_Dat
     }
     const std::string point_dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
 
-    state.Was_Running = Find_Process(*state.Processes, slot.Name, true);
-    if (!Wait_Until_Gone(state, slot.Name)) {
-        result.Problems.push_back(who + ": " + slot.Dir + slot.Name +
-                                  ".exe: the program did not stop; nothing was changed");
+    if (!Stop_Application(state, result.Problems)) {
         return result;
     }
 

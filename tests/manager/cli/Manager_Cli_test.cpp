@@ -114,7 +114,7 @@ std::vector<pid_t> Programs_Under(const std::string& folder) {
 
 // Ends, by id, every program started from under the folder when the test ends.
 class Program_Sweeper {
-public:
+  public:
     explicit Program_Sweeper(std::string folder) : Folder_(std::move(folder)) {}
     Program_Sweeper(const Program_Sweeper&) = delete;
     Program_Sweeper& operator=(const Program_Sweeper&) = delete;
@@ -131,13 +131,13 @@ public:
         }
     }
 
-private:
+  private:
     std::string Folder_;
 };
 
 // A program the test starts itself in a folder; ended and waited for at the end.
 class Own_Program {
-public:
+  public:
     Own_Program(const std::string& program, const std::string& folder) {
         posix_spawn_file_actions_t actions;
         ::posix_spawn_file_actions_init(&actions);
@@ -167,7 +167,7 @@ public:
         return Id_ > 0;
     }
 
-private:
+  private:
     pid_t Id_ = 0;
 };
 
@@ -182,10 +182,10 @@ std::map<std::string, std::string> Tree(const std::string& folder) {
             continue;
         }
         const std::string bytes = Read_Bytes(entry.path().string());
-        tree[path] = bytes.size() < 1024 ? bytes
-                                         : "<" + std::to_string(bytes.size()) + " bytes, hash " +
-                                               std::to_string(std::hash<std::string>{}(bytes)) +
-                                               ">";
+        tree[path] = bytes.size() < 1024
+                         ? bytes
+                         : "<" + std::to_string(bytes.size()) + " bytes, hash " +
+                               std::to_string(std::hash<std::string>{}(bytes)) + ">";
     }
     return tree;
 }
@@ -198,8 +198,8 @@ std::string Application_Ini(const std::string& name, const std::string& ver,
 // One entry of a point's file list, keys in the order the manager writes them.
 std::string File_Entry(int number, const std::string& dir, const std::string& name,
                        const std::string& date = "", const std::string& ver = "") {
-    std::string text = "[File_" + std::to_string(number) + "]\r\nDir=" + dir + "\r\nName=" + name +
-                       "\r\n";
+    std::string text =
+        "[File_" + std::to_string(number) + "]\r\nDir=" + dir + "\r\nName=" + name + "\r\n";
     if (!date.empty()) {
         text += "Date=" + date + "\r\n";
     }
@@ -237,9 +237,7 @@ struct One_App {
     std::string Archive(const std::string& ver, const std::string& date) const {
         return App + "/History/Application/" + Name + " " + ver + " " + date + ".exe";
     }
-    std::string Point(const std::string& point) const {
-        return App + "/History/Recovery/" + point;
-    }
+    std::string Point(const std::string& point) const { return App + "/History/Recovery/" + point; }
     std::string Who() const { return "slot 1 (" + Name + ")"; }
 
     Suite suite;
@@ -321,16 +319,16 @@ TEST(Manager_Cli, StatusListsEveryOpenedSlot) {
     Write_File(base + "/Gauge/History/Application/Application.ini", gauge_ini);
     Write_File(base + "/Gauge/History/Application/Gauge 3.01 02.02.2013.exe", "exe");
 
-    const std::string expected = "slot 1: Tool\n  version: 1.04\n  date: 01.05.2012\n  folder: " +
-                                 base +
-                                 "/Tool/\n"
-                                 "  archived: 1.04 01.05.2012\n"
-                                 "  archived: 1.05 01.06.2012\n"
-                                 "  point: 2012.05.31 14-05-09\n"
-                                 "slot 3: Gauge\n  version: 3.01\n  date: 02.02.2013\n  folder: " +
-                                 base +
-                                 "/Gauge/\n"
-                                 "  archived: 3.01 02.02.2013\n";
+    const std::string expected =
+        "slot 1: Tool\n  version: 1.04\n  date: 01.05.2012\n  folder: " + base +
+        "/Tool/\n"
+        "  archived: 1.04 01.05.2012\n"
+        "  archived: 1.05 01.06.2012\n"
+        "  point: 2012.05.31 14-05-09\n"
+        "slot 3: Gauge\n  version: 3.01\n  date: 02.02.2013\n  folder: " +
+        base +
+        "/Gauge/\n"
+        "  archived: 3.01 02.02.2013\n";
     // The folder listing decides the order of archived versions and points; compare them sorted.
     const auto sorted_runs = [](const std::string& text) {
         auto lines = Lines_Of(text);
@@ -352,6 +350,7 @@ TEST(Manager_Cli, StatusListsEveryOpenedSlot) {
         {{"status"}, suite.Manager_Folder()},
         {{"--folder", "Manager", "status"}, base},
         {{"--folder=" + suite.Manager_Folder() + "/", "status"}, base + "/Missing"},
+        {{"--folder", ".", "status"}, suite.Manager_Folder()},
     };
     for (const auto& way : ways) {
         const auto run = Manager_Cli(way.Arguments, way.Folder);
@@ -405,7 +404,8 @@ TEST(Manager_Cli, RunStartsTheApplicationOnlyOnce) {
     const auto first = app.Cli({"run", "1"});
     EXPECT_EQ(first.Exit_Status, 0) << first.Err;
     EXPECT_EQ(first.Out, app.Who() + ": started " + app.Executable() + "\n");
-    ASSERT_EQ(Wait_For_Starts(app.App, 1), std::vector<std::string>{std::to_string(Stand_In().size())});
+    ASSERT_EQ(Wait_For_Starts(app.App, 1),
+              std::vector<std::string>{std::to_string(Stand_In().size())});
 
     const auto again = app.Cli({"run", "1"});
     EXPECT_EQ(again.Exit_Status, 0) << again.Err;
@@ -495,6 +495,28 @@ TEST(Manager_Cli, SetVersionRefusalsChangeNothing) {
     }
 }
 
+TEST(Manager_Cli, SetVersionThatCannotStopEveryCopyLeavesTheApplicationRunning) {
+    One_App app;
+    Write_File(app.Archive("1.05", "01.06.2012"), Other_Version(5), true);
+    ASSERT_EQ(app.Cli({"run", "1"}).Exit_Status, 0);
+    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
+    // A copy of the same name started from elsewhere outlives every wait of the manager.
+    const std::string elsewhere = app.suite.Folder / "Elsewhere";
+    Write_File(elsewhere + "/" + app.Name + ".exe", Stand_In(), true);
+    Own_Program copy(elsewhere + "/" + app.Name + ".exe", elsewhere);
+    ASSERT_EQ(Wait_For_Starts(elsewhere, 1).size(), 1u);
+
+    const auto run = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(run.Err, "manager-cli: " + app.Who() + ": " + app.Executable() +
+                           ": another program named " + app.Name +
+                           " still runs; nothing was changed, the ended program was started "
+                           "again\n");
+    EXPECT_EQ(Read_Bytes(app.Executable()), Stand_In());
+    EXPECT_EQ(Wait_For_Starts(app.App, 2).size(), 2u) << "the application was left stopped";
+    EXPECT_EQ(Programs_Under(app.App).size(), 1u);
+}
+
 TEST(Manager_Cli, PointListsItsFiles) {
     struct Case {
         std::string Point;
@@ -508,16 +530,15 @@ TEST(Manager_Cli, PointListsItsFiles) {
     Write_File(app.Point(good) + "/Recovery.ini",
                Count_Line(3) + File_Entry(1, app.App, app.Name + ".exe", "01.03.2012", "1.03") +
                    File_Entry(2, data, "a.ini", "05.05.2012") + File_Entry(3, data, "b.ini"));
-    Write_File(app.Point("odd") + "/Recovery.ini",
-               Count_Line(2) + File_Entry(1, data, "a.ini", "", "1.00") +
-                   File_Entry(2, data, "../Install.ini"));
+    Write_File(app.Point("odd") + "/Recovery.ini", Count_Line(2) +
+                                                       File_Entry(1, data, "a.ini", "", "1.00") +
+                                                       File_Entry(2, data, "../Install.ini"));
     fs::create_directories(app.Point("no list"));
     const Case cases[] = {
         {good, 0,
-         app.Name +
-             ".exe Version : 1.03 Date : 01.03.2012\n"
-             "a.ini Date : 05.05.2012\n"
-             "b.ini\n",
+         app.Name + ".exe Version : 1.03 Date : 01.03.2012\n"
+                    "a.ini Date : 05.05.2012\n"
+                    "b.ini\n",
          ""},
         {"odd", 1, "a.ini Version : 1.00\n",
          ": " + app.Point("odd") +
@@ -544,9 +565,11 @@ struct Return_Suite : One_App {
         Write_File(Point(Then) + "/a.ini", "a then");
         Write_File(Point(Then) + "/b.ini", "b then");
         Write_File(Point(Then) + "/c.ini", "c then");  // absent now
-        Write_File(Point(Then) + "/Recovery.ini", Count_Line(4) + Then_Entries[0] +
-                                                      Then_Entries[1] + Then_Entries[2] +
-                                                      Then_Entries[3]);
+        std::string list = Count_Line(4);
+        for (int n = 1; n <= 4; ++n) {
+            list += Entry(n, n);
+        }
+        Write_File(Point(Then) + "/Recovery.ini", list);
         Write_File(Point(Older) + "/a.ini", "a older");
         Write_File(Point(Older) + "/Recovery.ini", Count_Line(1) + File_Entry(1, Data, "a.ini"));
         Write_File(Point("Empty") + "/Recovery.ini", Count_Line(0));
@@ -559,12 +582,23 @@ struct Return_Suite : One_App {
     std::string Data = suite.Folder / "Data";
     std::string Then = "2012.05.31 14-05-09";
     std::string Older = "2012.04.01 10-00-00";
-    std::string Then_Entries[4] = {
-        File_Entry(1, Data, "a.ini", "01.05.2012", "1.04"),
-        File_Entry(2, Data, "b.ini"),
-        File_Entry(3, Data, "c.ini", "", "1.02"),
-        File_Entry(4, Data, "d.ini", "02.02.2012"),
+    struct Listed_File {
+        std::string Name;
+        std::string Date;
+        std::string Ver;
     };
+    Listed_File Then_Files[4] = {
+        {"a.ini", "01.05.2012", "1.04"},
+        {"b.ini", "", ""},
+        {"c.ini", "", "1.02"},
+        {"d.ini", "02.02.2012", ""},
+    };
+
+    // List entry number of file k (from 1) of "then".
+    std::string Entry(int number, int k) const {
+        const auto& file = Then_Files[k - 1];
+        return File_Entry(number, Data, file.Name, file.Date, file.Ver);
+    }
 };
 
 TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
@@ -613,7 +647,8 @@ TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
 
         // Everything else in the suite stays as it was.
         auto expected = before;
-        std::erase_if(expected, [](const auto& entry) { return entry.first.rfind("Data/", 0) == 0; });
+        std::erase_if(expected,
+                      [](const auto& entry) { return entry.first.rfind("Data/", 0) == 0; });
         for (const auto& [name, bytes] : c.Data) {
             expected["Data/" + name] = bytes;
         }
@@ -621,9 +656,8 @@ TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
         expected[rec + stamp] = "<folder>";
         std::string list = Count_Line(static_cast<int>(c.Listed.size()));
         int number = 0;
-        for (const int entry : c.Listed) {
-            const std::string& text = s.Then_Entries[entry - 1];
-            list += "[File_" + std::to_string(++number) + text.substr(text.find(']'));
+        for (const int k : c.Listed) {
+            list += s.Entry(++number, k);
         }
         expected[rec + stamp + "/Recovery.ini"] = list;
         for (const auto& [name, bytes] : c.Saved) {
@@ -631,17 +665,16 @@ TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
         }
         std::string older_list = File_Entry(1, s.Data, "a.ini");
         number = 1;
-        for (const int entry : c.Listed) {
-            const std::string& text = s.Then_Entries[entry - 1];
-            const std::string name = text.substr(text.find("Name=") + 5, 5);
+        for (const int k : c.Listed) {
+            const std::string& name = s.Then_Files[k - 1].Name;
             if (c.Given.count(name)) {
-                older_list += "[File_" + std::to_string(++number) + text.substr(text.find(']'));
+                older_list += s.Entry(++number, k);
                 expected[rec + s.Older + "/" + name] = c.Given.at(name);
             }
         }
         expected[rec + s.Older + "/Recovery.ini"] = Count_Line(number) + older_list;
-        expected[rec + "Recovery.ini"] = Count_Line(2) + "[Dir_1]\r\nName=" + s.Older +
-                                         "\r\n[Dir_2]\r\nName=" + stamp + "\r\n";
+        expected[rec + "Recovery.ini"] =
+            Count_Line(2) + "[Dir_1]\r\nName=" + s.Older + "\r\n[Dir_2]\r\nName=" + stamp + "\r\n";
         EXPECT_EQ(Tree(s.suite.Folder.Path()), expected) << shown;
 
         const auto status = s.Cli({"status"});

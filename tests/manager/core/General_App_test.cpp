@@ -183,6 +183,17 @@ TEST_F(Switching, ProgramThatDoesNotStopEndsTheWaitAndTouchesNothing) {
     EXPECT_TRUE(Processes.Started.empty());
 }
 
+TEST_F(Switching, SecondProgramOfTheNameEndsTheWaitAndTheFirstRunsAgain) {
+    Processes.Running = {{11, "Tool.exe"}, {12, "tool.exe"}};
+    const auto result = Set_Version(State);
+    EXPECT_FALSE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("another program named Tool still runs"), std::string::npos);
+    EXPECT_EQ(Processes.Terminated, (std::vector<std::int64_t>{11}));
+    EXPECT_EQ(Processes.Started.size(), 1u);
+    EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
+}
+
 TEST_F(Switching, FailedCopyKeepsTheInstalledExecutable) {
     std::filesystem::permissions(Executable(), std::filesystem::perms::owner_read);
     Processes.Running = {{11, "Tool.exe"}};
