@@ -1,5 +1,7 @@
 #include "common/FindUnit.h"
 
+#include "common/Language_File.h"
+
 #include <limits>
 
 #include "platform/File_Error.h"
@@ -136,17 +138,8 @@ bool Keyed_Store::Load_Keyed_File(const std::string& path) {
     const std::string contents = platform::Read_Whole_File(path);
     Release_Keyed_Store();
     Present_ = true;
-    std::size_t start = 0;
-    while (start < contents.size()) {
-        std::size_t end = contents.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            end = contents.size();
-        }
-        Add_Line(std::string_view(contents).substr(start, end - start));
-        if (end + 1 < contents.size() && contents[end] == '\r' && contents[end + 1] == '\n') {
-            ++end;
-        }
-        start = end + 1;
+    for (const std::string_view line : Split_Lines(contents)) {
+        Add_Line(line);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/FindUnit.h"
+#include "common/Language_File.h"
 #include "platform/Files.h"
 
 namespace converter {
@@ -89,25 +90,6 @@ bool Is_English(const Converter_State& state) {
     return state.Settings.Language == "English";
 }
 
-bool Is_Blank_Or_Control(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-void Add_Language_Line(Language_State& tables, std::string_view line) {
-    while (!line.empty() && Is_Blank_Or_Control(line.front())) {
-        line.remove_prefix(1);
-    }
-    if (line.empty() || line.front() == '{') {
-        return;
-    }
-    const auto key_end = line.find_first_of(" \t");
-    const std::string_view key = line.substr(0, key_end);
-    const std::string_view text =
-        key_end == std::string_view::npos ? std::string_view() : line.substr(key_end);
-    tables.Language_Keys.push_back(common::Upper_Ascii(common::Trim_Text(key)));
-    tables.Language_Texts.emplace_back(common::Trim_Text(text));
-}
-
 }  // namespace
 
 std::string Default_Text(std::string_view key) {
@@ -124,31 +106,9 @@ std::string Language_File_Path(const Converter_State& state) {
 }
 
 void Load_Language(Converter_State& state) {
-    auto& tables = state.Language;
-    tables.Language_Keys.clear();
-    tables.Language_Texts.clear();
-    const std::string path = Language_File_Path(state);
-    if (!platform::File_Exists(path)) {
-        return;
-    }
-    const std::string contents = platform::Read_Whole_File(path);
-    // The first line is never a text entry.
-    std::size_t start = 0;
-    bool first_line = true;
-    while (start < contents.size()) {
-        std::size_t end = contents.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            end = contents.size();
-        }
-        if (!first_line) {
-            Add_Language_Line(tables, std::string_view(contents).substr(start, end - start));
-        }
-        first_line = false;
-        if (end + 1 < contents.size() && contents[end] == '\r' && contents[end + 1] == '\n') {
-            ++end;
-        }
-        start = end + 1;
-    }
+    common::Language_Table table = common::Read_Language_File(Language_File_Path(state));
+    state.Language.Language_Keys = std::move(table.Keys);
+    state.Language.Language_Texts = std::move(table.Texts);
 }
 
 void Open_Language(Converter_State& state) {

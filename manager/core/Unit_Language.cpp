@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/FindUnit.h"
+#include "common/Language_File.h"
 #include "manager/core/General_LNG.h"
 #include "platform/Files.h"
 
@@ -87,21 +88,6 @@ constexpr std::array<Named_Colour, 52> Colour_Names{{
     {"clGradientActiveCaption", 0xFF00001B},
     {"clGradientInactiveCaption", 0xFF00001C},
 }};
-
-void Add_Language_Line(LNG_Tables& tables, std::string_view line) {
-    while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') {
-        line.remove_prefix(1);
-    }
-    if (line.empty() || line.front() == '{') {
-        return;
-    }
-    const auto key_end = line.find_first_of(" \t");
-    const std::string_view key = line.substr(0, key_end);
-    const std::string_view text =
-        key_end == std::string_view::npos ? std::string_view() : line.substr(key_end);
-    tables.LNG_Keys->push_back(Upper_Ascii(common::Trim_Text(key)));
-    tables.LNG_Texts.emplace_back(common::Trim_Text(text));
-}
 
 }  // namespace
 
@@ -214,28 +200,9 @@ std::optional<std::uint32_t> Colour_From_Text(std::string_view text) {
 }
 
 void Load_LNG_File(const LNG_Data_record& data, LNG_Tables& tables) {
-    tables.LNG_Keys.emplace();
-    tables.LNG_Texts.clear();
-    if (!platform::File_Exists(data.File)) {
-        return;
-    }
-    const std::string contents = platform::Read_Whole_File(data.File);
-    std::size_t start = 0;
-    bool first_line = true;  // never an entry
-    while (start < contents.size()) {
-        std::size_t end = contents.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            end = contents.size();
-        }
-        if (!first_line) {
-            Add_Language_Line(tables, std::string_view(contents).substr(start, end - start));
-        }
-        first_line = false;
-        if (end + 1 < contents.size() && contents[end] == '\r' && contents[end + 1] == '\n') {
-            ++end;
-        }
-        start = end + 1;
-    }
+    common::Language_Table table = common::Read_Language_File(data.File);
+    tables.LNG_Keys = std::move(table.Keys);
+    tables.LNG_Texts = std::move(table.Texts);
 }
 
 void Build_MNG_Texts(LNG_Tables& tables) {
