@@ -1,9 +1,8 @@
 #include "common/FindUnit.h"
 
-#include "common/Language_File.h"
-
 #include <limits>
 
+#include "common/Language_File.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 
