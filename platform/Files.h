@@ -49,8 +49,9 @@ std::string Read_Whole_File(const std::string& path);
 // target is refused. Throws File_Error naming path.
 void Replace_File(const std::string& path, const std::string& contents);
 
-// Copies source over target, replacing it whole (temporary file, then rename) and giving it
-// the source's permissions. A read-only target is refused. Throws File_Error naming the file.
+// Copies source over target, replacing it whole (temporary file, then rename). A target that
+// exists keeps its permissions (an installed program stays executable); a new one gets the
+// source's. A read-only target is refused. Throws File_Error naming the file.
 void Copy_File(const std::string& source, const std::string& target);
 
 // Removes a file; false when it could not be removed (a missing file included).

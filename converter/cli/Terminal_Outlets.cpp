@@ -59,7 +59,7 @@ void Error_Messages::Show_Message(const std::string& text) {
 }
 
 void Desktop_Shell::Open(const std::string& path) {
-    platform::Shell_Open(path);
+    platform::Shell_Open(path);  // the table is written; opening it is a courtesy
 }
 
 }  // namespace converter::cli

@@ -12,7 +12,6 @@
 #include "manager/core/General_Panel.h"
 #include "manager/core/General_Rec.h"
 #include "manager/core/Process_Service.h"
-#include "platform/Clock.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
@@ -78,13 +77,14 @@ int Set_Version_Command(Manager_State& state, const std::string& ver, const std:
     // Only a listed archive can be chosen, as in the window's boxes.
     state.View.Ver_Text = ver;
     Select_Version(state);
+    const std::string archive = state.App_Data[state.App_Select].History_App_Dir;
     if (!Combo_Text_Is_Item(state.View.Ver_Items, ver)) {
-        return Fail(who + ": " + ver + " is not an archived version");
+        return Fail(who + ": " + archive + ": no archived version " + ver);
     }
     state.View.Date_Text = date;
     Select_Date(state);
     if (!Combo_Text_Is_Item(state.View.Date_Items, date)) {
-        return Fail(who + ": no archived version " + ver + " of " + date);
+        return Fail(who + ": " + archive + ": no archived version " + ver + " of " + date);
     }
     const Operation_Result result = Set_Version(state);
     Tell(result.Problems);
@@ -165,14 +165,13 @@ int Return_Command(Manager_State& state, const std::string& point,
     if (!state.View.Rec_Return_Enabled) {
         return Fail(who + ": point \"" + point + "\" lists no file to return");
     }
-    const platform::Local_Date_Time now = platform::Now_Local();
-    const Operation_Result result = Return_To_Point(state, now);
+    const Return_Result result = Return_To_Point(state);
     clean = Tell(result.Problems) && clean;
     if (!result.Done) {
         return Exit_Failed;
     }
     std::printf("%s: returned to point \"%s\"; the present files are saved in point \"%s\"\n",
-                who.c_str(), point.c_str(), Recovery_Stamp(now).c_str());
+                who.c_str(), point.c_str(), result.New_Point.c_str());
     return clean ? Exit_Done : Exit_Failed;
 }
 
@@ -191,7 +190,8 @@ int Run(const cli::Cli_Request& request) {
         return Status(state);
     }
     if (!state.App_Data[request.Slot].Installed) {
-        return Fail("slot " + std::to_string(request.Slot) + ": no application installed there");
+        return Fail("slot " + std::to_string(request.Slot) + ": " + state.Base_Dir +
+                    "Install.ini: no application installed in this slot");
     }
     Show_Manager(state);
     Show_App(state, request.Slot);

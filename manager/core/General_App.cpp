@@ -135,15 +135,17 @@ bool Stop_Application(Manager_State& state, Reports& problems) {
     for (const auto& process : state.Processes->List()) {
         ended_is_gone = ended_is_gone && process.Id != *ended;
     }
-    if (ended_is_gone) {
-        // Another program of the name holds on: put back the one that was ended.
-        state.Processes->Start(Executable_Path(slot), slot.Dir);
-        problems.push_back(what + "another program named " + slot.Name +
-                           " still runs; nothing was changed, the ended program was started "
-                           "again");
-    } else {
+    if (!ended_is_gone) {
         problems.push_back(what + "the program did not stop; nothing was changed");
+        return false;
     }
+    // Another program of the name holds on: put back the one that was ended.
+    const Run_Outcome restart = Start_Slot_Program(state);
+    const bool restarted =
+        restart == Run_Outcome::Started || restart == Run_Outcome::Handed_To_Desktop;
+    problems.push_back(what + "another program named " + slot.Name +
+                       " still runs; nothing was changed, the ended program " +
+                       (restarted ? "was started again" : "could not be started again"));
     return false;
 }
 
@@ -167,9 +169,7 @@ Operation_Result Set_Version(Manager_State& state) {
     } catch (const platform::File_Error& error) {
         result.Problems.push_back(Slot_Label(state, s) + ": " + error.what() +
                                   " (the installed version was kept)");
-        if (state.Was_Running) {
-            Run_App(state);
-        }
+        Restart_If_It_Ran(state, result.Problems);
         return result;
     }
     try {
@@ -179,18 +179,13 @@ Operation_Result Set_Version(Manager_State& state) {
     }
     state.View.Curr_Ver_Caption = slot.Ver;
     state.View.Curr_Date_Caption = slot.Date;
-    if (state.Was_Running) {
-        Run_App(state);
-    }
+    Restart_If_It_Ran(state, result.Problems);
     result.Done = true;
     return result;
 }
 
-Run_Outcome Run_App(Manager_State& state) {
+Run_Outcome Start_Slot_Program(Manager_State& state) {
     const auto& slot = state.App_Data[state.App_Select];
-    if (Find_Process(*state.Processes, slot.Name, false)) {
-        return Run_Outcome::Already_Running;
-    }
     const std::string executable = Executable_Path(slot);
     if (!platform::File_Exists(executable)) {
         return Run_Outcome::No_Executable;
@@ -198,10 +193,29 @@ Run_Outcome Run_App(Manager_State& state) {
     // Started in its own folder; the manager's current folder stays as it is.
     if (state.Processes->Is_Executable(executable)) {
         return state.Processes->Start(executable, slot.Dir) ? Run_Outcome::Started
-                                                            : Run_Outcome::Not_Started;
+                                                              : Run_Outcome::Not_Started;
     }
-    state.Processes->Open_With_Desktop(executable);
-    return Run_Outcome::Handed_To_Desktop;
+    return state.Processes->Open_With_Desktop(executable) ? Run_Outcome::Handed_To_Desktop
+                                                          : Run_Outcome::Not_Started;
+}
+
+Run_Outcome Run_App(Manager_State& state) {
+    if (Find_Process(*state.Processes, state.App_Data[state.App_Select].Name, false)) {
+        return Run_Outcome::Already_Running;
+    }
+    return Start_Slot_Program(state);
+}
+
+void Restart_If_It_Ran(Manager_State& state, Reports& problems) {
+    if (!state.Was_Running) {
+        return;
+    }
+    const Run_Outcome outcome = Run_App(state);
+    if (outcome == Run_Outcome::No_Executable || outcome == Run_Outcome::Not_Started) {
+        const auto& slot = state.App_Data[state.App_Select];
+        problems.push_back(Slot_Label(state, state.App_Select) + ": " + Executable_Path(slot) +
+                           ": the program ran before but could not be started again");
+    }
 }
 
 }  // namespace manager

@@ -44,7 +44,14 @@ Operation_Result Set_Version(Manager_State& state);
 
 enum class Run_Outcome { Started, Handed_To_Desktop, Already_Running, No_Executable, Not_Started };
 
+// Starts the selected slot's executable in its folder, or hands it to the desktop's opener when
+// it may not be run directly.
+Run_Outcome Start_Slot_Program(Manager_State& state);
+
 // Starts the selected slot's application unless a program of its name runs.
 Run_Outcome Run_App(Manager_State& state);
+
+// Starts the application again after a change when it ran before; a failure is reported.
+void Restart_If_It_Ran(Manager_State& state, Reports& problems);
 
 }  // namespace manager

@@ -1,5 +1,6 @@
 #include "manager/core/General_Rec.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/FindUnit.h"
@@ -44,7 +45,8 @@ void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
 }
 
 // A registered older point that lacks the file receives the present copy and an entry. A
-// point folder that cannot be made ends the return; a copy that fails is reported.
+// point folder that cannot be made ends the return; a copy that fails, or a point whose list
+// is invalid, is reported and left as it is.
 void Give_To_Registered_Points(const std::string& rec, const std::vector<std::string>& points,
                                const std::string& present, const App_History_Record& file,
                                const std::string& who, Reports& problems) {
@@ -55,14 +57,19 @@ void Give_To_Registered_Points(const std::string& rec, const std::vector<std::st
         if (platform::File_Exists(copy)) {
             continue;
         }
+        platform::Profile_File list(folder + Separator + List_Name);
+        const std::size_t reported = problems.size();
+        const std::int32_t known = Checked_Count(list, who, problems);
+        if (problems.size() != reported) {
+            continue;
+        }
         try {
             platform::Copy_File(present, copy);
         } catch (const platform::File_Error& error) {
             problems.push_back(who + ": " + error.what() + " (not given to point " + point + ")");
             continue;
         }
-        platform::Profile_File list(folder + Separator + List_Name);
-        const std::int32_t count = Read_Count(list) + 1;
+        const std::int32_t count = std::max(known, 0) + 1;
         list.Write_String("Recovery", "Countner", std::to_string(count));
         Write_File_Entry(list, count, file);
         list.Save();
@@ -115,7 +122,9 @@ Reports Show_Point(Manager_State& state) {
             view.Point_File_Items.push_back({std::move(line), true});
             state.Point_Files.push_back(std::move(file));
         }
-        view.Rec_Return_Enabled = true;
+        if (!state.Point_Files.empty()) {
+            view.Rec_Return_Enabled = true;
+        }
     }
     view.Label_Rec_Caption = dir.substr(0, dir.size() - 1);
     state.Point_Files_Count = count > 0 ? static_cast<std::int32_t>(state.Point_Files.size()) : 0;
@@ -133,8 +142,8 @@ void Check_Return(Manager_State& state) {
     }
 }
 
-Operation_Result Return_To_Point(Manager_State& state, const platform::Local_Date_Time& moment) {
-    Operation_Result result;
+Return_Result Return_To_Point(Manager_State& state) {
+    Return_Result result;
     const std::uint8_t s = state.App_Select;
     auto& slot = state.App_Data[s];
     const std::string who = Slot_Label(state, s);
@@ -144,20 +153,23 @@ Operation_Result Return_To_Point(Manager_State& state, const platform::Local_Dat
         return result;
     }
     const std::string point_dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
-
     if (!Stop_Application(state, result.Problems)) {
         return result;
     }
 
     const std::string rec = slot.History_Rec_Dir;
-    const std::string stamp = Recovery_Stamp(moment);
+    const std::string stamp = Recovery_Stamp(state.Processes->Now());
     const std::string new_point = rec + stamp + Separator;
+    result.New_Point = stamp;
     try {
         platform::Create_Folder(rec + stamp);
         platform::Profile_File new_list(new_point + List_Name);
         std::int32_t k = Checked_Count(new_list, who, result.Problems);
         platform::Profile_File register_list(rec + List_Name);
+        const std::size_t reported = result.Problems.size();
         const std::int32_t m = Checked_Count(register_list, who, result.Problems);
+        // An invalid register is left as it is rather than overwritten from its start.
+        const bool register_valid = result.Problems.size() == reported;
         std::vector<std::string> registered;
         for (std::int32_t j = 1; j <= m; ++j) {
             const std::string name =
@@ -195,8 +207,9 @@ Operation_Result Return_To_Point(Manager_State& state, const platform::Local_Dat
                     continue;
                 }
                 Give_To_Registered_Points(rec, registered, present, file, who, result.Problems);
-                if (!platform::File_Exists(saved)) {
-                    platform::Delete_File(present);
+                if (!platform::File_Exists(saved) && !platform::Delete_File(present)) {
+                    result.Problems.push_back(who + ": " + present +
+                                              ": could not be removed, as the point holds no copy");
                 }
             }
             if (platform::File_Exists(saved)) {
@@ -218,19 +231,20 @@ Operation_Result Return_To_Point(Manager_State& state, const platform::Local_Dat
             new_list.Save();
         }
 
-        register_list.Write_String("Recovery", "Countner", std::to_string(m + 1));
-        register_list.Write_String("Dir_" + std::to_string(m + 1), "Name", stamp);
-        register_list.Save();
+        if (register_valid) {
+            register_list.Write_String("Recovery", "Countner", std::to_string(m + 1));
+            register_list.Write_String("Dir_" + std::to_string(m + 1), "Name", stamp);
+            register_list.Save();
+        }
     } catch (const platform::File_Error& error) {
         result.Problems.push_back(who + ": " + error.what());
+        Restart_If_It_Ran(state, result.Problems);
         return result;
     }
 
     Scan_Points(state);
     Show_App(state, s);
-    if (state.Was_Running) {
-        Run_App(state);
-    }
+    Restart_If_It_Ran(state, result.Problems);
     result.Done = true;
     return result;
 }

@@ -22,9 +22,13 @@ Reports Show_Point(Manager_State& state);
 // Enables the return exactly when some file of the point is checked.
 void Check_Return(Manager_State& state);
 
-// Saves the present copies of the checked files into a new point named after the moment,
-// registers it, and puts the chosen point's copies back; the application is stopped first
-// and started again after when it was running.
-Operation_Result Return_To_Point(Manager_State& state, const platform::Local_Date_Time& moment);
+struct Return_Result : Operation_Result {
+    std::string New_Point;  // the name of the point the present files were saved in
+};
+
+// Saves the present copies of the checked files into a new point named after the moment the
+// application was stopped, registers it, and puts the chosen point's copies back; the
+// application is started again after when it was running.
+Return_Result Return_To_Point(Manager_State& state);
 
 }  // namespace manager

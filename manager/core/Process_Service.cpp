@@ -22,8 +22,8 @@ bool System_Processes::Start(const std::string& executable, const std::string& f
     return platform::Start_Program(executable, folder);
 }
 
-void System_Processes::Open_With_Desktop(const std::string& path) {
-    platform::Shell_Open(path);
+bool System_Processes::Open_With_Desktop(const std::string& path) {
+    return platform::Shell_Open(path);
 }
 
 bool System_Processes::Is_Executable(const std::string& path) {
@@ -32,6 +32,10 @@ bool System_Processes::Is_Executable(const std::string& path) {
 
 void System_Processes::Sleep(std::chrono::milliseconds time) {
     std::this_thread::sleep_for(time);
+}
+
+platform::Local_Date_Time System_Processes::Now() {
+    return platform::Now_Local();
 }
 
 }  // namespace manager

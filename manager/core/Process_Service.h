@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Processes.h"
 
 namespace manager {
 
-// The processes and the passing of time as the manager sees them; the system's by default, a
-// scripted one in tests.
+// The processes, the clock and the passing of time as the manager sees them; the system's by
+// default, a scripted one in tests.
 class Process_Service {
   public:
     virtual ~Process_Service() = default;
@@ -19,10 +20,12 @@ class Process_Service {
     virtual bool Terminate(std::int64_t id) = 0;
     // Runs an executable in a folder; false when it could not be started.
     virtual bool Start(const std::string& executable, const std::string& folder) = 0;
-    // Hands a file that is no program of this system to the desktop's opener.
-    virtual void Open_With_Desktop(const std::string& path) = 0;
+    // Hands a file that is no program of this system to the desktop's opener; false when the
+    // opener could not be started.
+    virtual bool Open_With_Desktop(const std::string& path) = 0;
     virtual bool Is_Executable(const std::string& path) = 0;
     virtual void Sleep(std::chrono::milliseconds time) = 0;
+    virtual platform::Local_Date_Time Now() = 0;
 };
 
 class System_Processes : public Process_Service {
@@ -31,9 +34,10 @@ class System_Processes : public Process_Service {
     std::int64_t Own_Id() override;
     bool Terminate(std::int64_t id) override;
     bool Start(const std::string& executable, const std::string& folder) override;
-    void Open_With_Desktop(const std::string& path) override;
+    bool Open_With_Desktop(const std::string& path) override;
     bool Is_Executable(const std::string& path) override;
     void Sleep(std::chrono::milliseconds time) override;
+    platform::Local_Date_Time Now() override;
 };
 
 }  // namespace manager

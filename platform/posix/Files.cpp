@@ -231,7 +231,11 @@ void Copy_File(const std::string& source, const std::string& target) {
     }
     int read_error = 0;
     try {
-        Replace_Whole(target, info.st_mode & 07777, [&](int fd) {
+        struct stat target_info {};
+        const mode_t mode =
+            (::stat(target.c_str(), &target_info) == 0 ? target_info.st_mode : info.st_mode) &
+            07777;
+        Replace_Whole(target, mode, [&](int fd) {
             char chunk[65536];
             for (;;) {
                 const ssize_t got = ::read(in.Fd, chunk, sizeof chunk);

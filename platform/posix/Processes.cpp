@@ -1,5 +1,6 @@
 #include "platform/Processes.h"
 
+#include "platform/Files.h"
 #include "platform/posix/Child_Reaper.h"
 
 #include <dirent.h>
@@ -105,7 +106,10 @@ bool Terminate_Process(std::int64_t id) {
     return id > 0 && ::kill(static_cast<pid_t>(id), SIGKILL) == 0;
 }
 
-bool Start_Program(const std::string& executable, const std::string& folder) {
+bool Start_Program(const std::string& given, const std::string& folder) {
+    // The folder change comes first, so a relative path must not depend on it.
+    const std::string executable =
+        given.empty() || given.front() == '/' ? given : Current_Folder() + "/" + given;
     posix_spawn_file_actions_t actions;
     if (::posix_spawn_file_actions_init(&actions) != 0) {
         return false;

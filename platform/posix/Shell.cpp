@@ -9,15 +9,16 @@ extern char** environ;
 
 namespace platform {
 
-void Shell_Open(const std::string& path) {
+bool Shell_Open(const std::string& path) {
     std::string program = "xdg-open";
     std::string argument = path;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     if (::posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        return;
+        return false;
     }
     Reap_When_Ended(child);
+    return true;
 }
 
 }  // namespace platform

@@ -19,17 +19,22 @@ std::size_t Entries_In(const std::string& folder) {
                                                   std::filesystem::directory_iterator()));
 }
 
-TEST(Files_Copy_Test, ReplacesTheTargetWholeWithTheSourcesPermissions) {
+TEST(Files_Copy_Test, ReplacesTheTargetWholeKeepingItsPermissions) {
+    using std::filesystem::perms;
     Temp_Folder folder;
     const std::string source = folder.Write("new.exe", "new version");
     const std::string target = folder.Write("Tool.exe", "old version, longer than the new one");
-    std::filesystem::permissions(source, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(source, perms::owner_read | perms::owner_write);
+    std::filesystem::permissions(target, perms::owner_all);
     platform::Copy_File(source, target);
     EXPECT_EQ(Read_Bytes(target), "new version");
-    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(target).permissions(), perms::owner_all);  // still runs
     EXPECT_EQ(Entries_In(folder.Path()), 2u);  // no temporary file left
+    // A new file takes the source's permissions.
+    std::filesystem::permissions(source, perms::owner_all);
     platform::Copy_File(source, folder / "fresh.exe");
     EXPECT_EQ(Read_Bytes(folder / "fresh.exe"), "new version");
+    EXPECT_EQ(std::filesystem::status(folder / "fresh.exe").permissions(), perms::owner_all);
 }
 
 TEST(Files_Copy_Test, FailuresNameTheFileAndKeepTheTarget) {

@@ -48,12 +48,15 @@ TEST(Processes_Test, StartedProgramIsListedByFileNameAndEndsWithoutAZombie) {
     }
     ASSERT_NE(id, 0);
     EXPECT_TRUE(platform::Terminate_Process(id));
+    // Ended and reaped: not even a zombie is left in the process table.
+    const std::string entry = "/proc/" + std::to_string(id);
     bool gone = false;
     for (int i = 0; i < 500 && !gone; ++i) {
-        gone = !Listed(id);  // a zombie would stay listed
+        gone = !std::filesystem::exists(entry);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(gone);
+    EXPECT_FALSE(Listed(id));
 }
 
 TEST(Processes_Test, RefusesWhatCannotRun) {

@@ -377,8 +377,16 @@ TEST(Manager_Cli, RefusesWhenTheSlotHoldsNoApplication) {
     const Case cases[] = {
         {"no Install.ini", false, false, {"status"}, "@/Install.ini: no installed application"},
         {"no executable", true, false, {"run", "1"}, "@/Install.ini: no installed application"},
-        {"empty slot", true, true, {"run", "2"}, "slot 2: no application installed there"},
-        {"empty slot", true, true, {"point", "5", "p"}, "slot 5: no application installed there"},
+        {"empty slot",
+         true,
+         true,
+         {"run", "2"},
+         "slot 2: @/Install.ini: no application installed in this slot"},
+        {"empty slot",
+         true,
+         true,
+         {"point", "5", "p"},
+         "slot 5: @/Install.ini: no application installed in this slot"},
     };
     for (const auto& c : cases) {
         Suite suite;
@@ -390,8 +398,8 @@ TEST(Manager_Cli, RefusesWhenTheSlotHoldsNoApplication) {
         }
         const auto run = Manager_Cli(c.Arguments, suite.Manager_Folder());
         std::string error = c.Error;
-        if (error[0] == '@') {
-            error.replace(0, 1, suite.Folder.Path());
+        if (const auto at = error.find('@'); at != std::string::npos) {
+            error.replace(at, 1, suite.Folder.Path());
         }
         EXPECT_EQ(run.Exit_Status, 1) << c.What;
         EXPECT_EQ(run.Out, "") << c.What;
@@ -476,8 +484,9 @@ TEST(Manager_Cli, SetVersionRefusalsChangeNothing) {
     const std::string foreign = app.App + "/History/Application/Other 1.06 03.03.2012.exe";
     Write_File(foreign, Other_Version(6), true);
     const Case cases[] = {
-        {"2.00", "01.06.2012", ": 2.00 is not an archived version"},
-        {"1.05", "09.09.2012", ": no archived version 1.05 of 09.09.2012"},
+        {"2.00", "01.06.2012", ": " + app.App + "/History/Application/: no archived version 2.00"},
+        {"1.05", "09.09.2012",
+         ": " + app.App + "/History/Application/: no archived version 1.05 of 09.09.2012"},
         {"1.06", "03.03.2012",
          ": " + app.Archive("1.06", "03.03.2012") + ": no such archived version"},
     };

@@ -150,6 +150,19 @@ TEST_F(Switching, RunningProgramIsStoppedReplacedAndStartedAgain) {
               (std::vector<std::string>{Executable() + " in " + Tools.App_Folder("Tool") + "/"}));
 }
 
+TEST_F(Switching, InstalledProgramStaysExecutableAndAFailedRestartIsReported) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(Executable(), perms::owner_all);
+    std::filesystem::permissions(Archive, perms::owner_read | perms::owner_write);
+    Processes.Running = {{11, "Tool.exe"}};
+    Processes.Start_Works = false;
+    const auto result = Set_Version(State);
+    EXPECT_TRUE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("could not be started again"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(Executable()).permissions(), perms::owner_all);
+}
+
 TEST_F(Switching, ProgramNotRunningIsNotStarted) {
     Processes.Running = {{10, "Toolbox.exe"}};
     EXPECT_TRUE(Set_Version(State).Done);

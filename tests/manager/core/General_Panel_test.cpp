@@ -20,6 +20,19 @@ std::vector<std::string> Sorted(std::vector<std::string> texts) {
     return texts;
 }
 
+// The names of a folder's entries in the order the system lists them, only those wanted.
+std::vector<std::string> Listed_Among(const std::string& folder,
+                                      const std::vector<std::string>& wanted) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 class Panel : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -75,6 +88,17 @@ TEST_F(Panel, ScansArchivedVersionsAndRecoveryPoints) {
     ASSERT_EQ(slot.Points_Count, 2);
     EXPECT_EQ(Sorted({slot.Points[0].Dir, slot.Points[1].Dir}),
               (std::vector<std::string>{"2012.05.31 14-05-09/", "2013.01.01 00-00-00/"}));
+    // Both lists keep the order in which the folder lists its entries.
+    std::vector<std::string> files;
+    for (const auto& v : slot.Versions) {
+        files.push_back(v.Name + " " + v.Ver + " " + v.Date + ".exe");
+    }
+    EXPECT_EQ(files, Listed_Among(app, files));
+    std::vector<std::string> points;
+    for (const auto& p : slot.Points) {
+        points.push_back(p.Dir.substr(0, p.Dir.size() - 1));
+    }
+    EXPECT_EQ(points, Listed_Among(rec, points));
     // Slots that were never opened keep empty lists.
     EXPECT_EQ(State.App_Data[2].Versions_Count, 0);
 }

@@ -126,7 +126,7 @@ TEST_F(Recovery, CheckReturnFollowsTheCheckMarks) {
 TEST_F(Recovery, ReturnSavesThePresentFilesAndPutsThePointBack) {
     Processes.Running = {{7, "Tool.exe"}};
     Choose(Point);
-    const auto result = Return_To_Point(State, Moment);
+    const auto result = Return_To_Point(State);
     EXPECT_TRUE(result.Done);
     EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
 
@@ -185,7 +185,7 @@ TEST_F(Recovery, OnlyCheckedFilesAreTouched) {
     State.View.Point_File_Items[0].Checked = false;
     State.View.Point_File_Items[2].Checked = false;
     std::filesystem::remove(App + "/config.ini");  // a present file that is missing
-    ASSERT_TRUE(Return_To_Point(State, Moment).Done);
+    ASSERT_TRUE(Return_To_Point(State).Done);
     EXPECT_EQ(In_App("Tool.exe"), "present exe");
     EXPECT_EQ(In_App("config.ini"), "saved config");
     EXPECT_EQ(Read_Bytes(Data + "/Ecu.dat"), "present data");
@@ -200,11 +200,11 @@ TEST_F(Recovery, TwoReturnsInOneSecondShareTheFolder) {
     Choose(Point);
     State.View.Point_File_Items[0].Checked = false;
     State.View.Point_File_Items[2].Checked = false;
-    ASSERT_TRUE(Return_To_Point(State, Moment).Done);
+    ASSERT_TRUE(Return_To_Point(State).Done);
     Choose(Point);
     State.View.Point_File_Items[1].Checked = false;
     State.View.Point_File_Items[2].Checked = false;
-    ASSERT_TRUE(Return_To_Point(State, Moment).Done);
+    ASSERT_TRUE(Return_To_Point(State).Done);
     EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini"),
               "[Recovery]\r\nCountner=2\r\n[File_1]\r\nDir=" + App + "\r\nName=config.ini\r\n" +
                   "[File_2]\r\nDir=" + App +
@@ -219,7 +219,7 @@ TEST_F(Recovery, NothingCheckedStillMakesAndRegistersAnUnlistedPoint) {
     for (auto& item : State.View.Point_File_Items) {
         item.Checked = false;
     }
-    ASSERT_TRUE(Return_To_Point(State, Moment).Done);
+    ASSERT_TRUE(Return_To_Point(State).Done);
     EXPECT_TRUE(platform::Folder_Exists(Rec + Stamp));
     EXPECT_FALSE(platform::File_Exists(Rec + Stamp + "/Recovery.ini"));
     EXPECT_NE(In_Rec("Recovery.ini").find("Name=" + Stamp), std::string::npos);
@@ -233,7 +233,7 @@ TEST_F(Recovery, PresentFileThatCannotBeSavedIsLeftAlone) {
     Tools.Folder.Write("Tool/History/Recovery/" + Stamp + "/config.ini", "in the way");
     std::filesystem::permissions(Rec + Stamp + "/config.ini", std::filesystem::perms::owner_read);
     Choose(Point);
-    const auto result = Return_To_Point(State, Moment);
+    const auto result = Return_To_Point(State);
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find(App + "/config.ini"), std::string::npos);
@@ -247,7 +247,7 @@ TEST_F(Recovery, ProgramThatDoesNotStopLeavesEverythingAsItWas) {
     Processes.Running = {{7, "tool.EXE"}};
     Processes.Refuses_To_Die = true;
     Choose(Point);
-    const auto result = Return_To_Point(State, Moment);
+    const auto result = Return_To_Point(State);
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("did not stop"), std::string::npos);
@@ -275,13 +275,34 @@ TEST_F(Recovery, NamesThatLeaveTheirFolderAreSkippedAndReported) {
     EXPECT_EQ(shown.size(), 2u);
     ASSERT_EQ(State.View.Point_File_Items.size(), 1u);
     EXPECT_EQ(State.View.Point_File_Items[0].Text, "config.ini");
-    const auto result = Return_To_Point(State, Moment);
+    const auto result = Return_To_Point(State);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("Dir_1"), std::string::npos);
     EXPECT_EQ(Read_Bytes(Tools.Folder / "Install.ini").find("Countner"), std::string::npos);
     EXPECT_EQ(In_Rec(Older + "/config.ini"), "older config");
     EXPECT_EQ(In_Rec(Stamp + "/config.ini"), "present config");
     EXPECT_EQ(In_App("config.ini"), "saved config");
+}
+
+TEST_F(Recovery, InvalidRegisterIsReportedAndLeftAsItIs) {
+    const std::string broken = "[Recovery]\r\nCountner=99999\r\n[Dir_1]\r\nName=" + Older + "\r\n";
+    Write_Register(broken);
+    Choose(Point);
+    const auto result = Return_To_Point(State);
+    EXPECT_TRUE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("99999"), std::string::npos);
+    EXPECT_EQ(In_Rec("Recovery.ini"), broken);
+    EXPECT_EQ(In_App("config.ini"), "saved config");
+    EXPECT_EQ(result.New_Point, Stamp);
+}
+
+TEST_F(Recovery, PointWithoutUsableEntriesCannotBeReturnedTo) {
+    Write_Point(Point, "[Recovery]\r\nCountner=1\r\n[File_1]\r\nDir=" + App + "\r\nName=..\r\n",
+                {});
+    EXPECT_EQ(Choose(Point).size(), 1u);
+    EXPECT_TRUE(State.View.Point_File_Items.empty());
+    EXPECT_FALSE(State.View.Rec_Return_Enabled);
 }
 
 TEST_F(Recovery, HugeCountsAreInvalidLists) {

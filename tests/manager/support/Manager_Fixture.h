@@ -29,11 +29,15 @@ class Scripted_Processes : public manager::Process_Service {
         Started.push_back(executable + " in " + folder);
         return Start_Works;
     }
-    void Open_With_Desktop(const std::string& path) override { Opened.push_back(path); }
+    bool Open_With_Desktop(const std::string& path) override {
+        Opened.push_back(path);
+        return Start_Works;
+    }
     bool Is_Executable(const std::string& path) override {
         return std::filesystem::exists(path) && Executables_Run_Directly;
     }
     void Sleep(std::chrono::milliseconds time) override { Slept += time; }
+    platform::Local_Date_Time Now() override { return Clock; }
 
     std::vector<platform::Process_Entry> Running;
     std::int64_t Own = 1;
@@ -44,6 +48,7 @@ class Scripted_Processes : public manager::Process_Service {
     std::vector<std::string> Started;
     std::vector<std::string> Opened;
     std::chrono::milliseconds Slept{0};
+    platform::Local_Date_Time Clock{2026, 12, 15, 13, 45, 7};
 };
 
 // A suite folder: Base/Install.ini, Base/Manager/ (the manager's program folder) and one
