@@ -35,6 +35,9 @@ struct Folder_Entry {
 // system lists them; "." and ".." are left out. A missing folder gives an empty list.
 std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::string& pattern);
 
+// Both paths name one existing file (the same file, or links to it).
+bool Same_File(const std::string& a, const std::string& b);
+
 // The process's current folder, without a trailing separator except at the root.
 std::string Current_Folder();
 

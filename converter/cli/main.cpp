@@ -6,7 +6,6 @@
 #include "common/FindUnit.h"
 #include "converter/cli/Cli_Options.h"
 #include "converter/cli/Terminal_Outlets.h"
-#include "converter/core/Calc_Unit.h"
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
@@ -22,12 +21,15 @@ using namespace converter;
 enum Exit_Status { Exit_Done = 0, Exit_Failed = 1, Exit_Usage = 2 };
 
 Converter_State Make_State(const cli::Cli_Options& options) {
-    Converter_State state = Start_Converter_State();
+    // No settings file here, so the program's own name plays no part.
+    Converter_State state = Make_Converter_State(platform::Current_Folder(), "tarvex-cli");
     state.Settings.File_CFG_Name = options.Config;
     state.Settings.Language = options.Language;
     state.Settings.Line_Number = options.Line_Numbers;
     state.Settings.Launch_Excel = options.Open;
-    state.Field_Separator = options.Separator.value_or(Field_Separator_For(System_Language_Name()));
+    if (options.Separator) {
+        state.Field_Separator = *options.Separator;
+    }
     if (options.Decimal) {
         state.Decimal_Separator = *options.Decimal;
     }

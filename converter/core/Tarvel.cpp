@@ -20,6 +20,7 @@ Converter_State Make_Converter_State(std::string working_folder, std::string pro
     state.Working_Folder = std::move(working_folder);
     state.Program_Base_Name = std::move(program_base_name);
     state.Settings.File_OSC_Path = state.Working_Folder;
+    state.Field_Separator = Field_Separator_For(System_Language_Name());
     state.Decimal_Separator = platform::User_Decimal_Separator();
     return state;
 }

@@ -10,7 +10,8 @@ namespace converter {
 inline constexpr std::string_view Program_Version = "1.05";
 
 // A state for the given working folder and program base name: default settings (the
-// recording folder is the working folder) and the machine's decimal separator.
+// recording folder is the working folder), the cell separator by the system language and the
+// machine's decimal separator.
 Converter_State Make_Converter_State(std::string working_folder, std::string program_base_name);
 
 // The program base name of an executable path: its file name without folder and extension.

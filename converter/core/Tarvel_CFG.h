@@ -35,7 +35,8 @@ std::int32_t Read_Profile_Integer(const platform::Profile_File& profile, std::st
 
 // Reads the current configuration into Config_Records, then Show_Parameters. A missing file
 // gives an empty list. A file with more than Max_Parameter_Count parameters leaves the list
-// empty and throws platform::File_Error naming it; so does a file that cannot be read.
+// empty and throws platform::File_Error naming it; so does a file that cannot be read. After
+// such an error Show_Parameters gives the (empty) view to show.
 Parameters_View Load_CFG(Converter_State& state);
 
 // Writes every record's [GEN] keys into the current configuration file when it exists; the

@@ -272,6 +272,15 @@ Convert_Result Conversion::Run() {
                    common::Strip_Extension(State_.Settings.File_OSC_Name) + ".csv\"");
         }
 
+        // Creating the table must never empty the recording or the configuration.
+        for (const std::string& input : {recording_path, config_path}) {
+            if (platform::Same_File(result.Table_Path, input)) {
+                Refuse(result.Table_Path + ": the table would overwrite " + input);
+            }
+        }
+        if (platform::Folder_Exists(recording_path)) {
+            Fail(recording_path + ": cannot open the recording: " + Reason(EISDIR));
+        }
         const Recording_File recording(std::fopen(recording_path.c_str(), "rb"));
         if (!recording) {
             Fail(recording_path + ": cannot open the recording: " + Reason(errno));

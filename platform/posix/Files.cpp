@@ -101,6 +101,13 @@ bool File_Is_Open_Elsewhere(const std::string& path) {
     return Held_By_Lock(file.Fd);
 }
 
+bool Same_File(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::string& pattern) {
     std::vector<Folder_Entry> entries;
     DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());

@@ -257,6 +257,12 @@ TEST_F(Conversion, PartialLastFrameEndsWithoutLineEnd) {
               "1   ;1;2;3;\r\n2   ;4;5;6;\r\n3   ;7;");
 }
 
+TEST_F(Conversion, PartialLastFrameWithoutNumbers) {
+    Configure(Three_Channels("011"));
+    Convert(Samples({1, 2, 3, 4, 5}));
+    EXPECT_EQ(Table(), "B;C;\r\n;;\r\n;;\r\n;;\r\n2;3;\r\n5;");
+}
+
 TEST_F(Conversion, ExactFramesEndWithTheLastLineEnd) {
     Configure(Three_Channels("101"));
     Convert(Samples({1, 2, 3, 4, 5, 6}));
@@ -429,6 +435,55 @@ TEST_F(Conversion, RecordingEndingBeforeItsFirstSampleKeepsThePartialTable) {
               "ECU data;Name: KV-ECU 4 cyl;;Date: 01.03.2025;;Version: 1.05;;\r\n\r\n" +
                   Titles);
     EXPECT_TRUE(Outlets.Opened.empty());
+}
+
+TEST_F(Conversion, UnusableRecordingsAndTablesAreFailures) {
+    Configure(Two_Channels);
+    State.Settings.Launch_Excel = true;
+    State.Settings.Line_Number = true;
+
+    // Numbered rows: the first number cell stands before the first read fails.
+    auto result = Convert("\x01");
+    EXPECT_EQ(result.Status, Convert_Status::Failed);
+    EXPECT_EQ(Table(), Titles_Numbered + "1   ;");
+
+    // A folder where the table goes.
+    std::filesystem::remove(Folder / "trip.csv");
+    std::filesystem::create_directory(Folder / "trip.csv");
+    result = Convert(Samples({1, 2}));
+    EXPECT_EQ(result.Status, Convert_Status::Failed);
+    EXPECT_NE(result.Message.find(Folder / "trip.csv"), std::string::npos);
+    std::filesystem::remove(Folder / "trip.csv");
+
+    // A folder given as the recording.
+    std::filesystem::create_directory(Folder / "folder.osc");
+    State.Settings.File_OSC_Name = "folder.osc";
+    result = Convert_Recording(State, Outlets.Outlets());
+    EXPECT_EQ(result.Status, Convert_Status::Failed);
+    EXPECT_NE(result.Message.find("Is a directory"), std::string::npos);
+    EXPECT_FALSE(Table_Exists());
+    EXPECT_FALSE(platform::File_Exists(Folder / "folder.csv"));
+    EXPECT_TRUE(Outlets.Opened.empty());
+}
+
+TEST_F(Conversion, TableNeverOverwritesTheRecording) {
+    Configure(Two_Channels);
+    const std::string recording = Samples({850, 235});
+
+    // A recording named like its own table.
+    State.Settings.File_OSC_Name = "trip.csv";
+    auto result = Convert(recording);
+    EXPECT_EQ(result.Status, Convert_Status::Refused);
+    EXPECT_NE(result.Message.find("would overwrite"), std::string::npos);
+    EXPECT_EQ(Read_Bytes(Folder / "trip.csv"), recording);
+
+    // A table name that is a link to the recording.
+    Folder.Write("real.osc", recording);
+    std::filesystem::create_symlink(Folder / "real.osc", Folder / "real.csv");
+    State.Settings.File_OSC_Name = "real.osc";
+    result = Convert_Recording(State, Outlets.Outlets());
+    EXPECT_EQ(result.Status, Convert_Status::Refused);
+    EXPECT_EQ(Read_Bytes(Folder / "real.osc"), recording);
 }
 
 TEST_F(Conversion, DecimalsBeyondTheCellTablesAreExactToo) {

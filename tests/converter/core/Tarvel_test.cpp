@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/File_Error.h"
 #include "tests/converter/core/Converter_Fixture.h"
@@ -23,6 +25,21 @@ TEST(Settings, DefaultsFollowTheWorkingFolder) {
     EXPECT_FALSE(state.Settings.Line_Number);
     EXPECT_TRUE(state.Settings.Launch_Excel);
     EXPECT_EQ(Settings_File_Path(state), "/work/shop/Tarvex.ini");
+}
+
+TEST(Settings, CellSeparatorFollowsTheSystemLanguage) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string kept = saved == nullptr ? "" : saved;
+    for (const auto& [locale, separator] :
+         {std::pair{"ru_RU.UTF-8", ';'}, std::pair{"C", ' '}, std::pair{"de_DE.UTF-8", ' '}}) {
+        ::setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(Make_Converter_State("/w", "Tarvex").Field_Separator, separator) << locale;
+    }
+    if (saved == nullptr) {
+        ::unsetenv("LC_ALL");
+    } else {
+        ::setenv("LC_ALL", kept.c_str(), 1);
+    }
 }
 
 TEST(Settings, ProgramBaseNameIsTheExecutableWithoutFolderAndExtension) {
