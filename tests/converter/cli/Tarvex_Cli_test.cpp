@@ -1,3 +1,7 @@
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -228,6 +232,51 @@ TEST(Tarvex_Cli, LanguageFileGivesCaptions) {
     EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "Klingon.lng") +
                            ": no such language file, built-in English texts used\n");
     EXPECT_EQ(Read_Bytes(work / "trip.csv").substr(0, 20), "R.P.M.,r;Vaporize;\r\n");
+}
+
+// Runs tarvex-cli with its standard error on a terminal and gives what the terminal showed.
+std::string Run_On_Terminal(const std::vector<std::string>& arguments, const std::string& folder) {
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0) {
+            ::_exit(127);
+        }
+        std::vector<std::string> texts{TARVEX_CLI};
+        texts.insert(texts.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& text : texts) {
+            argv.push_back(text.data());
+        }
+        argv.push_back(nullptr);
+        ::setenv("LC_ALL", "C", 1);
+        ::execv(TARVEX_CLI, argv.data());
+        ::_exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0) {
+            break;  // the program ended and closed the terminal
+        }
+        shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(terminal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return shown;
+}
+
+TEST(Tarvex_Cli, ShowsProgressOnATerminal) {
+    Temp_Folder work;
+    std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", work / "KV_ECU.cfg");
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc", work / "sample.osc");
+    const std::string shown = Run_On_Terminal({"convert", "sample.osc"}, work.Path());
+    EXPECT_NE(shown.find("sample.osc ["), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" 99%"), std::string::npos) << shown;  // the header counts as rows
+    EXPECT_NE(shown.find("\r\033[K"), std::string::npos);  // the bar is cleared at the end
+    EXPECT_NE(shown.find("sample.osc -> "), std::string::npos);
 }
 
 TEST(Tarvex_Cli, OpenHandsEachTableToTheDesktop) {
