@@ -23,9 +23,9 @@ namespace {
 using test_support::Read_Bytes;
 using test_support::Suite;
 
-// Names of this test process only, so tests running side by side never end each other's
-// programs.
-const std::string Name = "Tl" + std::to_string(::getpid());
+// No other test runs a real program of these names (Tool.exe and Toolbox.exe), so tests
+// running side by side never end each other's programs.
+const std::string Name = "Tool";
 
 std::size_t Lines_In(const std::string& path) {
     std::ifstream in(path);
