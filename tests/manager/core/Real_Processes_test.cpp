@@ -1,7 +1,5 @@
 // The process services with real programs: a stand-in application is started, found, ended,
 // replaced by an archived version and started again.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cctype>
