@@ -121,7 +121,9 @@ TEST_F(Real_Processes, StartFindStopReplaceAndStartAgain) {
     EXPECT_EQ(Lines_In(Tools.Folder / "box/started.log"), 1u);
 }
 
-TEST_F(Real_Processes, ListingGivesBareExecutableNames) {
+// A plain test: the fixture's clean-up ends every Tool and Toolbox, which must not happen while
+// the test above runs beside this one.
+TEST(Process_Listing, GivesBareExecutableNames) {
     const auto processes = platform::List_Processes();
     const auto own = platform::Own_Process_Id();
     bool own_listed = false;
