@@ -4,15 +4,15 @@
 #include "platform/posix/Child_Reaper.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 extern char** environ;
@@ -20,9 +20,31 @@ extern char** environ;
 namespace platform {
 namespace {
 
+// What a /proc file holds now; empty when the process has ended meanwhile (reading then fails
+// with ESRCH, which must not break the listing).
 std::string Read_Proc_File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string contents;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return contents;
+    }
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            contents.clear();
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        contents.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return contents;
 }
 
 // State letter and flags of /proc/PID/stat; the command name in parentheses may hold blanks.
