@@ -62,8 +62,12 @@ void Write_File(const std::string& path, const std::string& bytes, bool program 
 }
 
 std::string Read_Quietly(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure&) {
+        return {};  // a /proc file of a process that ended while it was read
+    }
 }
 
 std::vector<std::string> Lines_Of(const std::string& text) {
