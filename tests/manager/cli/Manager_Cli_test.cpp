@@ -449,12 +449,14 @@ TEST(Manager_Cli, SetVersionSwapsTheRunningProgramAndStartsItAgain) {
     EXPECT_EQ(Read_Bytes(app.Archive("1.05", "01.06.2012")), archived);
     EXPECT_EQ(Read_Bytes(app.App + "/History/Application/Application.ini"),
               Application_Ini(app.Name, "1.05", "01.06.2012"));
-    const auto new_program = Programs_Under(app.App);
-    EXPECT_EQ(new_program.size(), 1u);
-    EXPECT_NE(new_program, old_program);
+    // Once the new program has logged its start its command line is readable: just after its
+    // start /proc may still show it empty.
     EXPECT_EQ(Wait_For_Starts(app.App, 2),
               (std::vector<std::string>{std::to_string(Stand_In().size()),
                                         std::to_string(archived.size())}));
+    const auto new_program = Programs_Under(app.App);
+    EXPECT_EQ(new_program.size(), 1u);
+    EXPECT_NE(new_program, old_program);
     EXPECT_TRUE(box.Running());
     EXPECT_EQ(Started_Log(box_folder).size(), 1u);
 
@@ -740,12 +742,12 @@ TEST(Manager_Cli, ReturnStopsAndRestartsTheRunningApplication) {
     EXPECT_EQ(Read_Bytes(app.Point(stamp) + "/" + app.Name + ".exe"), Stand_In());
     EXPECT_EQ(Read_Bytes(app.App + "/History/Application/Application.ini"),
               Application_Ini(app.Name, "1.03", "01.03.2012"));
-    const auto new_program = Programs_Under(app.App);
-    EXPECT_EQ(new_program.size(), 1u);
-    EXPECT_NE(new_program, old_program);
     EXPECT_EQ(Wait_For_Starts(app.App, 2),
               (std::vector<std::string>{std::to_string(Stand_In().size()),
                                         std::to_string(earlier.size())}));
+    const auto new_program = Programs_Under(app.App);
+    EXPECT_EQ(new_program.size(), 1u);
+    EXPECT_NE(new_program, old_program);
 }
 
 }  // namespace
