@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "common/Language_File.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 
@@ -137,7 +136,7 @@ bool Keyed_Store::Load_Keyed_File(const std::string& path) {
     const std::string contents = platform::Read_Whole_File(path);
     Release_Keyed_Store();
     Present_ = true;
-    for (const std::string_view line : Split_Lines(contents)) {
+    for (const std::string_view line : platform::Split_Lines(contents)) {
         Add_Line(line);
     }
     return true;

@@ -6,9 +6,6 @@
 
 namespace common {
 
-// The lines of a text, each ended by CR LF, LF or CR.
-std::vector<std::string_view> Split_Lines(std::string_view text);
-
 struct Language_Table {
     std::vector<std::string> Keys;  // upper-cased, in file order
     std::vector<std::string> Texts;

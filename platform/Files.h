@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -46,6 +47,9 @@ std::string Executable_Path();
 
 // The whole contents of a file; throws File_Error when it cannot be read.
 std::string Read_Whole_File(const std::string& path);
+
+// The lines of a text, each ended by CR LF, LF or CR.
+std::vector<std::string_view> Split_Lines(std::string_view text);
 
 // Replaces the file at path whole with contents: written to a temporary file in the same
 // folder, then renamed over it, so a failure leaves the old file as it was. A read-only

@@ -37,29 +37,14 @@ bool Same_Name(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::vector<std::string> Split_Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-            ++end;
-        }
-        start = end + 1;
-    }
-    return lines;
-}
-
 }  // namespace
 
 Profile_File::Profile_File(std::string path) : Path_(std::move(path)) {
     if (File_Exists(Path_)) {
-        Lines_ = Split_Lines(Read_Whole_File(Path_));
+        const std::string contents = Read_Whole_File(Path_);
+        for (const std::string_view line : Split_Lines(contents)) {
+            Lines_.emplace_back(line);
+        }
     }
 }
 

@@ -193,7 +193,7 @@ Run_Outcome Start_Slot_Program(Manager_State& state) {
     // Started in its own folder; the manager's current folder stays as it is.
     if (state.Processes->Is_Executable(executable)) {
         return state.Processes->Start(executable, slot.Dir) ? Run_Outcome::Started
-                                                              : Run_Outcome::Not_Started;
+                                                            : Run_Outcome::Not_Started;
     }
     return state.Processes->Open_With_Desktop(executable) ? Run_Outcome::Handed_To_Desktop
                                                           : Run_Outcome::Not_Started;

@@ -8,9 +8,6 @@
 
 namespace manager {
 
-// The separator as a text, for joining paths.
-inline const std::string Separator(1, platform::Path_Separator);
-
 // Reads slot n from Base_Dir + "Install.ini"; installed when its executable exists.
 void Load_App_Install(Manager_State& state, std::uint8_t n);
 void Load_All_Apps(Manager_State& state);

@@ -32,8 +32,7 @@ void Scan_Points(Manager_State& state) {
             continue;
         }
         for (const auto& entry : platform::List_Folder(slot.History_Rec_Dir, "*")) {
-            if (entry.Name.front() == '.' ||
-                !platform::Folder_Exists(slot.History_Rec_Dir + entry.Name) ||
+            if (!entry.Is_Folder || entry.Name.front() == '.' ||
                 !platform::File_Exists(slot.History_Rec_Dir + entry.Name + Separator +
                                        "Recovery.ini")) {
                 continue;

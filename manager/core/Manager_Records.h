@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace manager {
 
 // One entry of a list: an archived version, a recovery point, or a file of a recovery point.
@@ -30,6 +32,9 @@ struct App_Data_Record {
     std::vector<App_History_Record> Points;
     std::int32_t Points_Count = 0;
 };
+
+// The separator as a text, for joining paths.
+inline const std::string Separator(1, platform::Path_Separator);
 
 inline constexpr std::size_t Slot_Count = 6;  // slots 0 to 5; 0 means none
 using App_Data_Table = std::array<App_Data_Record, Slot_Count>;

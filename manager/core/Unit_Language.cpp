@@ -5,14 +5,13 @@
 #include "common/FindUnit.h"
 #include "common/Language_File.h"
 #include "manager/core/General_LNG.h"
+#include "manager/core/Manager_Records.h"
 #include "platform/Files.h"
 
 namespace manager {
 namespace {
 
 using common::Upper_Ascii;
-
-constexpr std::string_view Sep(&platform::Path_Separator, 1);
 
 bool Same_Ignoring_Case(std::string_view a, std::string_view b) {
     return Upper_Ascii(a) == Upper_Ascii(b);
@@ -133,7 +132,7 @@ void Load_LNG_Settings(LNG_Data_record& data, const std::string& folder,
     data.Font_Color = defaults.Font_Color;
 
     common::Keyed_Store store;
-    if (store.Load_Keyed_File(folder + std::string(Sep) + application + ".ini")) {
+    if (store.Load_Keyed_File(folder + Separator + application + ".ini")) {
         if (store.Find_Key("Language")) {
             data.Name = store.Last_Value;
         }
@@ -156,7 +155,7 @@ void Load_LNG_Settings(LNG_Data_record& data, const std::string& folder,
         }
         store.Release_Keyed_Store();
     }
-    data.File = folder + std::string(Sep) + "Language" + std::string(Sep) + data.Name + ".lng";
+    data.File = folder + Separator + "Language" + Separator + data.Name + ".lng";
 }
 
 Font_Style_Set Parse_Font_Style(std::string_view text) {

@@ -101,6 +101,23 @@ bool File_Is_Open_Elsewhere(const std::string& path) {
     return Held_By_Lock(file.Fd);
 }
 
+std::vector<std::string_view> Split_Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        lines.push_back(text.substr(start, end - start));
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') {
+            ++end;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
 bool Same_File(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};

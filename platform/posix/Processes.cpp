@@ -1,17 +1,16 @@
 #include "platform/Processes.h"
 
+#include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/posix/Child_Reaper.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -23,28 +22,11 @@ namespace {
 // What a /proc file holds now; empty when the process has ended meanwhile (reading then fails
 // with ESRCH, which must not break the listing).
 std::string Read_Proc_File(const std::string& path) {
-    std::string contents;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return contents;
+    try {
+        return Read_Whole_File(path);
+    } catch (const File_Error&) {
+        return {};
     }
-    char chunk[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            contents.clear();
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        contents.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return contents;
 }
 
 // State letter and flags of /proc/PID/stat; the command name in parentheses may hold blanks.
