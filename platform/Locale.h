@@ -25,4 +25,10 @@ char Decimal_Separator_Of_Locale(std::string_view locale_name);
 // The user's decimal separator: that of LC_NUMERIC (LC_ALL first, LANG last).
 char User_Decimal_Separator();
 
+// The ANSI code page of a locale name (1251 for "ru_RU.UTF-8"); 1252 when its language has none.
+std::uint16_t Code_Page_Of_Locale(std::string_view locale_name);
+
+// The system's ANSI code page: that of the environment's LC_ALL, else LC_CTYPE, else LANG.
+std::uint16_t System_Code_Page();
+
 }  // namespace platform
