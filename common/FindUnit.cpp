@@ -1,100 +1,12 @@
 #include "common/FindUnit.h"
 
-#include <limits>
-
 #include "platform/File_Error.h"
 #include "platform/Files.h"
+#include "text/Text.h"
 
 namespace common {
-namespace {
-
-bool Is_Control_Or_Blank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trim_Front(std::string_view text) {
-    while (!text.empty() && Is_Control_Or_Blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-int Digit_Value(char c, bool hexadecimal) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (hexadecimal && c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (hexadecimal && c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
-
-std::string_view Trim_Text(std::string_view text) {
-    text = Trim_Front(text);
-    while (!text.empty() && Is_Control_Or_Blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string Upper_Ascii(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return result;
-}
-
-std::optional<std::int32_t> Text_To_Integer(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    bool hexadecimal = false;
-    if (!text.empty() && text.front() == '$') {
-        hexadecimal = true;
-        text.remove_prefix(1);
-    } else if (!text.empty() && (text.front() == 'x' || text.front() == 'X')) {
-        hexadecimal = true;
-        text.remove_prefix(1);
-    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        hexadecimal = true;
-        text.remove_prefix(2);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    // Hexadecimal digits may fill all 32 bits (FFFFFFFF is -1); decimal ones must fit.
-    const std::uint64_t limit = hexadecimal ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
-    const std::uint64_t base = hexadecimal ? 16 : 10;
-    std::uint64_t magnitude = 0;
-    for (const char c : text) {
-        const int digit = Digit_Value(c, hexadecimal);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
-    }
-    const auto bits = static_cast<std::uint32_t>(negative ? (~magnitude + 1) : magnitude);
-    return static_cast<std::int32_t>(bits);
-}
-
 void Keyed_Store::Add_Line(std::string_view line) {
-    line = Trim_Front(line);
+    line = text::Trim_Front(line);
     if (line.empty() || line.front() == '{' || line.front() == '[') {
         return;
     }
@@ -104,8 +16,8 @@ void Keyed_Store::Add_Line(std::string_view line) {
     if (key_end != std::string_view::npos) {
         value_part = line.substr(line[key_end] == '=' ? key_end + 1 : key_end);
     }
-    value_part = Trim_Text(value_part);
-    Key_List.push_back(Upper_Ascii(Trim_Text(key)));
+    value_part = text::Trim_Text(value_part);
+    Key_List.push_back(text::Upper_Ascii(text::Trim_Text(key)));
     if (value_part.empty()) {
         Value_List.emplace_back(" ");
         Comment_List.emplace_back(" ");
@@ -125,8 +37,8 @@ void Keyed_Store::Add_Line(std::string_view line) {
         brace + 1 < value_part.size() - 1
             ? value_part.substr(brace + 1, value_part.size() - 1 - (brace + 1))
             : std::string_view();
-    Value_List.emplace_back(Trim_Text(value));
-    Comment_List.emplace_back(Trim_Text(comment));
+    Value_List.emplace_back(text::Trim_Text(value));
+    Comment_List.emplace_back(text::Trim_Text(comment));
 }
 
 bool Keyed_Store::Load_Keyed_File(const std::string& path) {
@@ -136,7 +48,7 @@ bool Keyed_Store::Load_Keyed_File(const std::string& path) {
     const std::string contents = platform::Read_Whole_File(path);
     Release_Keyed_Store();
     Present_ = true;
-    for (const std::string_view line : platform::Split_Lines(contents)) {
+    for (const std::string_view line : text::Split_Lines(contents)) {
         Add_Line(line);
     }
     return true;
@@ -152,24 +64,22 @@ bool Keyed_Store::Open_Keyed_File(const std::string& path) {
 }
 
 bool Keyed_Store::Find_Key(std::string_view key) {
-    const std::string wanted = Upper_Ascii(key);
-    for (std::size_t i = 0; i < Key_List.size(); ++i) {
-        if (Upper_Ascii(Key_List[i]) == wanted) {
-            Last_Index = static_cast<std::int64_t>(i);
-            Last_Value = Value_List[i];
-            Last_Comment = Comment_List[i];
-            return true;
-        }
+    const auto found = text::Find_Ignoring_Case(Key_List, key);
+    if (!found) {
+        Last_Index = -1;
+        return false;
     }
-    Last_Index = -1;
-    return false;
+    Last_Index = static_cast<std::int64_t>(*found);
+    Last_Value = Value_List[*found];
+    Last_Comment = Comment_List[*found];
+    return true;
 }
 
 bool Keyed_Store::Read_Key_Integer(std::string_view key) {
     if (!Find_Key(key)) {
         return false;
     }
-    const auto value = Text_To_Integer(Last_Value);
+    const auto value = text::Text_To_Integer(Last_Value);
     if (!value) {
         return false;
     }
@@ -181,7 +91,7 @@ bool Keyed_Store::Read_Key_Boolean(std::string_view key) {
     if (!Find_Key(key)) {
         return false;
     }
-    Last_Value = Upper_Ascii(Last_Value);
+    Last_Value = text::Upper_Ascii(Last_Value);
     if (Last_Value == "TRUE" || Last_Value == "FALSE") {
         Last_Boolean = Last_Value == "TRUE";
         return true;

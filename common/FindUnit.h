@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,15 +66,5 @@ struct Path_Split {
     std::string Split_Folder;
     std::string Split_Name;
 };
-
-// A whole text as a signed 32-bit integer: blanks in front, an optional sign, decimal digits,
-// or hexadecimal digits after "$", "x" or "0x". Anything else gives nothing.
-std::optional<std::int32_t> Text_To_Integer(std::string_view text);
-
-// Removes the characters with codes 0 to 32 at both ends.
-std::string_view Trim_Text(std::string_view text);
-
-// Upper-cases the ASCII letters a to z only.
-std::string Upper_Ascii(std::string_view text);
 
 }  // namespace common

@@ -1,22 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Outcome.h"
 
 namespace platform {
 
 // The separator that joins a folder and a name ("/" here, "\" on Windows).
 inline constexpr char Path_Separator = '/';
 
-// A regular file (or anything that is not a folder) exists at path.
+// File names match without regard to letter case, as on Windows: every function here that
+// takes a path finds the file whose names equal it so, the exact spelling first.
+std::string Actual_Path(const std::string& path);
+
+// A file (anything that is not a folder) exists at path.
 bool File_Exists(const std::string& path);
 
 // A folder exists at path.
 bool Folder_Exists(const std::string& path);
 
-// Size in bytes of the file at path, or -1 when it is missing or cannot be opened for reading.
+// Size in bytes of the file at path, or -1 when it is missing or a folder.
 std::int64_t File_Size(const std::string& path);
 
 // The file exists and is held elsewhere: it cannot be opened for writing (read-only or
@@ -32,8 +39,9 @@ struct Folder_Entry {
     bool Is_Folder = false;
 };
 
-// Entries of folder whose names match the wildcard pattern ("*" and "?"), in the order the
-// system lists them; "." and ".." are left out. A missing folder gives an empty list.
+// Entries of folder whose names match the wildcard pattern ("*" and "?", without regard to
+// case), in the order the system lists them; "." and ".." are left out. A missing folder gives
+// an empty list.
 std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::string& pattern);
 
 // Both paths name one existing file (the same file, or links to it).
@@ -45,29 +53,63 @@ std::string Current_Folder();
 // Full path of the running executable.
 std::string Executable_Path();
 
-// The whole contents of a file; throws File_Error when it cannot be read.
+// The whole contents of a file; throws File_Error when it cannot be read or is no regular
+// file (a pipe or a device would block or never end).
 std::string Read_Whole_File(const std::string& path);
 
-// The lines of a text, each ended by CR LF, LF or CR.
-std::vector<std::string_view> Split_Lines(std::string_view text);
+// Opens a regular file for reading in binary; the caller closes it. Throws File_Error naming
+// the file when it cannot be opened or is no regular file.
+std::FILE* Open_Regular_File(const std::string& path);
 
-// Replaces the file at path whole with contents: written to a temporary file in the same
-// folder, then renamed over it, so a failure leaves the old file as it was. A read-only
-// target is refused. Throws File_Error naming path.
+// A new version of a file, written to a temporary file beside it and put in its place only by
+// Commit, so a failure at any point leaves the old file whole. Through a symbolic link the
+// link's target is replaced and the link stays.
+class Replacement_File {
+  public:
+    // A file that exists keeps its permissions; a new one takes those of mode_source when it
+    // is given, else the usual ones. A read-only file is refused. Throws File_Error naming
+    // path.
+    explicit Replacement_File(std::string path, const std::string& mode_source = {});
+    Replacement_File(const Replacement_File&) = delete;
+    Replacement_File& operator=(const Replacement_File&) = delete;
+    // Removes the temporary file unless the replacement was committed.
+    ~Replacement_File();
+
+    // Throws File_Error naming the file (a full disk, the file size limit).
+    void Write(std::string_view bytes);
+    // Flushes to the disk and renames over the file; throws File_Error naming the file.
+    void Commit();
+
+    const std::string& Path() const { return Path_; }
+
+  private:
+    std::string Path_;
+    std::string Target_;
+    std::string Temporary_;
+    int Fd_ = -1;
+    bool Committed_ = false;
+};
+
+// Replaces the file at path whole with contents (a Replacement_File). Throws File_Error
+// naming path.
 void Replace_File(const std::string& path, const std::string& contents);
 
-// Copies source over target, replacing it whole (temporary file, then rename). A target that
-// exists keeps its permissions (an installed program stays executable); a new one gets the
-// source's. A read-only target is refused. Throws File_Error naming the file.
+// Copies source over target, replacing it whole. A target that exists keeps its permissions
+// (an installed program stays executable); a new one gets the source's. A read-only target is
+// refused. Throws File_Error naming the file.
 void Copy_File(const std::string& source, const std::string& target);
 
-// Removes a file; false when it could not be removed (a missing file included).
-bool Delete_File(const std::string& path);
+// Removes a file; a missing file counts as not removed.
+Outcome Delete_File(const std::string& path);
 
 // Creates one folder level unless it exists. Throws File_Error naming the folder.
 void Create_Folder(const std::string& path);
 
 // An absolute path (one that plain concatenation must not prefix with a folder).
 bool Is_Absolute_Path(const std::string& path);
+
+// Writing past the file size limit then fails with an error that is reported, instead of
+// ending the program. Each program calls this once at its start.
+void Report_Writes_Past_Size_Limit();
 
 }  // namespace platform

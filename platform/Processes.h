@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Outcome.h"
+
 namespace platform {
 
 struct Process_Entry {
@@ -19,12 +21,13 @@ std::vector<Process_Entry> List_Processes();
 // The id of this process.
 std::int64_t Own_Process_Id();
 
-// Ends a process at once; it cannot catch or refuse this. False when it could not be done.
-bool Terminate_Process(std::int64_t id);
+// Ends a process at once; it cannot catch or refuse this.
+Outcome Terminate_Process(std::int64_t id);
 
-// Starts a program in the given folder without a shell and without arguments. The started
-// program is never left behind as a zombie. Gives false when it could not be started.
-bool Start_Program(const std::string& executable, const std::string& folder);
+// Starts a program in the given folder without a shell and without arguments, detached: its
+// standard input, output and error are /dev/null, it inherits no other descriptor of the
+// caller and runs in a session of its own, so it outlives the terminal and the caller.
+Outcome Start_Program(const std::string& executable, const std::string& folder);
 
 // The file may be run as a program by this user.
 bool Is_Executable(const std::string& path);

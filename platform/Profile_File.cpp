@@ -2,64 +2,32 @@
 
 #include <utility>
 
+#include "platform/Code_Page.h"
 #include "platform/Files.h"
+#include "text/Text.h"
 
 namespace platform {
 namespace {
 
-bool Is_Blank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
+constexpr std::string_view Utf16_Mark = "\xFF\xFE";
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && Is_Blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && Is_Blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool Same_Name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-Profile_File::Profile_File(std::string path) : Path_(std::move(path)) {
-    if (File_Exists(Path_)) {
-        const std::string contents = Read_Whole_File(Path_);
-        for (const std::string_view line : Split_Lines(contents)) {
-            Lines_.emplace_back(line);
-        }
-    }
-}
-
-std::optional<std::string_view> Profile_File::Parse_Section_Line(std::string_view line) {
-    line = Trim(line);
+std::optional<std::string_view> Section_Name(std::string_view line) {
+    line = text::Trim_Text(line);
     if (line.empty() || line.front() != '[') {
         return std::nullopt;
     }
     line.remove_prefix(1);
     const auto close = line.find(']');
-    return Trim(close == std::string_view::npos ? line : line.substr(0, close));
+    return text::Trim_Text(close == std::string_view::npos ? line : line.substr(0, close));
 }
 
-std::optional<Profile_File::Key_Line> Profile_File::Parse_Key_Line(std::string_view line) {
-    line = Trim(line);
+struct Key_Line {
+    std::string_view Key;
+    std::string_view Value;
+};
+
+std::optional<Key_Line> Parse_Key_Line(std::string_view line) {
+    line = text::Trim_Text(line);
     if (line.empty() || line.front() == ';' || line.front() == '[') {
         return std::nullopt;
     }
@@ -67,38 +35,84 @@ std::optional<Profile_File::Key_Line> Profile_File::Parse_Key_Line(std::string_v
     if (equals == std::string_view::npos) {
         return std::nullopt;
     }
-    return Key_Line{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+    std::string_view value = text::Trim_Text(line.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return Key_Line{text::Trim_Text(line.substr(0, equals)), value};
 }
 
-std::optional<std::pair<std::size_t, std::size_t>> Profile_File::Find_Section(
-    std::string_view section) const {
-    for (std::size_t i = 0; i < Lines_.size(); ++i) {
-        const auto name = Parse_Section_Line(Lines_[i]);
-        if (!name || !Same_Name(*name, section)) {
-            continue;
-        }
-        std::size_t last = i + 1;
-        while (last < Lines_.size() && !Parse_Section_Line(Lines_[last])) {
-            ++last;
-        }
-        return std::make_pair(i + 1, last);
+std::string Key_Line_Text(std::string_view key, std::string_view value) {
+    std::string line(key);
+    line += '=';
+    line += value;
+    return line;
+}
+
+}  // namespace
+
+Profile_File::Profile_File(std::string path) : Path_(std::move(path)) {
+    Sections_.emplace_back();
+    if (File_Exists(Path_)) {
+        Parse(Read_Whole_File(Path_));
     }
-    return std::nullopt;
+}
+
+Profile_File::Profile_File(std::string path, std::string_view contents) : Path_(std::move(path)) {
+    Sections_.emplace_back();
+    Parse(contents);
+}
+
+void Profile_File::Parse(std::string_view contents) {
+    std::string decoded;
+    if (contents.starts_with(Utf16_Mark)) {
+        Utf16_ = true;
+        decoded = UTF16LE_To_UTF8(contents.substr(Utf16_Mark.size()));
+        contents = decoded;
+    }
+    for (const std::string_view line : text::Split_Lines(contents)) {
+        Add_Line(line);
+    }
+}
+
+void Profile_File::Add_Line(std::string_view line) {
+    if (const auto name = Section_Name(line)) {
+        Section_Index_.try_emplace(text::Upper_Ascii(*name), Sections_.size());
+        Sections_.push_back({std::string(line), {}, {}});
+        return;
+    }
+    Section& section = Sections_.back();
+    if (const auto entry = Parse_Key_Line(line)) {
+        section.Keys.try_emplace(text::Upper_Ascii(entry->Key), section.Lines.size());
+    }
+    section.Lines.emplace_back(line);
+}
+
+const Profile_File::Section* Profile_File::Find_Section(std::string_view section) const {
+    const auto found = Section_Index_.find(text::Upper_Ascii(From_Caller(section)));
+    return found == Section_Index_.end() ? nullptr : &Sections_[found->second];
+}
+
+std::string Profile_File::To_Caller(std::string_view text) const {
+    return Utf16_ ? UTF8_To_Code_Page(text, System_Code_Page()) : std::string(text);
+}
+
+std::string Profile_File::From_Caller(std::string_view text) const {
+    return Utf16_ ? Code_Page_To_UTF8(text, System_Code_Page()) : std::string(text);
 }
 
 std::optional<std::string> Profile_File::Read(std::string_view section,
                                               std::string_view key) const {
-    const auto body = Find_Section(section);
-    if (!body) {
+    const Section* body = Find_Section(section);
+    if (body == nullptr) {
         return std::nullopt;
     }
-    for (std::size_t i = body->first; i < body->second; ++i) {
-        const auto entry = Parse_Key_Line(Lines_[i]);
-        if (entry && Same_Name(entry->Key, key)) {
-            return std::string(entry->Value);
-        }
+    const auto found = body->Keys.find(text::Upper_Ascii(From_Caller(key)));
+    if (found == body->Keys.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return To_Caller(Parse_Key_Line(body->Lines[found->second])->Value);
 }
 
 std::string Profile_File::Read_String(std::string_view section, std::string_view key,
@@ -108,57 +122,60 @@ std::string Profile_File::Read_String(std::string_view section, std::string_view
 }
 
 bool Profile_File::Section_Exists(std::string_view section) const {
-    const auto body = Find_Section(section);
-    if (!body) {
-        return false;
-    }
-    for (std::size_t i = body->first; i < body->second; ++i) {
-        if (Parse_Key_Line(Lines_[i])) {
-            return true;
-        }
-    }
-    return false;
+    const Section* body = Find_Section(section);
+    return body != nullptr && !body->Keys.empty();
 }
 
 void Profile_File::Write_String(std::string_view section, std::string_view key,
                                 std::string_view value) {
-    auto key_line = [&value](std::string_view spelling) {
-        std::string line(spelling);
-        line += '=';
-        line += value;
-        return line;
-    };
-    const auto body = Find_Section(section);
-    if (!body) {
-        std::string header(1, '[');
-        header += section;
-        header += ']';
-        Lines_.push_back(std::move(header));
-        Lines_.push_back(key_line(key));
+    const std::string name = From_Caller(section);
+    const std::string spelling = From_Caller(key);
+    const std::string stored_value = From_Caller(value);
+    const auto found = Section_Index_.find(text::Upper_Ascii(name));
+    if (found == Section_Index_.end()) {
+        Add_Line("[" + name + "]");
+        Add_Line(Key_Line_Text(spelling, stored_value));
         return;
     }
-    std::size_t insert_at = body->first;
-    for (std::size_t i = body->first; i < body->second; ++i) {
-        const auto entry = Parse_Key_Line(Lines_[i]);
-        if (entry && Same_Name(entry->Key, key)) {
-            // Only the value changes; the key keeps its spelling in the file.
-            Lines_[i] = key_line(entry->Key);
-            return;
+    Section& body = Sections_[found->second];
+    const std::string upper_key = text::Upper_Ascii(spelling);
+    if (const auto line = body.Keys.find(upper_key); line != body.Keys.end()) {
+        // Only the value changes; the key keeps its spelling in the file.
+        std::string& text_line = body.Lines[line->second];
+        text_line = Key_Line_Text(Parse_Key_Line(text_line)->Key, stored_value);
+        return;
+    }
+    // After the section's last line that is not blank; only blank lines move down, so no
+    // indexed key changes its place.
+    std::size_t insert_at = body.Lines.size();
+    while (insert_at > 0 && text::Trim_Text(body.Lines[insert_at - 1]).empty()) {
+        --insert_at;
+    }
+    body.Lines.insert(body.Lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
+                      Key_Line_Text(spelling, stored_value));
+    body.Keys.emplace(upper_key, insert_at);
+}
+
+std::string Profile_File::Contents() const {
+    std::string contents;
+    for (const auto& section : Sections_) {
+        if (!section.Header.empty()) {
+            contents += section.Header;
+            contents += "\r\n";
         }
-        if (!Trim(Lines_[i]).empty()) {
-            insert_at = i + 1;
+        for (const auto& line : section.Lines) {
+            contents += line;
+            contents += "\r\n";
         }
     }
-    Lines_.insert(Lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), key_line(key));
+    if (Utf16_) {
+        return std::string(Utf16_Mark) + UTF8_To_UTF16LE(contents);
+    }
+    return contents;
 }
 
 void Profile_File::Save() const {
-    std::string contents;
-    for (const auto& line : Lines_) {
-        contents += line;
-        contents += "\r\n";
-    }
-    Replace_File(Path_, contents);
+    Replace_File(Path_, Contents());
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Code_Page.h"
 #include "platform/Shell.h"
 
 namespace converter::cli {
@@ -12,8 +13,12 @@ constexpr int Bar_Width = 30;
 
 }  // namespace
 
+std::string Shown(const std::string& text) {
+    return platform::Display_Text(text, platform::System_Code_Page());
+}
+
 void Terminal_Progress::Start(std::string label) {
-    Label_ = std::move(label);
+    Label_ = Shown(label);
     Maximum_ = 0;
     Percent_ = -1;
 }
@@ -55,7 +60,7 @@ void Terminal_Progress::Clear() {
 
 void Error_Messages::Show_Message(const std::string& text) {
     Progress_.Clear();
-    std::fprintf(stderr, "tarvex-cli: %s\n", text.c_str());
+    std::fprintf(stderr, "tarvex-cli: %s\n", Shown(text).c_str());
 }
 
 void Desktop_Shell::Open(const std::string& path) {

@@ -30,6 +30,9 @@ class Terminal_Progress : public Progress_Outlet {
     int Percent_ = -1;
 };
 
+// A text as the terminal shows it: UTF-8, control bytes escaped.
+std::string Shown(const std::string& text);
+
 // Every refusal and failure as one line on standard error.
 class Error_Messages : public Message_Outlet {
   public:

@@ -52,12 +52,12 @@ int Convert_All(const cli::Cli_Options& options) {
     Converter_State state = Make_State(options);
     if (state.Settings.Language != "English" && !platform::File_Exists(Language_File_Path(state))) {
         std::fprintf(stderr, "tarvex-cli: %s: no such language file, built-in English texts used\n",
-                     Language_File_Path(state).c_str());
+                     cli::Shown(Language_File_Path(state)).c_str());
     }
     try {
         Load_CFG(state);
     } catch (const platform::File_Error& error) {
-        std::fprintf(stderr, "tarvex-cli: %s\n", error.what());
+        std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(error.what()).c_str());
         return Exit_Failed;
     }
 
@@ -69,7 +69,8 @@ int Convert_All(const cli::Cli_Options& options) {
     int status = Exit_Done;
     for (const auto& recording : options.Recordings) {
         if (!Select_Recording(state, recording)) {
-            std::fprintf(stderr, "tarvex-cli: %s: not a recording file name\n", recording.c_str());
+            std::fprintf(stderr, "tarvex-cli: %s: not a recording file name\n",
+                         cli::Shown(recording).c_str());
             status = Exit_Failed;
             continue;
         }
@@ -78,16 +79,18 @@ int Convert_All(const cli::Cli_Options& options) {
         progress.Clear();
         switch (result.Status) {
             case Convert_Status::Converted:
-                std::printf("%s -> %s\n", recording.c_str(), result.Table_Path.c_str());
+                std::printf("%s -> %s\n", cli::Shown(recording).c_str(),
+                            cli::Shown(result.Table_Path).c_str());
                 std::fflush(stdout);
                 break;
             case Convert_Status::Config_Missing:
                 std::fprintf(stderr, "tarvex-cli: %s: configuration missing\n",
-                             Config_File_Path(state).c_str());
+                             cli::Shown(Config_File_Path(state)).c_str());
                 status = Exit_Failed;
                 break;
             case Convert_Status::Refused:
             case Convert_Status::Failed:
+            case Convert_Status::Cancelled:
                 status = Exit_Failed;  // the message outlet has told why
                 break;
         }
@@ -98,6 +101,7 @@ int Convert_All(const cli::Cli_Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Report_Writes_Past_Size_Limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const cli::Cli_Request request = cli::Parse_Cli(arguments);
     switch (request.Action) {
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
             return Exit_Done;
         case cli::Cli_Action::Usage_Error:
             std::fprintf(stderr, "tarvex-cli: %s\nTry 'tarvex-cli --help'.\n",
-                         request.Error.c_str());
+                         cli::Shown(request.Error).c_str());
             return Exit_Usage;
         case cli::Cli_Action::Convert:
             break;
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
     try {
         return Convert_All(request.Options);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "tarvex-cli: %s\n", error.what());
+        std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(error.what()).c_str());
         return Exit_Failed;
     }
 }

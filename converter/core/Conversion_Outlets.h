@@ -15,6 +15,9 @@ class Progress_Outlet {
     virtual void Set_Maximum(std::int64_t maximum) = 0;
     virtual void Set_Position(std::int64_t position) = 0;
     virtual void Hide() = 0;
+    // Asked at every new position: true stops the conversion, which then leaves the previous
+    // table as it was.
+    virtual bool Cancel_Requested() { return false; }
 };
 
 // Shows one text to the user: every refusal and failure of a conversion comes through here.

@@ -1,4 +1,5 @@
 #include "converter/core/Recording_Header.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <string_view>
@@ -65,7 +66,7 @@ Header_Block Build_Header_Block(const std::string& header_text, const Cap_Widths
     std::string& out = block.Text;
     out += "File data" + S;
     const std::string_view frequency = take(widths.Frequency);
-    const auto value = common::Text_To_Integer(frequency);
+    const auto value = text::Text_To_Integer(frequency);
     if (!value) {
         block.Bad_Frequency = std::string(frequency);
         return block;
@@ -78,7 +79,7 @@ Header_Block Build_Header_Block(const std::string& header_text, const Cap_Widths
     out += "Date: " + std::string(take(widths.File_Date)) + S + S;
     out += "Time: " + std::string(take(widths.File_Time)) + S + S + "\r\n";
     out += "ECU data" + S;
-    out += "Name: " + std::string(common::Trim_Text(take(widths.ECU_Name))) + S + S;
+    out += "Name: " + std::string(text::Trim_Text(take(widths.ECU_Name))) + S + S;
     out += "Date: " + std::string(take(widths.ECU_Date)) + S + S;
     out += "Version: " + std::string(take(widths.ECU_Version)) + S + S + "\r\n";
     out += "\r\n";

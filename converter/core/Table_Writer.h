@@ -1,22 +1,24 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/Files.h"
+
 namespace converter {
 
-// Buffered writer of a table file. Writers of single cells call Ensure_Room first, so at least
-// Margin bytes are free at Next; the hot loop writes through its own cursor up to Limit().
+// Buffered writer of a table file. The table is written beside its place and put there by
+// Close, so a table left unfinished (a write error, a cancelled conversion) leaves the previous
+// one whole. Writers of single cells call Ensure_Room first, so at least Margin bytes are free
+// at Next; the hot loop writes through its own cursor up to Limit().
 class Table_Writer {
   public:
-    // Creates (or truncates) the file; throws platform::File_Error naming it.
+    // Starts the new table; throws platform::File_Error naming it.
     Table_Writer(std::string path, std::size_t margin);
     Table_Writer(const Table_Writer&) = delete;
     Table_Writer& operator=(const Table_Writer&) = delete;
-    ~Table_Writer();
 
     // The hot loop may write through a local cursor up to Limit(), then hand it back in Next.
     char* Limit() const { return End_ - Margin_; }
@@ -33,17 +35,17 @@ class Table_Writer {
     }
     // Writes the buffer out; throws platform::File_Error naming the file.
     void Flush();
-    // Flushes and closes; throws platform::File_Error naming the file.
+    // Flushes and puts the table in its place; throws platform::File_Error naming the file.
+    // A writer destroyed without Close leaves the previous table as it was.
     void Close();
 
-    const std::string& Path() const { return Path_; }
+    const std::string& Path() const { return File_.Path(); }
 
     char* Next;
 
   private:
-    std::string Path_;
+    platform::Replacement_File File_;
     std::size_t Margin_;
-    std::FILE* File_ = nullptr;
     std::unique_ptr<char[]> Buffer_;
     char* End_;
 };

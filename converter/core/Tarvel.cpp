@@ -1,4 +1,5 @@
 #include "converter/core/Tarvel.h"
+#include "text/Text.h"
 
 #include <utility>
 
@@ -80,7 +81,7 @@ void Save_Settings(Converter_State& state) {
 }
 
 char Field_Separator_For(std::string_view system_language_name) {
-    const std::string piece = common::Upper_Ascii(system_language_name.substr(0, 7));
+    const std::string piece = text::Upper_Ascii(system_language_name.substr(0, 7));
     if (piece == Russian_Native || piece == "RUSSIAN") {
         return ';';
     }

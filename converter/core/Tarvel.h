@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "Version.h"
 #include "converter/core/Converter_State.h"
 
 namespace converter {
 
-inline constexpr std::string_view Program_Version = "1.05";
+inline constexpr std::string_view Program_Version = Project_Version;
 
 // A state for the given working folder and program base name: default settings (the
 // recording folder is the working folder), the cell separator by the system language and the

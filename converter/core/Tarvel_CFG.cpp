@@ -1,4 +1,5 @@
 #include "converter/core/Tarvel_CFG.h"
+#include "text/Text.h"
 
 #include "common/FindUnit.h"
 #include "converter/core/Tarvel_LNG.h"
@@ -30,7 +31,7 @@ std::int32_t Read_Profile_Integer(const platform::Profile_File& profile, std::st
     if (!text) {
         return default_value;
     }
-    return common::Text_To_Integer(*text).value_or(default_value);
+    return text::Text_To_Integer(*text).value_or(default_value);
 }
 
 Parameters_View Load_CFG(Converter_State& state) {
@@ -42,9 +43,9 @@ Parameters_View Load_CFG(Converter_State& state) {
         const std::int32_t count = Read_Profile_Integer(profile, "LOG", "Quantity_GEN", 0);
         if (count > Max_Parameter_Count) {
             Show_Parameters(state);
-            throw platform::File_Error(path + ": invalid configuration: \"Quantity_GEN\" is " +
-                                       std::to_string(count) + ", more than " +
-                                       std::to_string(Max_Parameter_Count));
+            throw platform::File_Error(path, "invalid configuration: \"Quantity_GEN\" is " +
+                                                 std::to_string(count) + ", more than " +
+                                                 std::to_string(Max_Parameter_Count));
         }
         if (count > 0) {
             records.resize(static_cast<std::size_t>(count));

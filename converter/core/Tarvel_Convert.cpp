@@ -20,11 +20,14 @@
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
+#include "text/Text.h"
 
 namespace converter {
 namespace {
 
 constexpr std::size_t Samples_Per_Read = 64 * 1024;
+// Below this many samples, formatting each cell costs less than making a cell table.
+constexpr std::int64_t Cell_Table_Threshold = 64 * 1024;
 constexpr std::size_t Number_Cell_Size = 24;  // 20 digits, blanks, separator
 
 // Closes the recording when the conversion leaves.
@@ -52,6 +55,10 @@ class Conversion_Refused {
 
 [[noreturn]] void Fail(std::string message) {
     throw Conversion_Refused{Convert_Status::Failed, std::move(message)};
+}
+
+[[noreturn]] void Cancel() {
+    throw Conversion_Refused{Convert_Status::Cancelled, "the conversion was cancelled"};
 }
 
 std::string Reason(int error_number) {
@@ -99,6 +106,9 @@ class Progress_Stepper {
     void Report(std::int64_t row) {
         Outlet_.Set_Position(row);
         Next_ = row + Step_;
+        if (Outlet_.Cancel_Requested()) {
+            Cancel();
+        }
     }
 
   private:
@@ -116,7 +126,7 @@ class Conversion {
 
   private:
     void Write_Title_Rows(Table_Writer& table) const;
-    void Plan_Channels();
+    void Plan_Channels(std::int64_t sample_count);
     void Write_Data_Rows(Table_Writer& table, std::FILE* recording, const std::string& path,
                          std::int64_t first_sample, std::int64_t sample_count,
                          Progress_Stepper& progress);
@@ -124,7 +134,9 @@ class Conversion {
     Convert_Result Report(Convert_Result result, const Conversion_Refused& refusal) const {
         result.Status = refusal.Status;
         result.Message = refusal.Message;
-        Outlets_.Message.Show_Message(refusal.Message);
+        if (refusal.Status != Convert_Status::Cancelled) {
+            Outlets_.Message.Show_Message(refusal.Message);
+        }
         return result;
     }
 
@@ -152,12 +164,13 @@ void Conversion::Write_Title_Rows(Table_Writer& table) const {
     }
 }
 
-void Conversion::Plan_Channels() {
+void Conversion::Plan_Channels(std::int64_t sample_count) {
+    const bool tables = sample_count >= Cell_Table_Threshold;
     for (const auto& record : State_.Config_Records) {
         Channel_Plan plan;
         plan.Active = record.Active;
         plan.Decimals = record.Prec;
-        if (record.Active && record.Prec <= Cell_Table::Max_Decimals) {
+        if (tables && record.Active && record.Prec <= Cell_Table::Max_Decimals) {
             auto found = Tables_.find(record.Prec);
             if (found == Tables_.end()) {
                 found = Tables_
@@ -268,7 +281,7 @@ Convert_Result Conversion::Run() {
         progress.Set_Maximum(maximum);
 
         if (File_Is_Open(result.Table_Path)) {
-            Refuse(Get_Text_Once(State_, "MSG_FileIsOpen") + " \"" +
+            Refuse(Get_Text_Once_UTF8(State_, "MSG_FileIsOpen") + " \"" +
                    common::Strip_Extension(State_.Settings.File_OSC_Name) + ".csv\"");
         }
 
@@ -278,25 +291,25 @@ Convert_Result Conversion::Run() {
                 Refuse(result.Table_Path + ": the table would overwrite " + input);
             }
         }
-        if (platform::Folder_Exists(recording_path)) {
-            Fail(recording_path + ": cannot open the recording: " + Reason(EISDIR));
-        }
-        const Recording_File recording(std::fopen(recording_path.c_str(), "rb"));
-        if (!recording) {
-            Fail(recording_path + ": cannot open the recording: " + Reason(errno));
+        Recording_File recording;
+        try {
+            recording.reset(platform::Open_Regular_File(recording_path));
+        } catch (const platform::File_Error& error) {
+            Fail(error.Path() + ": cannot open the recording: " + error.Reason());
         }
 
-        Plan_Channels();
+        const std::int64_t first_sample = widths ? widths->Length : 0;
+        const std::int64_t sample_count = recording_size / 2 - first_sample;
+        Plan_Channels(sample_count);
         std::unique_ptr<Table_Writer> table;
         try {
             table = std::make_unique<Table_Writer>(result.Table_Path,
                                                    Largest_Cell_ + Number_Cell_Size + 2);
         } catch (const platform::File_Error& error) {
-            Fail(std::string(error.what()) + " (cannot create the table)");
+            Fail(error.Path() + ": cannot create the table: " + error.Reason());
         }
 
         try {
-            std::int64_t first_sample = 0;
             if (widths) {
                 std::string header;
                 if (!Read_Header_Text(recording.get(), widths->Used_Length(), header)) {
@@ -307,10 +320,9 @@ Convert_Result Conversion::Run() {
                 table->Append(block.Text);
                 if (block.Bad_Frequency) {
                     table->Close();
-                    Fail(recording_path + ": the frequency field \"" + *block.Bad_Frequency +
-                         "\" is not a whole number");
+                    Fail(recording_path + ": the frequency field \"" +
+                         text::Escape_Control(*block.Bad_Frequency) + "\" is not a whole number");
                 }
-                first_sample = widths->Length;
             }
 
             Write_Title_Rows(*table);
@@ -321,17 +333,18 @@ Convert_Result Conversion::Run() {
             }
             stepper.Report(1);
 
-            const std::int64_t sample_count = recording_size / 2 - first_sample;
             try {
                 Write_Data_Rows(*table, recording.get(), recording_path, first_sample, sample_count,
                                 stepper);
-            } catch (const Conversion_Refused&) {
-                table->Close();  // keep what was written before the error
+            } catch (const Conversion_Refused& refusal) {
+                if (refusal.Status != Convert_Status::Cancelled) {
+                    table->Close();  // keep what was written before the read error
+                }
                 throw;
             }
             table->Close();
         } catch (const platform::File_Error& error) {
-            Fail(std::string(error.what()) + " (cannot write the table)");
+            Fail(error.Path() + ": cannot write the table: " + error.Reason());
         }
         progress.Hide();
     } catch (const platform::File_Error& error) {

@@ -12,6 +12,7 @@ enum class Convert_Status {
     Config_Missing,  // no configuration file: nothing happened, no message
     Refused,         // nothing was written (no parameters, table open elsewhere, bad [CAP])
     Failed,          // an input or output error stopped the conversion part way
+    Cancelled,       // the progress outlet asked to stop: the previous table is as it was
 };
 
 struct Convert_Result {
@@ -26,8 +27,10 @@ std::string Recording_File_Path(const Converter_State& state);
 std::string Table_File_Path(const Converter_State& state);
 
 // Converts the current recording into its table with the current configuration's records,
-// streaming: memory does not grow with the recording. Refusals and failures go to the
-// message outlet as one text naming the file and the reason.
+// streaming: memory does not grow with the recording. The table is written beside its place
+// and put there when complete (also when a read error ends the recording early); a write error
+// or a cancel leaves the previous table whole. Refusals and failures go to the message outlet
+// as one UTF-8 text naming the file and the reason; a cancel is not reported there.
 Convert_Result Convert_Recording(Converter_State& state, const Conversion_Outlets& outlets);
 
 }  // namespace converter

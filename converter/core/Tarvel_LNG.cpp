@@ -1,10 +1,12 @@
 #include "converter/core/Tarvel_LNG.h"
+#include "text/Text.h"
 
 #include <array>
 #include <utility>
 
 #include "common/FindUnit.h"
 #include "common/Language_File.h"
+#include "platform/Code_Page.h"
 #include "platform/Files.h"
 
 namespace converter {
@@ -130,7 +132,7 @@ std::string Get_Text(const Converter_State& state, std::string_view key) {
         result = Default_Text(key);
     } else {
         const auto& tables = state.Language;
-        const std::string wanted = common::Upper_Ascii(key);
+        const std::string wanted = text::Upper_Ascii(key);
         bool found = false;
         for (std::size_t i = 0; i < tables.Language_Keys.size(); ++i) {
             if (tables.Language_Keys[i] == wanted) {
@@ -154,6 +156,19 @@ std::string Get_Text_Once(Converter_State& state, std::string_view key) {
     return text;
 }
 
+std::string Get_Text_Once_UTF8(Converter_State& state, std::string_view key) {
+    const std::string text = Get_Text_Once(state, key);
+    return platform::Code_Page_To_UTF8(
+        text, platform::Code_Page_Of_Charset(Language_File_Charset(state)));
+}
+
+int Language_File_Charset(const Converter_State& state) {
+    if (text::Upper_Ascii(state.Settings.Language) == "ENGLISH") {
+        return 1;
+    }
+    return common::Read_Integer_From_File(Language_File_Path(state), "Single_Byte_Character", 1);
+}
+
 void Find_Languages(Converter_State& state) {
     auto& language = state.Language;
     language.Language_List.assign(1, "English");
@@ -167,12 +182,7 @@ void Find_Languages(Converter_State& state) {
 }
 
 int Apply_Language_Charset(Converter_State& state) {
-    int charset = 1;
-    if (common::Upper_Ascii(state.Settings.Language) != "ENGLISH") {
-        charset =
-            common::Read_Integer_From_File(Language_File_Path(state), "Single_Byte_Character", 1);
-    }
-    state.Language.Language_Charset = charset & 0xFF;
+    state.Language.Language_Charset = Language_File_Charset(state) & 0xFF;
     return state.Language.Language_Charset;
 }
 

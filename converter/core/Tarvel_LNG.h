@@ -23,6 +23,11 @@ void Close_Language(Converter_State& state);
 std::string Get_Text(const Converter_State& state, std::string_view key);
 // Get_Text with the tables loaded for this one lookup and released after it.
 std::string Get_Text_Once(Converter_State& state, std::string_view key);
+// Get_Text_Once as UTF-8, read in the code page of the language's character set: for messages.
+std::string Get_Text_Once_UTF8(Converter_State& state, std::string_view key);
+
+// The character set a language file names ("Single_Byte_Character"), 1 when none.
+int Language_File_Charset(const Converter_State& state);
 
 // "English" and the names of the working folder's language files, in listing order.
 void Find_Languages(Converter_State& state);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Version.h"
 #include "manager/cli/Manager_Cli.h"
 #include "manager/core/General.h"
 #include "manager/core/General_App.h"
@@ -12,6 +13,7 @@
 #include "manager/core/General_Panel.h"
 #include "manager/core/General_Rec.h"
 #include "manager/core/Process_Service.h"
+#include "platform/Code_Page.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
@@ -22,17 +24,25 @@ using namespace manager;
 
 enum Exit_Status { Exit_Done = 0, Exit_Failed = 1, Exit_Usage = 2 };
 
-constexpr const char* Version = "1.05";
+// Names from the suite's files are in the system's code page; the terminal shows UTF-8.
+std::string Shown(const std::string& text) {
+    return platform::Display_Text(text, platform::System_Code_Page());
+}
+
+// One line on standard output.
+void Say(const std::string& text) {
+    std::printf("%s\n", Shown(text).c_str());
+}
 
 int Fail(const std::string& text) {
-    std::fprintf(stderr, "manager-cli: %s\n", text.c_str());
+    std::fprintf(stderr, "manager-cli: %s\n", Shown(text).c_str());
     return Exit_Failed;
 }
 
 // Every report on standard error; true when there was none.
 bool Tell(const Reports& problems) {
     for (const auto& problem : problems) {
-        std::fprintf(stderr, "manager-cli: %s\n", problem.c_str());
+        Fail(problem);
     }
     return problems.empty();
 }
@@ -57,16 +67,17 @@ int Status(const Manager_State& state) {
         if (slot.History_App_Dir.empty()) {
             continue;  // not opened
         }
-        std::printf("slot %u: %s\n", static_cast<unsigned>(n), slot.Name.c_str());
-        std::printf("  version: %s\n  date: %s\n  folder: %s\n", slot.Ver.c_str(),
-                    slot.Date.c_str(), slot.Dir.c_str());
+        Say("slot " + std::to_string(n) + ": " + slot.Name);
+        Say("  version: " + slot.Ver);
+        Say("  date: " + slot.Date);
+        Say("  folder: " + slot.Dir);
         for (std::int32_t i = 0; i < slot.Versions_Count; ++i) {
             const auto& version = slot.Versions[static_cast<std::size_t>(i)];
-            std::printf("  archived: %s %s\n", version.Ver.c_str(), version.Date.c_str());
+            Say("  archived: " + version.Ver + " " + version.Date);
         }
         for (std::int32_t i = 0; i < slot.Points_Count; ++i) {
             const std::string& dir = slot.Points[static_cast<std::size_t>(i)].Dir;
-            std::printf("  point: %s\n", dir.substr(0, dir.size() - 1).c_str());
+            Say("  point: " + dir.substr(0, dir.size() - 1));
         }
     }
     return Exit_Done;
@@ -91,7 +102,10 @@ int Set_Version_Command(Manager_State& state, const std::string& ver, const std:
     if (!result.Done) {
         return Exit_Failed;
     }
-    std::printf("%s: installed version %s of %s\n", who.c_str(), ver.c_str(), date.c_str());
+    for (const auto& note : result.Notes) {
+        Say(note);
+    }
+    Say(who + ": installed version " + ver + " of " + date);
     return result.Problems.empty() ? Exit_Done : Exit_Failed;
 }
 
@@ -99,22 +113,23 @@ int Run_Command(Manager_State& state) {
     const std::string who = Slot_Label(state, state.App_Select);
     const auto& slot = state.App_Data[state.App_Select];
     const std::string executable = slot.Dir + slot.Name + ".exe";
-    switch (Run_App(state)) {
+    const Run_Result run = Run_App(state);
+    switch (run.Outcome) {
         case Run_Outcome::Started:
-            std::printf("%s: started %s\n", who.c_str(), executable.c_str());
+            Say(who + ": started " + executable);
             return Exit_Done;
         case Run_Outcome::Handed_To_Desktop:
-            std::printf("%s: %s handed to the desktop to open\n", who.c_str(), executable.c_str());
+            Say(who + ": " + executable + " handed to the desktop to open");
             return Exit_Done;
         case Run_Outcome::Already_Running:
-            std::printf("%s: already running\n", who.c_str());
+            Say(who + ": already running");
             return Exit_Done;
         case Run_Outcome::No_Executable:
             return Fail(who + ": " + executable + ": no such executable");
         case Run_Outcome::Not_Started:
             break;
     }
-    return Fail(who + ": " + executable + ": could not be started");
+    return Fail(who + ": " + executable + ": could not be started (" + run.Reason + ")");
 }
 
 // Shows the named point of the selected slot; false when there is no such point.
@@ -135,7 +150,7 @@ int Point_Command(Manager_State& state, const std::string& point) {
         return Exit_Failed;
     }
     for (const auto& item : state.View.Point_File_Items) {
-        std::printf("%s\n", item.Text.c_str());
+        Say(item.Text);
     }
     return clean ? Exit_Done : Exit_Failed;
 }
@@ -170,8 +185,8 @@ int Return_Command(Manager_State& state, const std::string& point,
     if (!result.Done) {
         return Exit_Failed;
     }
-    std::printf("%s: returned to point \"%s\"; the present files are saved in point \"%s\"\n",
-                who.c_str(), point.c_str(), result.New_Point.c_str());
+    Say(who + ": returned to point \"" + point + "\"; the present files are saved in point \"" +
+        result.New_Point + "\"");
     return clean ? Exit_Done : Exit_Failed;
 }
 
@@ -183,11 +198,13 @@ int Run(const cli::Cli_Request& request) {
     Manager_Command_Line line;
     line.Folder_Text = Program_Folder(request.Folder);
     Start_Manager(state, line);
+    const bool started_clean = Tell(state.Start_Problems);
     if (state.App_Count == 0) {
         return Fail(state.Base_Dir + "Install.ini: no installed application");
     }
     if (request.Command == "status") {
-        return Status(state);
+        Status(state);
+        return started_clean ? Exit_Done : Exit_Failed;
     }
     if (!state.App_Data[request.Slot].Installed) {
         return Fail("slot " + std::to_string(request.Slot) + ": " + state.Base_Dir +
@@ -211,6 +228,7 @@ int Run(const cli::Cli_Request& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::Report_Writes_Past_Size_Limit();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const cli::Cli_Request request = cli::Parse_Cli(arguments);
     switch (request.Action) {
@@ -218,11 +236,11 @@ int main(int argc, char** argv) {
             std::fputs(cli::Usage_Text, stdout);
             return Exit_Done;
         case cli::Cli_Action::Version:
-            std::printf("manager-cli %s\n", Version);
+            std::printf("manager-cli %s\n", Project_Version);
             return Exit_Done;
         case cli::Cli_Action::Usage_Error:
             std::fprintf(stderr, "manager-cli: %s\nTry 'manager-cli --help'.\n",
-                         request.Error.c_str());
+                         Shown(request.Error).c_str());
             return Exit_Usage;
         case cli::Cli_Action::Run_Command:
             break;

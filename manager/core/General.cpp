@@ -1,4 +1,5 @@
 #include "manager/core/General.h"
+#include "text/Text.h"
 
 #include "common/FindUnit.h"
 #include "manager/core/General_App.h"
@@ -14,7 +15,7 @@ Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments
         line.Folder_Text = current_folder;
         return line;
     }
-    const auto number = common::Text_To_Integer(arguments[0]);
+    const auto number = text::Text_To_Integer(arguments[0]);
     if (!number) {
         line.Error = "'" + arguments[0] + "' is not a slot number";
     } else if (*number >= 0 && *number < static_cast<std::int32_t>(Slot_Count)) {
@@ -25,7 +26,7 @@ Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments
         folder += " ";
         folder += arguments[i];
     }
-    line.Folder_Text = std::string(common::Trim_Text(folder));
+    line.Folder_Text = std::string(text::Trim_Text(folder));
     return line;
 }
 
@@ -48,11 +49,9 @@ void Start_Manager(Manager_State& state, const Manager_Command_Line& command_lin
     if (state.App_Select == 0) {
         Load_All_Apps(state);
         for (std::uint8_t n = 1; n < Slot_Count; ++n) {
-            if (state.App_Data[n].Installed) {
-                Open_App_History(state, n);
-                if (state.App_Select == 0) {
-                    state.App_Select = n;
-                }
+            if (state.App_Data[n].Installed && Open_App_History(state, n) &&
+                state.App_Select == 0) {
+                state.App_Select = n;
             }
         }
     } else {

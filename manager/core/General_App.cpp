@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "manager/core/General_Names.h"
 #include "manager/core/General_Process.h"
+#include "manager/core/General_Rec.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
@@ -27,6 +29,64 @@ std::string Executable_Path(const App_Data_Record& slot) {
     return slot.Dir + slot.Name + ".exe";
 }
 
+// A slot's name must stay inside the suite folder: "Name=.." would make the suite folder the
+// application folder.
+bool Name_Is_Bare(Manager_State& state, std::uint8_t n, const std::string& source) {
+    const auto& slot = state.App_Data[n];
+    if (slot.Name.empty() || Is_Bare_Name(slot.Name)) {
+        return true;
+    }
+    if (n != 0) {
+        state.Start_Problems.push_back(Slot_Label(state, n) + ": " + source +
+                                       ": \"Name\" is not a bare file name; not installed");
+    }
+    return false;
+}
+
+// Keeps the installed executable in the archive when its version has no archived copy there,
+// so switching away never loses it; an archive that exists is never overwritten. False, with a
+// report, when it could not be kept.
+bool Archive_Installed_Version(Manager_State& state, Operation_Result& result) {
+    const std::uint8_t s = state.App_Select;
+    const auto& slot = state.App_Data[s];
+    const std::string installed = Executable_Path(slot);
+    if (!platform::File_Exists(installed)) {
+        return true;
+    }
+    const platform::Profile_File ini(slot.History_App_Dir + "Application.ini");
+    const std::string ver = ini.Read_String("Application", "Ver", "");
+    const std::string date = ini.Read_String("Application", "Date", "");
+    std::string name = slot.Name + " " + ver + " " + date + ".exe";
+    // The version listing reads only a 4-character version and a 10-character date.
+    const bool listed = ver.size() == 4 && date.size() == 10 && Is_Bare_Name(name);
+    if (listed && platform::File_Exists(slot.History_App_Dir + name)) {
+        return true;
+    }
+    if (!listed) {
+        // A name the listing of "*.exe" passes over.
+        name = slot.Name + ".exe " + Recovery_Stamp(state.Processes->Now()) + ".kept";
+        for (int n = 2; platform::File_Exists(slot.History_App_Dir + name); ++n) {
+            name = slot.Name + ".exe " + Recovery_Stamp(state.Processes->Now()) + " " +
+                   std::to_string(n) + ".kept";
+        }
+    }
+    const std::string archive = slot.History_App_Dir + name;
+    try {
+        platform::Copy_File(installed, archive);
+    } catch (const platform::File_Error& error) {
+        result.Problems.push_back(Slot_Label(state, s) + ": " + error.what() +
+                                  " (the installed version could not be archived; nothing was "
+                                  "changed)");
+        return false;
+    }
+    result.Notes.push_back(
+        Slot_Label(state, s) + ": the installed version " + ver + " of " + date +
+        " had no archived copy; " +
+        (listed ? "archived as " + archive
+                : "its version or date cannot be listed, so it was kept as " + archive));
+    return true;
+}
+
 }  // namespace
 
 std::string Slot_Label(const Manager_State& state, std::uint8_t slot) {
@@ -41,7 +101,11 @@ void Load_App_Install(Manager_State& state, std::uint8_t n) {
     slot.Name = install.Read_String(section, "Name", "");
     slot.Ver = install.Read_String(section, "Ver", "");
     slot.Date = install.Read_String(section, "Date", "");
+    if (!slot.Dir.empty() && !platform::Is_Absolute_Path(slot.Dir)) {
+        slot.Dir = state.Program_Dir + slot.Dir;  // from the manager's folder, not the shell's
+    }
     slot.Installed =
+        Name_Is_Bare(state, n, install.Path() + " [" + section + "]") &&
         platform::File_Exists(slot.Dir + Separator + slot.Name + Separator + slot.Name + ".exe");
 }
 
@@ -61,19 +125,25 @@ void Load_Current_App(Manager_State& state) {
         slot.Dir = state.Base_Dir.empty() ? std::string()
                                           : state.Base_Dir.substr(0, state.Base_Dir.size() - 1);
         Read_Application_Ini(slot, own_ini);
+        if (!Name_Is_Bare(state, s, own_ini)) {
+            state.App_Select = 0;
+            return;
+        }
     }
     if (slot.Name.empty() && platform::File_Exists(state.Base_Dir + "Install.ini")) {
         Load_App_Install(state, s);
     }
-    if (slot.Name.empty()) {
+    if (slot.Name.empty() || !Open_App_History(state, s)) {
         state.App_Select = 0;
-        return;
     }
-    Open_App_History(state, s);
 }
 
-void Open_App_History(Manager_State& state, std::uint8_t n) {
+bool Open_App_History(Manager_State& state, std::uint8_t n) {
     auto& slot = state.App_Data[n];
+    if (!Is_Bare_Name(slot.Name)) {
+        slot.Installed = false;  // reported where the name was read
+        return false;
+    }
     slot.Installed = true;
     slot.Dir = slot.Dir + Separator + slot.Name + Separator;
     const std::string history = slot.Dir + "History";
@@ -85,11 +155,18 @@ void Open_App_History(Manager_State& state, std::uint8_t n) {
     platform::Create_Folder(slot.History_Rec_Dir);
     slot.History_Rec_Dir += Separator;
     const std::string ini = slot.History_App_Dir + "Application.ini";
-    if (platform::File_Exists(ini)) {
-        Read_Application_Ini(slot, ini);
-    } else {
+    if (!platform::File_Exists(ini)) {
         Save_App_Ini(state, n);
+        return true;
     }
+    Read_Application_Ini(slot, ini);
+    if (!Name_Is_Bare(state, n, ini)) {
+        slot.Installed = false;
+        slot.History_App_Dir.clear();
+        slot.History_Rec_Dir.clear();
+        return false;
+    }
+    return true;
 }
 
 void Save_App_Ini(Manager_State& state, std::uint8_t n) {
@@ -140,12 +217,13 @@ bool Stop_Application(Manager_State& state, Reports& problems) {
         return false;
     }
     // Another program of the name holds on: put back the one that was ended.
-    const Run_Outcome restart = Start_Slot_Program(state);
-    const bool restarted =
-        restart == Run_Outcome::Started || restart == Run_Outcome::Handed_To_Desktop;
-    problems.push_back(what + "another program named " + slot.Name +
-                       " still runs; nothing was changed, the ended program " +
-                       (restarted ? "was started again" : "could not be started again"));
+    const Run_Result restart = Start_Slot_Program(state);
+    const bool restarted = restart.Outcome == Run_Outcome::Started ||
+                           restart.Outcome == Run_Outcome::Handed_To_Desktop;
+    problems.push_back(
+        what + "another program named " + slot.Name +
+        " still runs; nothing was changed, the ended program " +
+        (restarted ? "was started again" : "could not be started again (" + restart.Reason + ")"));
     return false;
 }
 
@@ -164,6 +242,10 @@ Operation_Result Set_Version(Manager_State& state) {
         return result;
     }
     state.Processes->Sleep(Settle_Time);
+    if (!Archive_Installed_Version(state, result)) {
+        Restart_If_It_Ran(state, result.Problems);
+        return result;
+    }
     try {
         platform::Copy_File(archive, Executable_Path(slot));
     } catch (const platform::File_Error& error) {
@@ -184,24 +266,25 @@ Operation_Result Set_Version(Manager_State& state) {
     return result;
 }
 
-Run_Outcome Start_Slot_Program(Manager_State& state) {
+Run_Result Start_Slot_Program(Manager_State& state) {
     const auto& slot = state.App_Data[state.App_Select];
     const std::string executable = Executable_Path(slot);
     if (!platform::File_Exists(executable)) {
-        return Run_Outcome::No_Executable;
+        return {Run_Outcome::No_Executable, "no such file"};
     }
     // Started in its own folder; the manager's current folder stays as it is.
-    if (state.Processes->Is_Executable(executable)) {
-        return state.Processes->Start(executable, slot.Dir) ? Run_Outcome::Started
-                                                            : Run_Outcome::Not_Started;
+    const bool direct = state.Processes->Is_Executable(executable);
+    const platform::Outcome started = direct ? state.Processes->Start(executable, slot.Dir)
+                                             : state.Processes->Open_With_Desktop(executable);
+    if (!started) {
+        return {Run_Outcome::Not_Started, started.Reason()};
     }
-    return state.Processes->Open_With_Desktop(executable) ? Run_Outcome::Handed_To_Desktop
-                                                          : Run_Outcome::Not_Started;
+    return {direct ? Run_Outcome::Started : Run_Outcome::Handed_To_Desktop, ""};
 }
 
-Run_Outcome Run_App(Manager_State& state) {
+Run_Result Run_App(Manager_State& state) {
     if (Find_Process(*state.Processes, state.App_Data[state.App_Select].Name, false)) {
-        return Run_Outcome::Already_Running;
+        return {Run_Outcome::Already_Running, ""};
     }
     return Start_Slot_Program(state);
 }
@@ -210,11 +293,12 @@ void Restart_If_It_Ran(Manager_State& state, Reports& problems) {
     if (!state.Was_Running) {
         return;
     }
-    const Run_Outcome outcome = Run_App(state);
-    if (outcome == Run_Outcome::No_Executable || outcome == Run_Outcome::Not_Started) {
+    const Run_Result run = Run_App(state);
+    if (run.Outcome == Run_Outcome::No_Executable || run.Outcome == Run_Outcome::Not_Started) {
         const auto& slot = state.App_Data[state.App_Select];
         problems.push_back(Slot_Label(state, state.App_Select) + ": " + Executable_Path(slot) +
-                           ": the program ran before but could not be started again");
+                           ": the program ran before but could not be started again (" +
+                           run.Reason + ")");
     }
 }
 

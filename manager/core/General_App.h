@@ -8,15 +8,19 @@
 
 namespace manager {
 
-// Reads slot n from Base_Dir + "Install.ini"; installed when its executable exists.
+// Reads slot n from Base_Dir + "Install.ini"; installed when its executable exists. A relative
+// "Dir" is taken from the manager's folder; a "Name" that is no bare file name leaves the slot
+// uninstalled, with a report in Start_Problems.
 void Load_App_Install(Manager_State& state, std::uint8_t n);
 void Load_All_Apps(Manager_State& state);
 // Reads the slot App_Select names from the "Application.ini" of Program_Dir, else from
 // "Install.ini"; App_Select becomes 0 when no name is found. Throws platform::File_Error.
 void Load_Current_App(Manager_State& state);
 // Makes the slot's folders and reads (or writes) its "Application.ini". Done once per slot.
-// Throws platform::File_Error naming the folder or file.
-void Open_App_History(Manager_State& state, std::uint8_t n);
+// False, with a report in Start_Problems and the slot not installed, when the slot's name (as
+// given or as "Application.ini" gives it) is no bare file name. Throws platform::File_Error
+// naming the folder or file.
+bool Open_App_History(Manager_State& state, std::uint8_t n);
 // Writes the slot's Name, Ver and Date into its "Application.ini". Throws platform::File_Error.
 void Save_App_Ini(Manager_State& state, std::uint8_t n);
 void Count_Apps(Manager_State& state);
@@ -24,6 +28,7 @@ void Count_Apps(Manager_State& state);
 struct Operation_Result {
     bool Done = false;
     Reports Problems;
+    Reports Notes;  // what the technician should know of a run that went well
 };
 
 // Waits, in Wait_Step steps and for at most Wait_Limit, until no program of the name runs.
@@ -36,17 +41,23 @@ bool Stop_Application(Manager_State& state, Reports& problems);
 
 // Installs the archived executable of the selected slot's Name, Ver and Date: the running
 // program is stopped first and started again after. The old executable stays until its
-// replacement is complete.
+// replacement is complete; when its version has no archived copy, it is archived first, so
+// the technician can always switch back.
 Operation_Result Set_Version(Manager_State& state);
 
 enum class Run_Outcome { Started, Handed_To_Desktop, Already_Running, No_Executable, Not_Started };
 
+struct Run_Result {
+    Run_Outcome Outcome = Run_Outcome::Not_Started;
+    std::string Reason;  // the system's, when not started
+};
+
 // Starts the selected slot's executable in its folder, or hands it to the desktop's opener when
 // it may not be run directly.
-Run_Outcome Start_Slot_Program(Manager_State& state);
+Run_Result Start_Slot_Program(Manager_State& state);
 
 // Starts the selected slot's application unless a program of its name runs.
-Run_Outcome Run_App(Manager_State& state);
+Run_Result Run_App(Manager_State& state);
 
 // Starts the application again after a change when it ran before; a failure is reported.
 void Restart_If_It_Ran(Manager_State& state, Reports& problems);

@@ -1,4 +1,5 @@
 #include "manager/core/General_Process.h"
+#include "text/Text.h"
 
 #include "common/FindUnit.h"
 
@@ -6,19 +7,19 @@ namespace manager {
 namespace {
 
 bool Names_Match(std::string_view executable, std::string_view name) {
-    if (common::Upper_Ascii(executable) == common::Upper_Ascii(name)) {
+    if (text::Same_Ignoring_Case(executable, name)) {
         return true;
     }
     const auto dot = executable.rfind('.');
     return dot != std::string_view::npos &&
-           common::Upper_Ascii(executable.substr(0, dot)) == common::Upper_Ascii(name);
+           text::Same_Ignoring_Case(executable.substr(0, dot), name);
 }
 
 }  // namespace
 
 std::optional<std::int64_t> Find_Process_Id(Process_Service& processes, std::string_view name,
                                             bool terminate) {
-    if (common::Trim_Text(name).empty()) {
+    if (text::Trim_Text(name).empty()) {
         return std::nullopt;
     }
     const std::int64_t own = processes.Own_Id();

@@ -1,7 +1,9 @@
 #include "manager/core/General_Rec.h"
+#include "text/Text.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "common/FindUnit.h"
 #include "manager/core/General_Names.h"
@@ -15,20 +17,33 @@ namespace {
 
 const char* const List_Name = "Recovery.ini";
 
-std::int32_t Read_Count(const platform::Profile_File& list) {
-    return common::Text_To_Integer(list.Read_String("Recovery", "Countner", "")).value_or(0);
-}
-
-// The "Countner" of a list, or 0 with a report when it is above Max_List_Count.
+// The "Countner" of a list; missing, not a number or not above 0 reads as 0. A count that the
+// file's own sections cannot back marks a damaged file: 0, with a report.
 std::int32_t Checked_Count(const platform::Profile_File& list, const std::string& who,
                            Reports& problems) {
-    const std::int32_t count = Read_Count(list);
-    if (count > Max_List_Count) {
-        problems.push_back(who + ": " + list.Path() + ": invalid list: \"Countner\" is " +
-                           std::to_string(count) + ", read as no entries");
+    const auto count = text::Text_To_Count(list.Read_String("Recovery", "Countner", ""));
+    if (!count || *count <= 0) {
         return 0;
     }
-    return count;
+    if (*count > static_cast<std::int64_t>(list.Section_Count())) {
+        problems.push_back(who + ": " + list.Path() + ": invalid list: \"Countner\" is " +
+                           std::to_string(*count) + ", more entries than the file holds; read " +
+                           "as no entries");
+        return 0;
+    }
+    return static_cast<std::int32_t>(*count);
+}
+
+// An entry of a point's list names a file by its bare name in an absolute folder; anything
+// else could write outside the application's files.
+std::optional<std::string> Entry_Fault(const App_History_Record& file) {
+    if (!Is_Bare_Name(file.Name)) {
+        return "names \"" + file.Name + "\", not a bare file name";
+    }
+    if (!platform::Is_Absolute_Path(file.Dir)) {
+        return "has the folder \"" + file.Dir + "\", not an absolute path";
+    }
+    return std::nullopt;
 }
 
 void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
@@ -106,10 +121,9 @@ Reports Show_Point(Manager_State& state) {
             App_History_Record file{
                 list.Read_String(section, "Dir", ""), list.Read_String(section, "Name", ""),
                 list.Read_String(section, "Ver", ""), list.Read_String(section, "Date", "")};
-            if (!Is_Bare_Name(file.Name)) {
+            if (const auto fault = Entry_Fault(file)) {
                 problems.push_back(Slot_Label(state, s) + ": " + list.Path() + ": entry " +
-                                   section + " names \"" + file.Name +
-                                   "\", not a bare file name; skipped");
+                                   section + " " + *fault + "; skipped");
                 continue;
             }
             std::string line = file.Name;
@@ -190,9 +204,9 @@ Return_Result Return_To_Point(Manager_State& state) {
                 continue;
             }
             const App_History_Record& file = state.Point_Files[index];
-            if (!Is_Bare_Name(file.Name)) {
-                result.Problems.push_back(who + ": \"" + file.Name +
-                                          "\" is not a bare file name; skipped");
+            if (const auto fault = Entry_Fault(file)) {
+                result.Problems.push_back(who + ": the entry of \"" + file.Name + "\" " + *fault +
+                                          "; skipped");
                 continue;
             }
             const std::string present = file.Dir + Separator + file.Name;
@@ -207,9 +221,13 @@ Return_Result Return_To_Point(Manager_State& state) {
                     continue;
                 }
                 Give_To_Registered_Points(rec, registered, present, file, who, result.Problems);
-                if (!platform::File_Exists(saved) && !platform::Delete_File(present)) {
-                    result.Problems.push_back(who + ": " + present +
-                                              ": could not be removed, as the point holds no copy");
+                if (!platform::File_Exists(saved)) {
+                    if (const auto removed = platform::Delete_File(present); !removed) {
+                        result.Problems.push_back(who + ": " + present +
+                                                  ": could not be removed, as the point holds no "
+                                                  "copy (" +
+                                                  removed.Reason() + ")");
+                    }
                 }
             }
             if (platform::File_Exists(saved)) {
@@ -221,7 +239,7 @@ Return_Result Return_To_Point(Manager_State& state) {
             }
             ++k;
             new_list.Write_String("Recovery", "Countner", std::to_string(k));
-            if (common::Upper_Ascii(Cut_Extension(file.Name)) == common::Upper_Ascii(slot.Name)) {
+            if (text::Same_Ignoring_Case(Cut_Extension(file.Name), slot.Name)) {
                 slot.Name = Cut_Extension(file.Name);
                 slot.Ver = file.Ver;
                 slot.Date = file.Date;

@@ -9,9 +9,6 @@
 
 namespace manager {
 
-// A list file with more entries than this is refused as invalid.
-inline constexpr std::int32_t Max_List_Count = 10000;
-
 // "yyyy.mm.dd hh-mm-ss", the name of a recovery point made at that moment.
 std::string Recovery_Stamp(const platform::Local_Date_Time& moment);
 

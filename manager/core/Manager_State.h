@@ -44,6 +44,7 @@ struct Manager_State {
     std::string Program_Dir;  // with a trailing separator
     std::string Base_Dir;     // the folder above, with a trailing separator (or empty)
     bool Was_Running = false;
+    Reports Start_Problems;  // slots of "Install.ini" or "Application.ini" that were passed over
     std::vector<App_History_Record> Point_Files;
     std::int32_t Point_Files_Count = 0;
     std::int32_t Point_Select = 0;

@@ -14,15 +14,16 @@ std::int64_t System_Processes::Own_Id() {
     return platform::Own_Process_Id();
 }
 
-bool System_Processes::Terminate(std::int64_t id) {
+platform::Outcome System_Processes::Terminate(std::int64_t id) {
     return platform::Terminate_Process(id);
 }
 
-bool System_Processes::Start(const std::string& executable, const std::string& folder) {
+platform::Outcome System_Processes::Start(const std::string& executable,
+                                          const std::string& folder) {
     return platform::Start_Program(executable, folder);
 }
 
-bool System_Processes::Open_With_Desktop(const std::string& path) {
+platform::Outcome System_Processes::Open_With_Desktop(const std::string& path) {
     return platform::Shell_Open(path);
 }
 

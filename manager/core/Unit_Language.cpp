@@ -7,26 +7,10 @@
 #include "manager/core/General_LNG.h"
 #include "manager/core/Manager_Records.h"
 #include "platform/Files.h"
+#include "text/Text.h"
 
 namespace manager {
 namespace {
-
-using common::Upper_Ascii;
-
-bool Same_Ignoring_Case(std::string_view a, std::string_view b) {
-    return Upper_Ascii(a) == Upper_Ascii(b);
-}
-
-// Position of key in keys without regard to ASCII case, or nothing.
-std::optional<std::size_t> Find_Key(const std::vector<std::string>& keys, std::string_view key) {
-    const std::string wanted = Upper_Ascii(key);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (Upper_Ascii(keys[i]) == wanted) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
 
 struct Named_Colour {
     std::string_view Name;
@@ -112,7 +96,7 @@ bool Detect_Language(LNG_Data_record& data, std::uint32_t system_language_id) {
         if (LNG_Types[row].Lang_ID == system_language_id) {
             data.Index = static_cast<std::int32_t>(row + 1);
             data.Name = LNG_Types[row].Name;
-            data.Code = Upper_Ascii(LNG_Types[row].Code);
+            data.Code = text::Upper_Ascii(LNG_Types[row].Code);
             return true;
         }
     }
@@ -151,26 +135,26 @@ void Load_LNG_Settings(LNG_Data_record& data, const std::string& folder,
         if (store.Find_Key("Font_Color")) {
             // A text that is no colour keeps the default; the window never uses the colour.
             data.Font_Color =
-                Colour_From_Text(common::Trim_Text(store.Last_Value)).value_or(data.Font_Color);
+                Colour_From_Text(text::Trim_Text(store.Last_Value)).value_or(data.Font_Color);
         }
         store.Release_Keyed_Store();
     }
     data.File = folder + Separator + "Language" + Separator + data.Name + ".lng";
 }
 
-Font_Style_Set Parse_Font_Style(std::string_view text) {
+Font_Style_Set Parse_Font_Style(std::string_view style_text) {
     static constexpr std::array<std::string_view, 4> Names{"fsBold", "fsItalic", "fsUnderline",
                                                            "fsStrikeOut"};
     Font_Style_Set styles;
     bool* const flags[] = {&styles.Bold, &styles.Italic, &styles.Underline, &styles.Strike_Out};
-    while (!text.empty()) {
+    while (!style_text.empty()) {
         bool found = false;
         // The shortest beginning that names a style.
-        for (std::size_t length = 1; length <= text.size() && !found; ++length) {
+        for (std::size_t length = 1; length <= style_text.size() && !found; ++length) {
             for (std::size_t i = 0; i < Names.size(); ++i) {
-                if (Same_Ignoring_Case(text.substr(0, length), Names[i])) {
+                if (text::Same_Ignoring_Case(style_text.substr(0, length), Names[i])) {
                     *flags[i] = true;
-                    text.remove_prefix(length);
+                    style_text.remove_prefix(length);
                     found = true;
                     break;
                 }
@@ -179,20 +163,18 @@ Font_Style_Set Parse_Font_Style(std::string_view text) {
         if (!found) {
             break;
         }
-        while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
-            text.remove_prefix(1);
-        }
+        style_text = text::Trim_Front(style_text);
     }
     return styles;
 }
 
-std::optional<std::uint32_t> Colour_From_Text(std::string_view text) {
+std::optional<std::uint32_t> Colour_From_Text(std::string_view colour_text) {
     for (const auto& colour : Colour_Names) {
-        if (Same_Ignoring_Case(colour.Name, text)) {
+        if (text::Same_Ignoring_Case(colour.Name, colour_text)) {
             return colour.Value;
         }
     }
-    if (const auto number = common::Text_To_Integer(text)) {
+    if (const auto number = text::Text_To_Integer(colour_text)) {
         return static_cast<std::uint32_t>(*number);
     }
     return std::nullopt;
@@ -231,12 +213,12 @@ std::string LNG_Text(const LNG_Data_record& data, LNG_Tables& tables, std::strin
     Open_LNG_Tables(data, tables);  // makes only what is missing
     std::string result;
     if (data.Name != "English") {
-        if (const auto i = Find_Key(*tables.LNG_Keys, key)) {
+        if (const auto i = text::Find_Ignoring_Case(*tables.LNG_Keys, key)) {
             result = tables.LNG_Texts[*i];
         }
     }
     if (result.empty()) {
-        const auto i = Find_Key(*tables.MNG_Keys, key);
+        const auto i = text::Find_Ignoring_Case(*tables.MNG_Keys, key);
         result = i ? tables.MNG_Texts[*i] : std::string(key);
     }
     if (opened_here) {

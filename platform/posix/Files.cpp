@@ -2,17 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "platform/File_Error.h"
+#include "text/Text.h"
 
 namespace platform {
 namespace {
@@ -30,6 +31,71 @@ class Descriptor {
     }
     int Fd;
 };
+
+// Closes a folder listing when it goes out of scope.
+class Listing {
+  public:
+    explicit Listing(const std::string& folder) : Dir(::opendir(folder.c_str())) {}
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() {
+        if (Dir != nullptr) {
+            ::closedir(Dir);
+        }
+    }
+    DIR* Dir;
+};
+
+std::string Join(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != Path_Separator) {
+        path += Path_Separator;
+    }
+    path += name;
+    return path;
+}
+
+bool Entry_Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The first entry of folder whose name equals name without regard to case.
+std::optional<std::string> Find_Ignoring_Case(const std::string& folder, std::string_view name) {
+    const Listing listing(folder.empty() ? "." : folder);
+    if (listing.Dir == nullptr) {
+        return std::nullopt;
+    }
+    while (const dirent* entry = ::readdir(listing.Dir)) {
+        if (text::Same_Ignoring_Case(entry->d_name, name)) {
+            return std::string(entry->d_name);
+        }
+    }
+    return std::nullopt;
+}
+
+// Opens path for reading without blocking on a pipe, and refuses what is no regular file.
+int Open_Regular(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw Make_File_Error(path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error_number = errno;
+        ::close(fd);
+        throw Make_File_Error(path, error_number);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(info.st_mode)) {
+            throw Make_File_Error(path, EISDIR);
+        }
+        throw File_Error(path, "not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 bool Held_By_Lock(int fd) {
     // A whole-file flock() or a POSIX record lock of another process both count.
@@ -53,98 +119,151 @@ bool Office_Lock_File_Exists(const std::string& path) {
     const std::string folder =
         slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    struct stat info {};
-    return ::stat((folder + ".~lock." + name + "#").c_str(), &info) == 0;
+    return File_Exists(folder + ".~lock." + name + "#");
+}
+
+// The file a path names at last: links followed, also to a target that does not exist yet.
+std::string Link_Target(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) {
+            return path;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        if (!Is_Absolute_Path(target)) {
+            const auto slash = path.rfind(Path_Separator);
+            target =
+                (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+        }
+        path = std::move(target);
+    }
+    return path;
+}
+
+bool Write_All(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
 }
 
 }  // namespace
 
+std::string Actual_Path(const std::string& path) {
+    if (path.empty() || Entry_Exists(path)) {
+        return path;
+    }
+    std::string resolved = Is_Absolute_Path(path) ? std::string(1, Path_Separator) : std::string();
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find(Path_Separator, start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        const std::string_view name = std::string_view(path).substr(start, end - start);
+        start = end + 1;
+        if (name.empty()) {
+            continue;
+        }
+        std::string candidate = Join(resolved, name);
+        if (name != "." && name != ".." && !Entry_Exists(candidate)) {
+            const auto match = Find_Ignoring_Case(resolved, name);
+            if (!match) {
+                return path;  // missing in any spelling
+            }
+            candidate = Join(resolved, *match);
+        }
+        resolved = std::move(candidate);
+    }
+    if (path.back() == Path_Separator && resolved.back() != Path_Separator) {
+        resolved += Path_Separator;
+    }
+    return resolved;
+}
+
 bool File_Exists(const std::string& path) {
     struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return !path.empty() && ::stat(Actual_Path(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool Folder_Exists(const std::string& path) {
     struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return !path.empty() && ::stat(Actual_Path(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::int64_t File_Size(const std::string& path) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (file.Fd < 0 || ::fstat(file.Fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::stat(Actual_Path(path).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return -1;
     }
     return static_cast<std::int64_t>(info.st_size);
 }
 
 bool File_Is_Read_Only(const std::string& path) {
+    const std::string actual = Actual_Path(path);
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::stat(actual.c_str(), &info) != 0) {
         return false;
     }
     // The permission bits decide, not access(): the superuser may write anything.
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           ::access(actual.c_str(), W_OK) != 0;
 }
 
 bool File_Is_Open_Elsewhere(const std::string& path) {
     if (!File_Exists(path)) {
         return false;
     }
-    if (File_Is_Read_Only(path) || Office_Lock_File_Exists(path)) {
+    const std::string actual = Actual_Path(path);
+    if (File_Is_Read_Only(actual) || Office_Lock_File_Exists(actual)) {
         return true;
     }
-    const Descriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    const Descriptor file(::open(actual.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (file.Fd < 0) {
         return true;
     }
     return Held_By_Lock(file.Fd);
 }
 
-std::vector<std::string_view> Split_Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        lines.push_back(text.substr(start, end - start));
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') {
-            ++end;
-        }
-        start = end + 1;
-    }
-    return lines;
-}
-
 bool Same_File(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return ::stat(Actual_Path(a).c_str(), &first) == 0 &&
+           ::stat(Actual_Path(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::string& pattern) {
     std::vector<Folder_Entry> entries;
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr) {
+    const std::string actual = Actual_Path(folder);
+    const Listing listing(actual.empty() ? "." : actual);
+    if (listing.Dir == nullptr) {
         return entries;
     }
-    while (const dirent* entry = ::readdir(listing)) {
+    while (const dirent* entry = ::readdir(listing.Dir)) {
         const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        if (::fnmatch(pattern.c_str(), entry->d_name, 0) != 0) {
+        if (name == "." || name == ".." || !text::Matches_Wildcard(pattern, name)) {
             continue;
         }
         // An empty folder stands for the current one, so the name alone is its path.
-        const std::string full =
-            folder.empty() ? std::string(name) : folder + Path_Separator + entry->d_name;
-        entries.push_back({std::string(name), Folder_Exists(full)});
+        const std::string full = actual.empty() ? std::string(name) : Join(actual, name);
+        struct stat info {};
+        const bool is_folder = ::stat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        entries.push_back({std::string(name), is_folder});
     }
-    ::closedir(listing);
     return entries;
 }
 
@@ -168,10 +287,7 @@ std::string Executable_Path() {
 }
 
 std::string Read_Whole_File(const std::string& path) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Fd < 0) {
-        throw Make_File_Error(path, errno);
-    }
+    const Descriptor file(Open_Regular(Actual_Path(path)));
     std::string contents;
     char chunk[65536];
     for (;;) {
@@ -190,107 +306,116 @@ std::string Read_Whole_File(const std::string& path) {
     return contents;
 }
 
-namespace {
-
-bool Write_All(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// Writes a temporary file beside path with the given mode, lets fill put the contents in, and
-// renames it over path. fill gives false with errno set when it fails.
-template <typename Fill>
-void Replace_Whole(const std::string& path, mode_t mode, Fill fill) {
-    if (File_Exists(path) && File_Is_Read_Only(path)) {
-        throw Make_File_Error(path, EACCES);
-    }
-    std::string temporary = path + ".XXXXXX";
-    const Descriptor file(::mkstemp(temporary.data()));
-    if (file.Fd < 0) {
-        throw Make_File_Error(path, errno);
-    }
-    if (::fchmod(file.Fd, mode) != 0 || !fill(file.Fd) || ::fsync(file.Fd) != 0 ||
-        ::rename(temporary.c_str(), path.c_str()) != 0) {
+std::FILE* Open_Regular_File(const std::string& path) {
+    const int fd = Open_Regular(Actual_Path(path));
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
         const int error_number = errno;
-        ::unlink(temporary.c_str());
+        ::close(fd);
         throw Make_File_Error(path, error_number);
     }
+    return file;
 }
 
-}  // namespace
-
-void Replace_File(const std::string& path, const std::string& contents) {
-    // Keep the old file's permissions; a new file gets the usual ones.
-    struct stat old_info {};
+Replacement_File::Replacement_File(std::string path, const std::string& mode_source)
+    : Path_(std::move(path)), Target_(Link_Target(Actual_Path(Path_))) {
+    struct stat info {};
     mode_t mode = 0666;
-    if (::stat(path.c_str(), &old_info) == 0) {
-        mode = old_info.st_mode & 07777;
+    if (::stat(Target_.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            throw Make_File_Error(Path_, EISDIR);
+        }
+        if (File_Is_Read_Only(Target_)) {
+            throw Make_File_Error(Path_, EACCES);
+        }
+        mode = info.st_mode & 07777;
+    } else if (!mode_source.empty() && ::stat(Actual_Path(mode_source).c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode &= ~mask;
     }
-    Replace_Whole(path, mode,
-                  [&](int fd) { return Write_All(fd, contents.data(), contents.size()); });
+    Temporary_ = Target_ + ".XXXXXX";
+    Fd_ = ::mkstemp(Temporary_.data());
+    if (Fd_ < 0) {
+        throw Make_File_Error(Path_, errno);
+    }
+    if (::fchmod(Fd_, mode) != 0) {
+        const int error_number = errno;
+        ::close(Fd_);
+        ::unlink(Temporary_.c_str());
+        Fd_ = -1;
+        throw Make_File_Error(Path_, error_number);
+    }
+}
+
+Replacement_File::~Replacement_File() {
+    if (Fd_ >= 0) {
+        ::close(Fd_);
+    }
+    if (!Committed_) {
+        ::unlink(Temporary_.c_str());
+    }
+}
+
+void Replacement_File::Write(std::string_view bytes) {
+    if (!Write_All(Fd_, bytes.data(), bytes.size())) {
+        throw Make_File_Error(Path_, errno);
+    }
+}
+
+void Replacement_File::Commit() {
+    const int fd = Fd_;
+    Fd_ = -1;
+    if (::fsync(fd) != 0) {
+        const int error_number = errno;
+        ::close(fd);
+        throw Make_File_Error(Path_, error_number);
+    }
+    if (::close(fd) != 0 || ::rename(Temporary_.c_str(), Target_.c_str()) != 0) {
+        throw Make_File_Error(Path_, errno);
+    }
+    Committed_ = true;
+}
+
+void Replace_File(const std::string& path, const std::string& contents) {
+    Replacement_File file(path);
+    file.Write(contents);
+    file.Commit();
 }
 
 void Copy_File(const std::string& source, const std::string& target) {
-    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (in.Fd < 0 || ::fstat(in.Fd, &info) != 0) {
-        throw Make_File_Error(source, errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        throw Make_File_Error(source, EISDIR);
-    }
-    int read_error = 0;
-    try {
-        struct stat target_info {};
-        const mode_t mode =
-            (::stat(target.c_str(), &target_info) == 0 ? target_info.st_mode : info.st_mode) &
-            07777;
-        Replace_Whole(target, mode, [&](int fd) {
-            char chunk[65536];
-            for (;;) {
-                const ssize_t got = ::read(in.Fd, chunk, sizeof chunk);
-                if (got < 0 && errno == EINTR) {
-                    continue;
-                }
-                if (got < 0) {
-                    read_error = errno;
-                    return false;
-                }
-                if (got == 0) {
-                    return true;
-                }
-                if (!Write_All(fd, chunk, static_cast<std::size_t>(got))) {
-                    return false;
-                }
-            }
-        });
-    } catch (const File_Error&) {
-        if (read_error != 0) {
-            throw Make_File_Error(source, read_error);
+    const Descriptor in(Open_Regular(Actual_Path(source)));
+    Replacement_File out(target, source);
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(in.Fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
         }
-        throw;
+        if (got < 0) {
+            throw Make_File_Error(source, errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        out.Write(std::string_view(chunk, static_cast<std::size_t>(got)));
     }
+    out.Commit();
 }
 
-bool Delete_File(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
+Outcome Delete_File(const std::string& path) {
+    if (::unlink(Actual_Path(path).c_str()) != 0) {
+        return Outcome::Failed(System_Reason(errno));
+    }
+    return {};
 }
 
 void Create_Folder(const std::string& path) {
+    if (Folder_Exists(path)) {
+        return;
+    }
     if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && Folder_Exists(path))) {
         throw Make_File_Error(path, errno);
     }
@@ -298,6 +423,10 @@ void Create_Folder(const std::string& path) {
 
 bool Is_Absolute_Path(const std::string& path) {
     return !path.empty() && path.front() == Path_Separator;
+}
+
+void Report_Writes_Past_Size_Limit() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace platform

@@ -2,19 +2,16 @@
 
 #include "platform/File_Error.h"
 #include "platform/Files.h"
-#include "platform/posix/Child_Reaper.h"
+#include "platform/posix/Spawn.h"
 
 #include <dirent.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -106,36 +103,30 @@ std::int64_t Own_Process_Id() {
     return ::getpid();
 }
 
-bool Terminate_Process(std::int64_t id) {
-    return id > 0 && ::kill(static_cast<pid_t>(id), SIGKILL) == 0;
+Outcome Terminate_Process(std::int64_t id) {
+    if (id <= 0) {
+        return Outcome::Failed(System_Reason(ESRCH));
+    }
+    if (::kill(static_cast<pid_t>(id), SIGKILL) != 0) {
+        return Outcome::Failed(System_Reason(errno));
+    }
+    return {};
 }
 
-bool Start_Program(const std::string& given, const std::string& folder) {
+Outcome Start_Program(const std::string& given, const std::string& folder) {
     // The folder change comes first, so a relative path must not depend on it.
-    const std::string executable =
-        given.empty() || given.front() == '/' ? given : Current_Folder() + "/" + given;
-    posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0) {
-        return false;
-    }
-    bool started = false;
-    if (::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) == 0) {
-        std::string program = executable;
-        char* argv[] = {program.data(), nullptr};
-        pid_t child = 0;
-        if (::posix_spawn(&child, executable.c_str(), &actions, nullptr, argv, environ) == 0) {
-            started = true;
-            Reap_When_Ended(child);
-        }
-    }
-    ::posix_spawn_file_actions_destroy(&actions);
-    return started;
+    const std::string executable = given.empty() || Is_Absolute_Path(given)
+                                       ? given
+                                       : Current_Folder() + Path_Separator + given;
+    return Spawn_Detached(Actual_Path(executable), {}, Actual_Path(folder), false);
 }
 
 bool Is_Executable(const std::string& path) {
+    const std::string actual = Actual_Path(path);
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(actual.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 &&
+           ::access(actual.c_str(), X_OK) == 0;
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "common/FindUnit.h"
+#include "text/Text.h"
 
 #include <sys/stat.h>
 
@@ -229,7 +230,7 @@ TEST_F(Keyed_Store_Test, SavedEntriesReadBackTheSame) {
     Load(Read_Bytes(Path));
     std::vector<Entry> expected;
     for (const auto& entry : entries) {
-        expected.push_back({common::Upper_Ascii(entry.Key), entry.Value, entry.Comment});
+        expected.push_back({text::Upper_Ascii(entry.Key), entry.Value, entry.Comment});
     }
     EXPECT_EQ(Entries_Of(Store), expected);
 }
@@ -312,7 +313,7 @@ TEST(FindUnit_Text_To_Integer_Test, ConvertsWholeTextOrNothing) {
         {"0x-1", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(common::Text_To_Integer(text), expected) << '"' << text << '"';
+        EXPECT_EQ(text::Text_To_Integer(text), expected) << '"' << text << '"';
     }
 }
 
@@ -396,10 +397,10 @@ TEST(FindUnit_Text_Routines_Test, TrimAndUpperCaseTouchAsciiOnly) {
         {"\t\r\n x \x01", "x"}, {"", ""}, {" \x1F ", ""}, {"a b", "a b"}, {" \xE9 ", "\xE9"},
     };
     for (const auto& [text, expected] : trims) {
-        EXPECT_EQ(common::Trim_Text(text), expected);
+        EXPECT_EQ(text::Trim_Text(text), expected);
     }
-    EXPECT_EQ(common::Upper_Ascii("abc XYZ 019_{}"), "ABC XYZ 019_{}");
-    EXPECT_EQ(common::Upper_Ascii("\xE4\xF6\xE9"), "\xE4\xF6\xE9");
+    EXPECT_EQ(text::Upper_Ascii("abc XYZ 019_{}"), "ABC XYZ 019_{}");
+    EXPECT_EQ(text::Upper_Ascii("\xE4\xF6\xE9"), "\xE4\xF6\xE9");
 }
 
 }  // namespace

@@ -443,10 +443,14 @@ TEST(Manager_Cli, SetVersionSwapsTheRunningProgramAndStartsItAgain) {
 
     const auto run = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
     EXPECT_EQ(run.Exit_Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, app.Who() + ": installed version 1.05 of 01.06.2012\n");
+    // The installed 1.04 had no archived copy: it is kept, so the switch can be undone.
+    EXPECT_EQ(run.Out, app.Who() + ": the installed version 1.04 of 01.05.2012 had no archived " +
+                           "copy; archived as " + app.Archive("1.04", "01.05.2012") + "\n" +
+                           app.Who() + ": installed version 1.05 of 01.06.2012\n");
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(Read_Bytes(app.Executable()), archived);
     EXPECT_EQ(Read_Bytes(app.Archive("1.05", "01.06.2012")), archived);
+    EXPECT_EQ(Read_Bytes(app.Archive("1.04", "01.05.2012")), Stand_In());
     EXPECT_EQ(Read_Bytes(app.App + "/History/Application/Application.ini"),
               Application_Ini(app.Name, "1.05", "01.06.2012"));
     // Once the new program has logged its start its command line is readable: just after its

@@ -236,16 +236,16 @@ TEST_F(Switching, RunStartsOnlyWhatIsNotRunning) {
         Processes.Executables_Run_Directly = c.Direct;
         Processes.Started.clear();
         Processes.Opened.clear();
-        EXPECT_EQ(Run_App(State), c.Expected);
+        EXPECT_EQ(Run_App(State).Outcome, c.Expected);
         EXPECT_EQ(Processes.Started.size(), c.Expected == Run_Outcome::Started ? 1u : 0u);
         EXPECT_EQ(Processes.Opened.size(), c.Expected == Run_Outcome::Handed_To_Desktop ? 1u : 0u);
     }
     Processes.Running.clear();
     Processes.Start_Works = false;
     Processes.Executables_Run_Directly = true;
-    EXPECT_EQ(Run_App(State), Run_Outcome::Not_Started);
+    EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::Not_Started);
     std::filesystem::remove(Executable());
-    EXPECT_EQ(Run_App(State), Run_Outcome::No_Executable);
+    EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::No_Executable);
 }
 
 }  // namespace

@@ -91,11 +91,11 @@ TEST_F(Real_Processes, StartFindStopReplaceAndStartAgain) {
     ASSERT_TRUE(Eventually([&] { return Lines_In(Tools.Folder / "box/started.log") == 1; }));
 
     EXPECT_FALSE(Find_Process(Processes, Name, false));
-    EXPECT_EQ(Run_App(State), Run_Outcome::Started);
+    EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::Started);
     ASSERT_TRUE(Eventually([&] { return Lines_In(Log) == 1; }));
     EXPECT_TRUE(Find_Process(Processes, Name, false));
     EXPECT_TRUE(Find_Process(Processes, Common_Case(Name), false));
-    EXPECT_EQ(Run_App(State), Run_Outcome::Already_Running);
+    EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::Already_Running);
 
     // The archived version is the same program with a few bytes more.
     std::string archived = Read_Bytes(FAKE_APP) + "version 1.05";

@@ -18,20 +18,23 @@ class Scripted_Processes : public manager::Process_Service {
   public:
     std::vector<platform::Process_Entry> List() override { return Running; }
     std::int64_t Own_Id() override { return Own; }
-    bool Terminate(std::int64_t id) override {
+    platform::Outcome Terminate(std::int64_t id) override {
         Terminated.push_back(id);
         if (!Refuses_To_Die) {
             std::erase_if(Running, [id](const platform::Process_Entry& p) { return p.Id == id; });
         }
-        return true;
+        return {};
     }
-    bool Start(const std::string& executable, const std::string& folder) override {
+    platform::Outcome Start(const std::string& executable, const std::string& folder) override {
         Started.push_back(executable + " in " + folder);
-        return Start_Works;
+        return Start_Result();
     }
-    bool Open_With_Desktop(const std::string& path) override {
+    platform::Outcome Open_With_Desktop(const std::string& path) override {
         Opened.push_back(path);
-        return Start_Works;
+        return Start_Result();
+    }
+    platform::Outcome Start_Result() const {
+        return Start_Works ? platform::Outcome() : platform::Outcome::Failed("Permission denied");
     }
     bool Is_Executable(const std::string& path) override {
         return std::filesystem::exists(path) && Executables_Run_Directly;
