@@ -45,13 +45,16 @@ bool Keyed_Store::Load_Keyed_File(const std::string& path) {
     if (!platform::File_Exists(path)) {
         return false;
     }
-    const std::string contents = platform::Read_Whole_File(path);
+    Load_Keyed_Text(platform::Read_Whole_File(path));
+    return true;
+}
+
+void Keyed_Store::Load_Keyed_Text(std::string_view contents) {
     Release_Keyed_Store();
     Present_ = true;
     for (const std::string_view line : text::Split_Lines(contents)) {
         Add_Line(line);
     }
-    return true;
 }
 
 bool Keyed_Store::Open_Keyed_File(const std::string& path) {

@@ -14,6 +14,8 @@ class Keyed_Store {
     // False when no file exists at path (the store is then left as it was); otherwise the
     // store holds the file's entries. Throws platform::File_Error when it cannot be read.
     bool Load_Keyed_File(const std::string& path);
+    // The store holds the entries of a keyed file's bytes.
+    void Load_Keyed_Text(std::string_view contents);
     // As Load_Keyed_File, but a missing file gives a new, empty store.
     bool Open_Keyed_File(const std::string& path);
 

@@ -6,11 +6,14 @@
 namespace common {
 
 Language_Table Read_Language_File(const std::string& path) {
-    Language_Table table;
     if (!platform::File_Exists(path)) {
-        return table;
+        return {};
     }
-    const std::string contents = platform::Read_Whole_File(path);
+    return Parse_Language_Text(platform::Read_Whole_File(path));
+}
+
+Language_Table Parse_Language_Text(std::string_view contents) {
+    Language_Table table;
     const auto lines = text::Split_Lines(contents);
     // The first line is never an entry.
     for (std::size_t i = 1; i < lines.size(); ++i) {

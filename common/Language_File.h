@@ -15,5 +15,7 @@ struct Language_Table {
 // and its text; empty lines and lines beginning with "{" are skipped. A missing file gives an
 // empty table; a file that cannot be read throws platform::File_Error.
 Language_Table Read_Language_File(const std::string& path);
+// The entries of a language file's bytes.
+Language_Table Parse_Language_Text(std::string_view contents);
 
 }  // namespace common
