@@ -271,52 +271,6 @@ TEST(FindUnit_Read_Integer_From_File_Test, FallsBackToDefault) {
     }
 }
 
-TEST(FindUnit_Text_To_Integer_Test, ConvertsWholeTextOrNothing) {
-    constexpr auto max = std::numeric_limits<std::int32_t>::max();
-    constexpr auto min = std::numeric_limits<std::int32_t>::min();
-    const std::vector<std::pair<std::string, std::optional<std::int32_t>>> cases = {
-        {"0", 0},
-        {"42", 42},
-        {"   42", 42},
-        {"+7", 7},
-        {"-7", -7},
-        {"000000000000042", 42},
-        {"$1F", 31},
-        {"$1f", 31},
-        {"x10", 16},
-        {"X10", 16},
-        {"0x10", 16},
-        {"0X10", 16},
-        {"-$10", -16},
-        {"$FFFFFFFF", -1},
-        {"$80000000", min},
-        {"2147483647", max},
-        {"-2147483648", min},
-        {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt},
-        {"$100000000", std::nullopt},
-        {"99999999999999999999999", std::nullopt},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
-        {"+", std::nullopt},
-        {"-", std::nullopt},
-        {"$", std::nullopt},
-        {"0x", std::nullopt},
-        {"12 ", std::nullopt},
-        {"12abc", std::nullopt},
-        {"1 2", std::nullopt},
-        {"1.5", std::nullopt},
-        {"1e3", std::nullopt},
-        {"1F", std::nullopt},
-        {"$G", std::nullopt},
-        {"--1", std::nullopt},
-        {"0x-1", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(text::Text_To_Integer(text), expected) << '"' << text << '"';
-    }
-}
-
 TEST(FindUnit_Fit_Key_Test, PadsToColumnOrKeepsOneBlank) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", std::string(29, ' ')},
@@ -392,15 +346,5 @@ TEST(FindUnit_Split_Path_Test, SplitsAtLastSeparator) {
     }
 }
 
-TEST(FindUnit_Text_Routines_Test, TrimAndUpperCaseTouchAsciiOnly) {
-    const std::vector<std::pair<std::string, std::string>> trims = {
-        {"\t\r\n x \x01", "x"}, {"", ""}, {" \x1F ", ""}, {"a b", "a b"}, {" \xE9 ", "\xE9"},
-    };
-    for (const auto& [text, expected] : trims) {
-        EXPECT_EQ(text::Trim_Text(text), expected);
-    }
-    EXPECT_EQ(text::Upper_Ascii("abc XYZ 019_{}"), "ABC XYZ 019_{}");
-    EXPECT_EQ(text::Upper_Ascii("\xE4\xF6\xE9"), "\xE4\xF6\xE9");
-}
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -382,6 +383,138 @@ TEST_F(Files_Replace_File_Test, FailedRenameLeavesNoTemporaryFile) {
 TEST_F(Files_Replace_File_Test, MissingFolderThrowsNamingTarget) {
     Target = Temp / "missing/settings.ini";
     Expect_Refused("lost");
+}
+
+TEST_F(Files_Replace_File_Test, UncommittedReplacementLeavesTheOldFileAndNoTrace) {
+    Temp.Write("settings.ini", "old");
+    {
+        platform::Replacement_File file(Target);
+        file.Write("half of the new");
+    }
+    EXPECT_EQ(Read_Bytes(Target), "old");
+    EXPECT_EQ(Names_In(Temp.Path()), std::vector<std::string>{"settings.ini"});
+}
+
+// A shared settings file reached through a link: the target gets the new contents and the link
+// stays a link, whether it is relative, absolute or points at a file not made yet.
+TEST_F(Files_Replace_File_Test, ReplacesTheTargetOfALinkAndKeepsTheLink) {
+    std::filesystem::create_directory(Temp / "shared");
+    const std::string shared = Temp.Write("shared/settings.ini", "old");
+    struct Case {
+        std::string Link;
+        std::string Points_To;
+        std::string Target;
+    };
+    const std::vector<Case> cases = {
+        {Temp / "relative.ini", "shared/settings.ini", shared},
+        {Temp / "absolute.ini", shared, shared},
+        {Temp / "chain.ini", "relative.ini", shared},
+        {Temp / "dangling.ini", "shared/new.ini", Temp / "shared/new.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Link);
+        ASSERT_EQ(::symlink(c.Points_To.c_str(), c.Link.c_str()), 0);
+        platform::Replace_File(c.Link, "new " + c.Link);
+        EXPECT_TRUE(std::filesystem::is_symlink(c.Link));
+        EXPECT_EQ(Read_Bytes(c.Target), "new " + c.Link);
+        platform::Copy_File(Temp.Write("copied", "copy"), c.Link);
+        EXPECT_TRUE(std::filesystem::is_symlink(c.Link));
+        EXPECT_EQ(Read_Bytes(c.Target), "copy");
+    }
+    EXPECT_EQ(Names_In(Temp / "shared"), (std::vector<std::string>{"new.ini", "settings.ini"}));
+}
+
+// Past the file size limit a write fails with a message instead of ending the program by
+// SIGXFSZ, and the old file stays whole.
+TEST_F(Files_Replace_File_Test, FileSizeLimitIsAnErrorAndKeepsTheOldFile) {
+    Temp.Write("settings.ini", "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        platform::Report_Writes_Past_Size_Limit();
+        try {
+            platform::Replace_File(Target, std::string(5000, 'x'));
+        } catch (const platform::File_Error& error) {
+            ::_exit(error.Path() == Target && error.Reason() == "File too large" ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read_Bytes(Target), "old");
+    EXPECT_EQ(Names_In(Temp.Path()), std::vector<std::string>{"settings.ini"});
+}
+
+// Pipes and devices would block a reader or never end; a folder is no file.
+TEST(Files_Regular_File_Test, WhatIsNoRegularFileIsRefusedBeforeReading) {
+    const Temp_Folder temp;
+    ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("pipe", (temp / "link").c_str()), 0);
+    std::filesystem::create_directory(temp / "folder");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {temp / "pipe", "not a regular file"},
+        {temp / "link", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {temp / "folder", "Is a directory"},
+        {temp / "missing", "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        for (const auto& read :
+             {+[](const std::string& p) { platform::Read_Whole_File(p); },
+              +[](const std::string& p) { std::fclose(platform::Open_Regular_File(p)); }}) {
+            try {
+                read(path);
+                ADD_FAILURE() << "no error";
+            } catch (const platform::File_Error& error) {
+                EXPECT_EQ(error.Path(), path);
+                EXPECT_EQ(error.Reason(), reason);
+            }
+        }
+    }
+    EXPECT_EQ(platform::File_Size(temp / "pipe"), 0);  // looked at without opening it
+}
+
+// Names match as on Windows: any letter case, the exact spelling first.
+TEST(Files_Letter_Case_Test, FindsFilesAndFoldersInAnyCaseExactFirst) {
+    const Temp_Folder temp;
+    std::filesystem::create_directory(temp / "Data");
+    temp.Write("Data/TRIP.CFG", "upper");
+    temp.Write("Data/Both.ini", "mixed");
+    temp.Write("Data/both.ini", "lower");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {temp / "data/trip.cfg", temp / "Data/TRIP.CFG"},
+        {temp / "DATA/Trip.Cfg", temp / "Data/TRIP.CFG"},
+        {temp / "Data/both.ini", temp / "Data/both.ini"},
+        {temp / "Data/Both.ini", temp / "Data/Both.ini"},
+        {temp / "data/missing.cfg", temp / "data/missing.cfg"},
+        {temp / "data/", temp / "Data/"},
+    };
+    for (const auto& [given, actual] : cases) {
+        EXPECT_EQ(platform::Actual_Path(given), actual) << given;
+    }
+    EXPECT_TRUE(platform::File_Exists(temp / "data/trip.cfg"));
+    EXPECT_TRUE(platform::Folder_Exists(temp / "DATA"));
+    EXPECT_EQ(platform::File_Size(temp / "data/trip.cfg"), 5);
+    EXPECT_EQ(platform::Read_Whole_File(temp / "data/Trip.cfg"), "upper");
+
+    // Writing under another spelling replaces the file there is, as Windows does.
+    platform::Replace_File(temp / "data/trip.cfg", "new");
+    EXPECT_EQ(Read_Bytes(temp / "Data/TRIP.CFG"), "new");
+    platform::Create_Folder(temp / "DATA");
+    EXPECT_EQ(Names_In(temp.Path()), std::vector<std::string>{"Data"});
+    EXPECT_EQ(Names_In(temp / "Data"),
+              (std::vector<std::string>{"Both.ini", "TRIP.CFG", "both.ini"}));
+
+    std::vector<std::string> listed;
+    for (const auto& entry : platform::List_Folder(temp / "data", "*.CFG")) {
+        listed.push_back(entry.Name);
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{"TRIP.CFG"});
 }
 
 TEST(Files_Absolute_Path_Test, OnlyPathsFromTheRoot) {

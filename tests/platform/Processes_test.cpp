@@ -59,13 +59,45 @@ TEST(Processes_Test, StartedProgramIsListedByFileNameAndEndsWithoutAZombie) {
     EXPECT_FALSE(Listed(id));
 }
 
-TEST(Processes_Test, RefusesWhatCannotRun) {
+// A started program must not hold the caller's pipes (x=$(manager-cli run 1) would wait for it)
+// nor its terminal.
+TEST(Processes_Test, StartedProgramInheritsNothingAndLeadsItsOwnSession) {
+    Temp_Folder folder;
+    const std::string name = "Detached" + std::to_string(::getpid()) + ".exe";
+    const std::string program = folder / name;
+    std::filesystem::copy_file(FAKE_APP, program);
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);  // inheritable, as a caller's output pipe is
+    const auto started = platform::Start_Program(program, folder.Path());
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
+    ASSERT_TRUE(started) << started.Reason();
+    const std::string log = folder / "inherited.log";
+    for (int i = 0; i < 500 && !std::filesystem::exists(log); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(test_support::Read_Bytes(log),
+              "session leader: yes\nfd 0: /dev/null\nfd 1: /dev/null\nfd 2: /dev/null\n");
+    for (int i = 0; i < 500 && Id_Of(name) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(platform::Terminate_Process(Id_Of(name)));
+}
+
+TEST(Processes_Test, RefusesWhatCannotRunWithTheReason) {
     Temp_Folder folder;
     const std::string text = folder.Write("notes.exe", "not a program");
     EXPECT_FALSE(platform::Is_Executable(text));
     EXPECT_FALSE(platform::Is_Executable(folder.Path()));
-    EXPECT_FALSE(platform::Start_Program(folder / "missing.exe", folder.Path()));
-    EXPECT_FALSE(platform::Terminate_Process(0));
+    const auto missing = platform::Start_Program(folder / "missing.exe", folder.Path());
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.Reason(), "No such file or directory");
+    const auto not_a_program = platform::Start_Program(text, folder.Path());
+    EXPECT_FALSE(not_a_program);
+    EXPECT_EQ(not_a_program.Reason(), "Permission denied");
+    const auto no_process = platform::Terminate_Process(0);
+    EXPECT_FALSE(no_process);
+    EXPECT_EQ(no_process.Reason(), "No such process");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/File_Error.h"
+#include "tests/support/Environment_Change.h"
 #include "tests/support/Temp_Folder.h"
 
 namespace {
@@ -180,6 +181,59 @@ TEST(Profile_File_Save_Test, ReadOnlyFileIsRefusedAndKept) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
     }
     EXPECT_EQ(Read_Bytes(path), "[APP_1]\r\nName=Old\r\n");
+}
+
+// Values in one pair of matching quotes lose them, as the Windows reader does.
+TEST(Profile_File_Read_Test, MatchingQuotesAreTakenOff) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"C:\\Program Files\\Tool\"", "C:\\Program Files\\Tool"},
+        {"'5'", "5"},
+        {" \"5\" ", "5"},
+        {"\"\"", ""},
+        {"\"", "\""},
+        {"\"5'", "\"5'"},
+        {"'a' and 'b'", "a' and 'b"},
+        {"x\"5\"", "x\"5\""},
+    };
+    for (const auto& [stored, read] : cases) {
+        const platform::Profile_File profile("test.ini", "[LOG]\r\nQuantity_GEN=" + stored);
+        EXPECT_EQ(profile.Read_String("LOG", "Quantity_GEN", "?"), read) << stored;
+    }
+}
+
+TEST(Profile_File_Read_Test, CountsDifferentlyNamedSections) {
+    const Temp_Folder temp;
+    const platform::Profile_File profile(temp.Write("mixed.ini", Mixed_File));
+    // General (twice), Other, Comments_Only, Header_Only, Keys.
+    EXPECT_EQ(profile.Section_Count(), 5u);
+}
+
+// A text editor's "Unicode" file: read in the system's code page, written back in UTF-16 LE,
+// with what that code page cannot hold kept in the lines the write does not touch.
+TEST(Profile_File_Write_Test, UTF16FileIsReadAndWrittenBackAsUTF16) {
+    const test_support::Environment_Change locale("LC_ALL", "ru_RU.UTF-8");
+    const Temp_Folder temp;
+    auto utf16 = [](std::string_view ascii_or_cyrillic) {
+        std::string bytes;
+        for (const char c : ascii_or_cyrillic) {
+            bytes += c;
+            bytes += '\0';
+        }
+        return bytes;
+    };
+    // [Application] Name=Tool, Note=<U+20AC EURO SIGN> and Dir=<CYRILLIC EF><CYRILLIC E0>.
+    const std::string mark = "\xFF\xFE";
+    const std::string contents = mark + utf16("[Application]\r\nName=Tool\r\nNote=") +
+                                 std::string("\xAC\x20", 2) + utf16("\r\nDir=") +
+                                 std::string("\x3F\x04\x30\x04", 4) + utf16("\r\n");
+    const std::string path = temp.Write("Application.ini", contents);
+    platform::Profile_File profile(path);
+    EXPECT_EQ(profile.Read("application", "name"), "Tool");
+    EXPECT_EQ(profile.Read("Application", "Dir"), "\xEF\xE0");  // Windows-1251
+    profile.Write_String("Application", "Ver", "\xE2.1");       // a Cyrillic letter
+    profile.Save();
+    EXPECT_EQ(Read_Bytes(path),
+              contents + utf16("Ver=") + std::string("\x32\x04", 2) + utf16(".1\r\n"));
 }
 
 }  // namespace
