@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,11 +23,13 @@ struct Process_Result {
 };
 
 // Runs a program in a folder with extra environment variables, standard input empty and both
-// outputs captured, and waits for it.
+// outputs captured, and waits for it. A file size limit in bytes, when given, is the program's
+// (ulimit -f).
 inline Process_Result Run_Process(const std::string& program,
                                   const std::vector<std::string>& arguments,
                                   const std::string& folder,
-                                  const std::map<std::string, std::string>& environment = {}) {
+                                  const std::map<std::string, std::string>& environment = {},
+                                  rlim_t file_size_limit = RLIM_INFINITY) {
     Temp_Folder outputs;
     const std::string out_path = outputs / "out";
     const std::string err_path = outputs / "err";
@@ -64,6 +67,10 @@ inline Process_Result Run_Process(const std::string& program,
         const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
             ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
+            ::_exit(127);
+        }
+        const rlimit limit{file_size_limit, file_size_limit};
+        if (file_size_limit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             ::_exit(127);
         }
         ::execve(program.c_str(), argv.data(), env.data());

@@ -1,9 +1,11 @@
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -181,6 +183,83 @@ TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
             EXPECT_EQ(Read_Bytes(work / "trip.csv"), "kept");
         }
     }
+}
+
+// A rewrite that cannot finish (here the file size limit, as on a full disk) is reported and
+// leaves the previous table whole, not a truncated one; the program is not ended by SIGXFSZ.
+TEST(Tarvex_Cli, FailedRewriteKeepsThePreviousTable) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    std::string frames;
+    for (int i = 0; i < 2000; ++i) {
+        frames += Two_Frames;
+    }
+    work.Write("trip.osc", frames);
+    work.Write("trip.csv", "the previous, complete table");
+    const auto run = test_support::Run_Process(TARVEX_CLI, {"convert", "trip.osc"}, work.Path(),
+                                               {{"LC_ALL", "C"}}, 4096);
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "trip.csv") +
+                           ": cannot write the table: File too large\n");
+    EXPECT_EQ(Read_Bytes(work / "trip.csv"), "the previous, complete table");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"KV_ECU.cfg", "trip.csv", "trip.osc"}));
+}
+
+// A pipe would block the reader for ever and a device never end: both are refused at once.
+TEST(Tarvex_Cli, InputsThatAreNoRegularFilesAreRefused) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    ASSERT_EQ(::mkfifo((work / "pipe.osc").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((work / "pipe.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (work / "zero.osc").c_str()), 0);
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {{"convert", "pipe.osc"},
+         work / "pipe.osc" + ": cannot open the recording: not a regular file"},
+        {{"convert", "zero.osc"},
+         work / "zero.osc" + ": cannot open the recording: not a regular file"},
+        {{"convert", "-c", "pipe.cfg", "pipe.osc"}, work / "pipe.cfg" + ": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const auto run = Tarvex(c.Arguments, work.Path());
+        EXPECT_EQ(run.Exit_Status, 1) << c.Error;
+        EXPECT_EQ(run.Err, "tarvex-cli: " + c.Error + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(work / "pipe.csv"));
+    EXPECT_FALSE(std::filesystem::exists(work / "zero.csv"));
+}
+
+// Texts of the language's code page reach a UTF-8 terminal as UTF-8, and header bytes of a
+// recording never reach it raw; names are found in any letter case, as on Windows.
+TEST(Tarvex_Cli, MessagesAreShownAsUTF8WithControlBytesEscaped) {
+    Temp_Folder work;
+    work.Write("kv_ecu.CFG", Two_Channels + "[CAP]\r\nLength=48\r\n");
+    work.Write("Russian.lng", Read_Bytes(std::string(DATA_FOLDER) + "/Russian.lng"));
+    work.Write("trip.osc", Two_Frames);
+    work.Write("trip.csv", "kept");
+    std::filesystem::permissions(work / "trip.csv", std::filesystem::perms::owner_read);
+    auto run = Tarvex({"convert", "-c", "KV_ECU.cfg", "-l", "russian", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(run.Err,
+              // The source is UTF-8, and so are its narrow literals.
+              "tarvex-cli: Файл уже открыт. Для выполнения конвертации необходимо закрыть файл "
+              "\"trip.csv\"\n");
+
+    std::filesystem::remove(work / "trip.csv");
+    work.Write("trip.osc", std::string("\x1b[2", 3) + std::string(45, ' ') + "\r\n" +
+                               std::string(46, '\0') + Two_Frames);
+    run = Tarvex({"convert", "-c", "KV_ECU.cfg", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "trip.osc") +
+                           ": the frequency field \"\\x1b[2\" is not a whole number\n");
 }
 
 TEST(Tarvex_Cli, UsageErrorsExitWithTwo) {

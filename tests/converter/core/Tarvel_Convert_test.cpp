@@ -466,6 +466,36 @@ TEST_F(Conversion, UnusableRecordingsAndTablesAreFailures) {
     EXPECT_TRUE(Outlets.Opened.empty());
 }
 
+// A window stops a conversion through its progress outlet: the previous table stays whole,
+// nothing of the new one is left, and no message is shown.
+TEST_F(Conversion, CancelledConversionLeavesThePreviousTable) {
+    struct Cancelling_Outlets : Recording_Outlets {
+        bool Cancel_Requested() override { return Positions.size() >= 3; }
+    } outlets;
+    Configure(Two_Channels);
+    Folder.Write("trip.osc", std::string(400000, '\x01'));
+    Folder.Write("trip.csv", "previous table");
+    const auto result = Convert_Recording(State, outlets.Outlets());
+    EXPECT_EQ(result.Status, Convert_Status::Cancelled);
+    EXPECT_EQ(outlets.Positions.size(), 3u);
+    EXPECT_TRUE(outlets.Messages.empty());
+    EXPECT_EQ(Table(), "previous table");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()),
+                            std::filesystem::directory_iterator()),
+              3);
+}
+
+// Bytes of the header go into the message escaped: an ESC must not reach a terminal and a NUL
+// must not cut the text.
+TEST_F(Conversion, HeaderBytesInMessagesAreEscaped) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    const std::string field("\x1b\0" "5", 3);
+    const auto result = Convert(Samples({1, 2}, Header_Area(field + Header_Line.substr(3))));
+    EXPECT_EQ(result.Status, Convert_Status::Failed);
+    EXPECT_EQ(result.Message,
+              Folder / "trip.osc" + ": the frequency field \"\\x1b\\x005\" is not a whole number");
+}
+
 TEST_F(Conversion, TableNeverOverwritesTheRecording) {
     Configure(Two_Channels);
     const std::string recording = Samples({850, 235});
