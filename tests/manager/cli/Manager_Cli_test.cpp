@@ -427,6 +427,46 @@ TEST(Manager_Cli, RunStartsTheApplicationOnlyOnce) {
     EXPECT_EQ(Started_Log(app.App).size(), 1u);
 }
 
+// x=$(manager-cli run 1) must not wait for the started program: it gets /dev/null for its
+// standard streams, no other descriptor of the manager, and a session of its own.
+TEST(Manager_Cli, StartedProgramHoldsNoneOfTheCallersPipes) {
+    One_App app;
+    const auto run = test_support::Run_Process(
+        "/usr/bin/timeout",
+        {"20", "/bin/sh", "-c", "x=$(\"$0\" run 1) && echo \"$x\"", MANAGER_CLI},
+        app.suite.Manager_Folder(), {{"LC_ALL", "C"}});
+    EXPECT_EQ(run.Exit_Status, 0) << "124 means the caller waited for the program";
+    EXPECT_EQ(run.Out, app.Who() + ": started " + app.Executable() + "\n");
+    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
+    EXPECT_EQ(Read_Bytes(app.App + "/inherited.log"),
+              "session leader: yes\nfd 0: /dev/null\nfd 1: /dev/null\nfd 2: /dev/null\n");
+}
+
+// A relative "Dir" in Install.ini is taken from the manager's folder, wherever the shell is.
+TEST(Manager_Cli, RelativeInstallFolderFollowsTheManagersFolder) {
+    Suite suite;
+    suite.Add_Application("Tool");
+    suite.Write_Install("[APP_1]\r\nDir=..\r\nName=Tool\r\nVer=1.04\r\nDate=01.05.2012\r\n");
+    test_support::Temp_Folder elsewhere;
+    const auto run = Manager_Cli({"--folder", suite.Manager_Folder(), "status"}, elsewhere.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(Lines_Of(run.Out).at(0), "slot 1: Tool");
+}
+
+TEST(Manager_Cli, SlotsWhoseNameLeavesTheSuiteAreReported) {
+    Suite suite;
+    suite.Add_Application("Tool");
+    suite.Folder.Write("..exe", "");
+    suite.Write_Install(suite.Install_Section(1, "Tool", "1.04", "01.05.2012") +
+                        "[APP_2]\r\nDir=" + suite.Manager_Folder() + "\r\nName=..\r\n");
+    const auto run = Manager_Cli({"status"}, suite.Manager_Folder());
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(run.Err, "manager-cli: slot 2 (..): " + suite.Base() + "Install.ini [APP_2]: " +
+                           "\"Name\" is not a bare file name; not installed\n");
+    EXPECT_EQ(Lines_Of(run.Out).at(0), "slot 1: Tool");
+    EXPECT_FALSE(fs::exists(suite.Folder / "History"));
+}
+
 TEST(Manager_Cli, SetVersionSwapsTheRunningProgramAndStartsItAgain) {
     One_App app;
     const std::string archived = Other_Version(7);

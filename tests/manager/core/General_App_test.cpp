@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "tests/manager/support/Manager_Fixture.h"
@@ -109,6 +110,44 @@ TEST_F(Slots, CurrentAppWithoutANameSelectsNothing) {
     }
 }
 
+// "Name=.." would make the suite folder the application folder, "Name=a/b" reach into another
+// folder: such slots are not installed, and the reason is reported.
+TEST_F(Slots, NamesThatLeaveTheirFolderAreNotInstalled) {
+    Tools.Folder.Write("..exe", "");  // what Manager/../..exe finds
+    std::filesystem::create_directories(Tools.Folder / "a/b/a");
+    Tools.Folder.Write("a/b/a/b.exe", "");
+    Tools.Write_Install("[APP_1]\r\nDir=" + Tools.Manager_Folder() + "\r\nName=..\r\n" +
+                        "[APP_2]\r\nDir=" + Tools.Folder.Path() + "\r\nName=a/b\r\n");
+    Load_All_Apps(State);
+    EXPECT_FALSE(State.App_Data[1].Installed);
+    EXPECT_FALSE(State.App_Data[2].Installed);
+    ASSERT_EQ(State.Start_Problems.size(), 2u);
+    EXPECT_NE(State.Start_Problems[0].find("[APP_1]: \"Name\" is not a bare file name"),
+              std::string::npos);
+
+    // The same holds for the name an "Application.ini" gives.
+    std::filesystem::create_directories(Tools.Folder / "Tool/History/Application");
+    Tools.Folder.Write("Tool/History/Application/Application.ini",
+                       "[Application]\r\nName=../Manager\r\n");
+    State.Program_Dir = Tools.App_Folder("Tool") + "/";
+    State.App_Select = 3;
+    Load_Current_App(State);
+    EXPECT_EQ(State.App_Select, 0);
+    EXPECT_EQ(State.Start_Problems.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(Tools.Folder / "History"));
+    EXPECT_FALSE(std::filesystem::exists(Tools.Folder / "Manager/History"));
+}
+
+// A relative "Dir" is the manager's folder's, not the shell's current folder's.
+TEST_F(Slots, RelativeInstallFolderIsTakenFromTheManagersFolder) {
+    Tools.Add_Application("Tool");
+    Tools.Write_Install("[APP_1]\r\nDir=..\r\nName=Tool\r\n");
+    Load_App_Install(State, 1);
+    EXPECT_TRUE(State.App_Data[1].Installed);
+    ASSERT_TRUE(Open_App_History(State, 1));
+    EXPECT_TRUE(std::filesystem::exists(Tools.Folder / "Tool/History/Application/Application.ini"));
+}
+
 class Switching : public Slots {
   protected:
     void SetUp() override {
@@ -159,7 +198,8 @@ TEST_F(Switching, InstalledProgramStaysExecutableAndAFailedRestartIsReported) {
     const auto result = Set_Version(State);
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("could not be started again"), std::string::npos);
+    EXPECT_NE(result.Problems[0].find("could not be started again (Permission denied)"),
+              std::string::npos);
     EXPECT_EQ(std::filesystem::status(Executable()).permissions(), perms::owner_all);
 }
 
@@ -246,6 +286,68 @@ TEST_F(Switching, RunStartsOnlyWhatIsNotRunning) {
     EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::Not_Started);
     std::filesystem::remove(Executable());
     EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::No_Executable);
+}
+
+// Switching away from a version with no archived copy must not lose it: it is archived first,
+// under the listed name when its version and date can be listed, else under a name the listing
+// passes over, and the technician is told where it went.
+TEST_F(Switching, InstalledVersionWithoutArchiveIsArchivedFirst) {
+    struct Case {
+        std::string Ver;
+        std::string Date;
+        std::string Archive;  // in History/Application
+        std::string Note;
+    };
+    const std::vector<Case> cases = {
+        {"1.04", "31.05.2012", "Tool 1.04 31.05.2012.exe", "had no archived copy; archived as "},
+        {"1.4", "31.05.2012", "Tool.exe 2026.12.15 13-45-07.kept",
+         "cannot be listed, so it was kept as "},
+        {"../x", "31.05.2012", "Tool.exe 2026.12.15 13-45-07.kept",
+         "cannot be listed, so it was kept as "},
+    };
+    const std::string history = State.App_Data[1].History_App_Dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ver);
+        Tools.Folder.Write("Tool/Tool.exe", "installed " + c.Ver);
+        Tools.Folder.Write(
+            "Tool/History/Application/Application.ini",
+            "[Application]\r\nName=Tool\r\nVer=" + c.Ver + "\r\nDate=" + c.Date + "\r\n");
+        State.App_Data[1].Ver = "1.05";
+        State.App_Data[1].Date = "01.06.2012";
+        const auto result = Set_Version(State);
+        EXPECT_TRUE(result.Done);
+        EXPECT_TRUE(result.Problems.empty());
+        ASSERT_EQ(result.Notes.size(), 1u);
+        EXPECT_NE(result.Notes[0].find(c.Note + history + c.Archive), std::string::npos)
+            << result.Notes[0];
+        EXPECT_EQ(Read_Bytes(history + c.Archive), "installed " + c.Ver);
+        EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
+        std::filesystem::remove(history + c.Archive);
+    }
+}
+
+TEST_F(Switching, ArchiveOfTheInstalledVersionIsNeverOverwritten) {
+    const std::string kept =
+        Tools.Folder.Write("Tool/History/Application/Tool 1.04 31.05.2012.exe", "archived 1.04");
+    const auto result = Set_Version(State);
+    EXPECT_TRUE(result.Done);
+    EXPECT_TRUE(result.Notes.empty());
+    EXPECT_EQ(Read_Bytes(kept), "archived 1.04");
+    EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
+}
+
+TEST_F(Switching, InstalledVersionThatCannotBeArchivedStaysInstalled) {
+    // A folder where the archive would go.
+    std::filesystem::create_directory(State.App_Data[1].History_App_Dir +
+                                      "Tool 1.04 31.05.2012.exe");
+    Processes.Running = {{11, "Tool.exe"}};
+    const auto result = Set_Version(State);
+    EXPECT_FALSE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("could not be archived; nothing was changed"),
+              std::string::npos);
+    EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
+    EXPECT_EQ(Processes.Started.size(), 1u);  // it runs again
 }
 
 }  // namespace

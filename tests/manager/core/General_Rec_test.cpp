@@ -8,6 +8,7 @@
 #include "manager/core/General_App.h"
 #include "manager/core/General_Panel.h"
 #include "platform/Files.h"
+#include "platform/Profile_File.h"
 #include "tests/manager/support/Manager_Fixture.h"
 
 namespace manager {
@@ -304,6 +305,67 @@ TEST_F(Recovery, HugeCountsAreInvalidLists) {
     EXPECT_NE(shown[0].find("20000"), std::string::npos);
     EXPECT_TRUE(State.View.Point_File_Items.empty());
     EXPECT_EQ(State.Point_Files_Count, 0);
+}
+
+// An empty folder would put the file at the root, a relative one in the manager's working
+// folder: such entries are skipped and reported like names that leave their folder.
+TEST_F(Recovery, EntriesWhoseFolderIsNotAbsoluteAreSkippedAndReported) {
+    Write_Point(Point,
+                "[Recovery]\r\nCountner=3\r\n"
+                "[File_1]\r\nDir=\r\nName=config.ini\r\n"
+                "[File_2]\r\nDir=relative/folder\r\nName=config.ini\r\n"
+                "[File_3]\r\nDir=" +
+                    App + "\r\nName=config.ini\r\n",
+                {{"config.ini", "saved config"}});
+    const Reports shown = Choose(Point);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("File_1 has the folder \"\", not an absolute path"), std::string::npos);
+    EXPECT_NE(shown[1].find("File_2 has the folder \"relative/folder\""), std::string::npos);
+    ASSERT_EQ(State.View.Point_File_Items.size(), 1u);
+    const auto result = Return_To_Point(State);
+    EXPECT_TRUE(result.Done);
+    EXPECT_TRUE(result.Problems.empty());
+    EXPECT_EQ(In_App("config.ini"), "saved config");
+    EXPECT_FALSE(std::filesystem::exists("relative"));
+}
+
+// A register that has grown large by use keeps taking points, and what the manager writes it
+// reads back: 10000 entries become 10001, then 10002.
+TEST_F(Recovery, LargeRegistersKeepTakingPoints) {
+    std::string names;
+    for (int k = 1; k <= 10000; ++k) {
+        names += "[Dir_" + std::to_string(k) + "]\r\nName=" + Older + "\r\n";
+    }
+    Write_Register("[Recovery]\r\nCountner=10000\r\n" + names);
+    for (const int registered : {10001, 10002}) {
+        SCOPED_TRACE(registered);
+        Choose(Point);
+        const auto result = Return_To_Point(State);
+        EXPECT_TRUE(result.Done);
+        EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
+        const platform::Profile_File register_list(Rec + "Recovery.ini");
+        EXPECT_EQ(register_list.Read("Recovery", "Countner"), std::to_string(registered));
+        EXPECT_EQ(register_list.Read("Dir_" + std::to_string(registered), "Name"), Stamp);
+    }
+}
+
+// Counts the file's sections cannot back mark a damaged register, whatever their size: each is
+// reported, and the register is left as it is.
+TEST_F(Recovery, CountsBeyondTheFileAreReportedAlike) {
+    for (const std::string count : {"3", "20000", "2147483647", "99999999999"}) {
+        SCOPED_TRACE(count);
+        const std::string broken =
+            "[Recovery]\r\nCountner=" + count + "\r\n[Dir_1]\r\nName=" + Older + "\r\n";
+        Write_Register(broken);
+        Choose(Point);
+        const auto result = Return_To_Point(State);
+        EXPECT_TRUE(result.Done);
+        ASSERT_EQ(result.Problems.size(), 1u);
+        EXPECT_NE(result.Problems[0].find("\"Countner\" is " + count + ", more entries than"),
+                  std::string::npos)
+            << result.Problems[0];
+        EXPECT_EQ(In_Rec("Recovery.ini"), broken);
+    }
 }
 
 }  // namespace
