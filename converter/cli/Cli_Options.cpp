@@ -72,8 +72,8 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
                 name = argument.substr(0, equals);
                 inline_value = std::string(argument.substr(equals + 1));
             }
-        } else if (argument.size() > 2 && std::string_view("csdl").find(argument[1]) !=
-                                               std::string_view::npos) {
+        } else if (argument.size() > 2 &&
+                   std::string_view("csdl").find(argument[1]) != std::string_view::npos) {
             // "-s;" and "-cFILE" carry their value too.
             name = argument.substr(0, 2);
             inline_value = std::string(argument.substr(2));

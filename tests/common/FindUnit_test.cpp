@@ -346,5 +346,4 @@ TEST(FindUnit_Split_Path_Test, SplitsAtLastSeparator) {
     }
 }
 
-
 }  // namespace

@@ -199,8 +199,8 @@ TEST(Tarvex_Cli, FailedRewriteKeepsThePreviousTable) {
     const auto run = test_support::Run_Process(TARVEX_CLI, {"convert", "trip.osc"}, work.Path(),
                                                {{"LC_ALL", "C"}}, 4096);
     EXPECT_EQ(run.Exit_Status, 1);
-    EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "trip.csv") +
-                           ": cannot write the table: File too large\n");
+    EXPECT_EQ(run.Err,
+              "tarvex-cli: " + (work / "trip.csv") + ": cannot write the table: File too large\n");
     EXPECT_EQ(Read_Bytes(work / "trip.csv"), "the previous, complete table");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
@@ -354,7 +354,7 @@ TEST(Tarvex_Cli, ShowsProgressOnATerminal) {
     const std::string shown = Run_On_Terminal({"convert", "sample.osc"}, work.Path());
     EXPECT_NE(shown.find("sample.osc ["), std::string::npos) << shown;
     EXPECT_NE(shown.find(" 99%"), std::string::npos) << shown;  // the header counts as rows
-    EXPECT_NE(shown.find("\r\033[K"), std::string::npos);  // the bar is cleared at the end
+    EXPECT_NE(shown.find("\r\033[K"), std::string::npos);       // the bar is cleared at the end
     EXPECT_NE(shown.find("sample.osc -> "), std::string::npos);
 }
 

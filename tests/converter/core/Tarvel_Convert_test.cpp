@@ -489,7 +489,10 @@ TEST_F(Conversion, CancelledConversionLeavesThePreviousTable) {
 // must not cut the text.
 TEST_F(Conversion, HeaderBytesInMessagesAreEscaped) {
     Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
-    const std::string field("\x1b\0" "5", 3);
+    const std::string field(
+        "\x1b\0"
+        "5",
+        3);
     const auto result = Convert(Samples({1, 2}, Header_Area(field + Header_Line.substr(3))));
     EXPECT_EQ(result.Status, Convert_Status::Failed);
     EXPECT_EQ(result.Message,
