@@ -64,7 +64,11 @@ void Error_Messages::Show_Message(const std::string& text) {
 }
 
 void Desktop_Shell::Open(const std::string& path) {
-    platform::Shell_Open(path);  // the table is written; opening it is a courtesy
+    // The table is written; a failure to open it is told but fails nothing.
+    if (const auto opened = platform::Shell_Open(path); !opened) {
+        std::fprintf(stderr, "tarvex-cli: %s: could not be opened (%s)\n", Shown(path).c_str(),
+                     opened.Reason().c_str());
+    }
 }
 
 }  // namespace converter::cli

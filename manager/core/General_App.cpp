@@ -202,7 +202,9 @@ bool Wait_Until_Gone(Manager_State& state, const std::string& name) {
 bool Stop_Application(Manager_State& state, Reports& problems) {
     const std::uint8_t s = state.App_Select;
     const auto& slot = state.App_Data[s];
-    const auto ended = Find_Process_Id(*state.Processes, slot.Name, true);
+    const auto ended = Find_Process_Id(*state.Processes, slot.Name, false);
+    const platform::Outcome terminated =
+        ended ? state.Processes->Terminate(*ended) : platform::Outcome();
     state.Was_Running = ended.has_value();
     if (Wait_Until_Gone(state, slot.Name)) {
         return true;
@@ -213,7 +215,9 @@ bool Stop_Application(Manager_State& state, Reports& problems) {
         ended_is_gone = ended_is_gone && process.Id != *ended;
     }
     if (!ended_is_gone) {
-        problems.push_back(what + "the program did not stop; nothing was changed");
+        problems.push_back(what + "the program did not stop" +
+                           (terminated ? "" : " (" + terminated.Reason() + ")") +
+                           "; nothing was changed");
         return false;
     }
     // Another program of the name holds on: put back the one that was ended.

@@ -229,7 +229,7 @@ TEST_F(Switching, ProgramThatDoesNotStopEndsTheWaitAndTouchesNothing) {
     const auto result = Set_Version(State);
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("did not stop"), std::string::npos);
+    EXPECT_NE(result.Problems[0].find("did not stop (Operation not permitted)"), std::string::npos);
     EXPECT_EQ(Processes.Slept, State.Wait_Limit);
     EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
     EXPECT_EQ(Application_Ini(), ini_before);

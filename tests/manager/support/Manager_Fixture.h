@@ -20,9 +20,10 @@ class Scripted_Processes : public manager::Process_Service {
     std::int64_t Own_Id() override { return Own; }
     platform::Outcome Terminate(std::int64_t id) override {
         Terminated.push_back(id);
-        if (!Refuses_To_Die) {
-            std::erase_if(Running, [id](const platform::Process_Entry& p) { return p.Id == id; });
+        if (Refuses_To_Die) {
+            return platform::Outcome::Failed("Operation not permitted");
         }
+        std::erase_if(Running, [id](const platform::Process_Entry& p) { return p.Id == id; });
         return {};
     }
     platform::Outcome Start(const std::string& executable, const std::string& folder) override {
