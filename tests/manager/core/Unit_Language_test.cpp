@@ -10,6 +10,7 @@
 
 #include "manager/core/General_LNG.h"
 #include "manager/core/Manager_State.h"
+#include "platform/Locale.h"
 #include "tests/support/Temp_Folder.h"
 
 namespace {
@@ -68,6 +69,24 @@ TEST(Detect_Language, AnotherSubLanguageFindsNoRowAndChangesNothingElse) {
     EXPECT_EQ(data.Index, 5);
     EXPECT_EQ(data.Name, "Deutsch");
     EXPECT_EQ(data.Code, "DE");
+}
+
+// The system's locale, mapped to its Windows identifier, picks the manager's language; a
+// region the table does not list gives English.
+TEST(Detect_Language, LocalesOfTheSystemFindTheirLanguage) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"hi_IN.UTF-8", "Hindi"},   {"id_ID", "Indonesian"}, {"ms_MY", "Malay"},
+        {"ru_RU.UTF-8", "Russian"}, {"pt_PT", "Portuguese"}, {"fr_CA", "English"},
+        {"es_MX", "English"},       {"de_LU", "English"},    {"en_GB", "English"},
+        {"C", "English"},
+    };
+    for (const auto& [locale, language] : cases) {
+        LNG_Data_record data;
+        if (!Detect_Language(data, platform::Language_Of_Locale(locale).Id)) {
+            data.Name = LNG_Types[0].Name;
+        }
+        EXPECT_EQ(data.Name, language) << locale;
+    }
 }
 
 // ----- Load_LNG_Settings -----
