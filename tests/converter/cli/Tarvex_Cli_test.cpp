@@ -1,4 +1,5 @@
 #include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,6 +209,45 @@ TEST(Tarvex_Cli, FailedRewriteKeepsThePreviousTable) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"KV_ECU.cfg", "trip.csv", "trip.osc"}));
+}
+
+// A conversion killed part way leaves the previous table, not a half-written one.
+TEST(Tarvex_Cli, KilledConversionKeepsThePreviousTable) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    std::string frames;
+    frames.reserve(Two_Frames.size() << 22);
+    for (int i = 0; i < (1 << 22); ++i) {
+        frames += Two_Frames;  // 32 MiB, many times what one write of the table holds
+    }
+    work.Write("trip.osc", frames);
+    work.Write("trip.csv", "the previous, complete table");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::chdir(work.Path().c_str()) != 0) {
+            ::_exit(127);
+        }
+        ::execl(TARVEX_CLI, TARVEX_CLI, "convert", "trip.osc", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Killed once the new table has begun beside the old one.
+    bool begun = false;
+    for (int i = 0; i < 2000 && !begun; ++i) {
+        for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
+            const std::string name = entry.path().filename().string();
+            begun = begun || (name.rfind("trip.csv.", 0) == 0 && entry.file_size() > 0);
+        }
+        if (!begun) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(begun);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion ended before it could be killed";
+    EXPECT_EQ(Read_Bytes(work / "trip.csv"), "the previous, complete table");
 }
 
 // A pipe would block the reader for ever and a device never end: both are refused at once.
