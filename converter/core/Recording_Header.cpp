@@ -1,11 +1,10 @@
 #include "converter/core/Recording_Header.h"
-#include "text/Text.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "common/FindUnit.h"
 #include "converter/core/Tarvel_CFG.h"
+#include "text/Text.h"
 
 namespace converter {
 

@@ -1,5 +1,4 @@
 #include "converter/core/Tarvel.h"
-#include "text/Text.h"
 
 #include <utility>
 
@@ -7,6 +6,7 @@
 #include "converter/core/Calc_Unit.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "text/Text.h"
 
 namespace converter {
 namespace {

@@ -1,10 +1,10 @@
 #include "converter/core/Tarvel_CFG.h"
-#include "text/Text.h"
 
 #include "common/FindUnit.h"
 #include "converter/core/Tarvel_LNG.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
+#include "text/Text.h"
 
 namespace converter {
 namespace {

@@ -61,10 +61,6 @@ class Conversion_Refused {
     throw Conversion_Refused{Convert_Status::Cancelled, "the conversion was cancelled"};
 }
 
-std::string Reason(int error_number) {
-    return std::strerror(error_number);
-}
-
 // Positions the file at a byte offset that may exceed the range of long.
 bool Seek_To(std::FILE* file, std::int64_t offset) {
     if (std::fseek(file, 0, SEEK_SET) != 0) {
@@ -198,7 +194,7 @@ void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, cons
         Fail(path + ": the recording ends before its first sample");
     }
     if (!Seek_To(recording, 2 * first_sample)) {
-        Fail(path + ": cannot read the recording: " + Reason(errno));
+        Fail(path + ": cannot read the recording: " + platform::System_Reason(errno));
     }
 
     std::vector<unsigned char> bytes(2 * Samples_Per_Read);
@@ -210,7 +206,7 @@ void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, cons
             sample_count - done, static_cast<std::int64_t>(Samples_Per_Read)));
         if (std::fread(bytes.data(), 2, wanted, recording) != wanted) {
             const int error_number = std::ferror(recording) ? errno : EIO;
-            Fail(path + ": cannot read the recording: " + Reason(error_number));
+            Fail(path + ": cannot read the recording: " + platform::System_Reason(error_number));
         }
         // A local cursor keeps the writer's fields out of the loop's memory traffic.
         char* out = table.Next;
@@ -313,7 +309,8 @@ Convert_Result Conversion::Run() {
             if (widths) {
                 std::string header;
                 if (!Read_Header_Text(recording.get(), widths->Used_Length(), header)) {
-                    Fail(recording_path + ": cannot read the recording: " + Reason(errno));
+                    Fail(recording_path +
+                         ": cannot read the recording: " + platform::System_Reason(errno));
                 }
                 const Header_Block block =
                     Build_Header_Block(header, *widths, State_.Field_Separator);

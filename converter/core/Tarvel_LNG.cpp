@@ -1,5 +1,4 @@
 #include "converter/core/Tarvel_LNG.h"
-#include "text/Text.h"
 
 #include <array>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "common/Language_File.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"
+#include "text/Text.h"
 
 namespace converter {
 namespace {

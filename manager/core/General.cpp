@@ -1,10 +1,9 @@
 #include "manager/core/General.h"
-#include "text/Text.h"
 
-#include "common/FindUnit.h"
 #include "manager/core/General_App.h"
 #include "manager/core/General_Panel.h"
 #include "platform/Files.h"
+#include "text/Text.h"
 
 namespace manager {
 

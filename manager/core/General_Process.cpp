@@ -1,7 +1,6 @@
 #include "manager/core/General_Process.h"
-#include "text/Text.h"
 
-#include "common/FindUnit.h"
+#include "text/Text.h"
 
 namespace manager {
 namespace {

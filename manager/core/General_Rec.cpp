@@ -1,16 +1,15 @@
 #include "manager/core/General_Rec.h"
-#include "text/Text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 
-#include "common/FindUnit.h"
 #include "manager/core/General_Names.h"
 #include "manager/core/General_Panel.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
+#include "text/Text.h"
 
 namespace manager {
 namespace {

@@ -1,5 +1,4 @@
 #include "common/FindUnit.h"
-#include "text/Text.h"
 
 #include <sys/stat.h>
 
@@ -13,6 +12,7 @@
 
 #include "platform/File_Error.h"
 #include "tests/support/Temp_Folder.h"
+#include "text/Text.h"
 
 namespace {
 
