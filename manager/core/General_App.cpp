@@ -274,7 +274,7 @@ Run_Result Start_Slot_Program(Manager_State& state) {
     const auto& slot = state.App_Data[state.App_Select];
     const std::string executable = Executable_Path(slot);
     if (!platform::File_Exists(executable)) {
-        return {Run_Outcome::No_Executable, "no such file"};
+        return {Run_Outcome::No_Executable, "No such file or directory"};
     }
     // Started in its own folder; the manager's current folder stays as it is.
     const bool direct = state.Processes->Is_Executable(executable);
