@@ -89,6 +89,21 @@ void Profile_File::Add_Line(std::string_view line) {
     section.Lines.emplace_back(line);
 }
 
+void Profile_File::Index_Lines() {
+    const std::vector<Section> sections = std::move(Sections_);
+    Sections_.clear();
+    Section_Index_.clear();
+    Sections_.emplace_back();
+    for (const auto& section : sections) {
+        if (!section.Header.empty()) {
+            Add_Line(section.Header);
+        }
+        for (const auto& line : section.Lines) {
+            Add_Line(line);
+        }
+    }
+}
+
 const Profile_File::Section* Profile_File::Find_Section(std::string_view section) const {
     const auto found = Section_Index_.find(text::Upper_Ascii(From_Caller(section)));
     return found == Section_Index_.end() ? nullptr : &Sections_[found->second];
@@ -151,9 +166,19 @@ void Profile_File::Write_String(std::string_view section, std::string_view key,
     while (insert_at > 0 && text::Trim_Text(body.Lines[insert_at - 1]).empty()) {
         --insert_at;
     }
-    body.Lines.insert(body.Lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
-                      Key_Line_Text(spelling, stored_value));
-    body.Keys.emplace(upper_key, insert_at);
+    std::string line = Key_Line_Text(spelling, stored_value);
+    const bool starts_section = Section_Name(line).has_value();
+    const auto entry = Parse_Key_Line(line);
+    // Indexed as the saved file reads: a key with blanks or control bytes around it, or with
+    // "=" in it, reads as another; one starting with ";" makes a comment, and one starting
+    // with "[" a section that takes the lines below it.
+    if (entry) {
+        body.Keys.try_emplace(text::Upper_Ascii(entry->Key), insert_at);
+    }
+    body.Lines.insert(body.Lines.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(line));
+    if (starts_section) {
+        Index_Lines();
+    }
 }
 
 std::string Profile_File::Contents() const {

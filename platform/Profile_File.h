@@ -52,6 +52,8 @@ class Profile_File {
 
     void Parse(std::string_view contents);
     void Add_Line(std::string_view line);
+    // The sections and their indexes made anew from the lines, as a reading of them makes them.
+    void Index_Lines();
     const Section* Find_Section(std::string_view section) const;
     // Texts of a UTF-16 file are held as UTF-8; callers use the system's code page.
     std::string To_Caller(std::string_view text) const;

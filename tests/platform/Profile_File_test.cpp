@@ -168,6 +168,43 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.Name);
     });
 
+// A new key whose line reads back as another key, as no key at all or as a section is found
+// as the saved file gives it: the profile never reads otherwise than its own bytes.
+TEST(Profile_File_Write_Test, NewKeyReadsAsItsLineGivesIt) {
+    struct Case {
+        const char* Written;
+        const char* Asked;
+        std::optional<std::string> Expected;
+    };
+    const std::vector<Case> cases = {
+        {"Ver", "Ver", "v"},
+        {" Ver ", "Ver", "v"},
+        {" Ver ", " Ver ", std::nullopt},
+        {"\x01Ver", "Ver", "v"},
+        {"Ver=1", "Ver", "1=v"},
+        {"Ver=1", "Ver=1", std::nullopt},
+        {";Ver", ";Ver", std::nullopt},
+        {";Ver", "Ver", std::nullopt},
+        {"[Ver", "[Ver", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("written \"") + c.Written + "\", asked \"" + c.Asked + "\"");
+        platform::Profile_File profile("Application.ini", "[App]\r\nName=X\r\n\r\n[Other]\r\nK=o");
+        profile.Write_String("App", c.Written, "v");
+        EXPECT_EQ(profile.Read("App", c.Asked), c.Expected);
+        // Written again, and another key after it: all still read as the saved file does.
+        profile.Write_String("App", c.Written, "w");
+        profile.Write_String("App", "Date", "d");
+        EXPECT_EQ(profile.Read("App", "Date"), "d");
+        const platform::Profile_File saved("Application.ini", profile.Contents());
+        EXPECT_EQ(profile.Section_Count(), saved.Section_Count());
+        for (const char* key : {c.Asked, "Name", "Date"}) {
+            EXPECT_EQ(profile.Read("App", key), saved.Read("App", key)) << key;
+        }
+        EXPECT_EQ(saved.Read("Other", "K"), "o");
+    }
+}
+
 TEST(Profile_File_Save_Test, ReadOnlyFileIsRefusedAndKept) {
     const Temp_Folder temp;
     const std::string path = temp.Write("Install.ini", "[APP_1]\r\nName=Old\r\n");

@@ -1,0 +1,96 @@
+// A configuration and a recording, converted into a table as tarvex-cli does it; the header
+// fields and the [CAP] widths also on their own. The input is the configuration, the
+// separator line and the recording.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "converter/core/Conversion_Outlets.h"
+#include "converter/core/Recording_Header.h"
+#include "converter/core/Tarvel.h"
+#include "converter/core/Tarvel_CFG.h"
+#include "converter/core/Tarvel_Convert.h"
+#include "fuzz/Fuzz_Support.h"
+#include "platform/File_Error.h"
+#include "platform/Profile_File.h"
+
+namespace {
+
+using fuzz_support::Fuzz_Check;
+
+// Recordings of a few frames show every path of the conversion but the cell tables, which it
+// makes only for 64K samples and more; longer ones would only make each run slower.
+constexpr std::size_t Max_Recording_Size = 4096;
+
+class Quiet_Outlets : public converter::Progress_Outlet,
+                      public converter::Message_Outlet,
+                      public converter::Shell_Outlet {
+  public:
+    void Show() override {}
+    void Set_Maximum(std::int64_t) override {}
+    void Set_Position(std::int64_t) override {}
+    void Hide() override {}
+    void Show_Message(const std::string&) override {}
+    void Open(const std::string&) override {}
+};
+
+const std::string& Working_Folder() {
+    static const std::string folder = fuzz_support::Make_Scratch_Folder("fuzz_recording");
+    return folder;
+}
+
+// The first line of the recording, as the conversion reads its header.
+std::string Header_Line(std::string_view recording, std::int64_t limit) {
+    std::string header;
+    for (const char c : recording) {
+        if (static_cast<std::int64_t>(header.size()) >= limit || c == '\n' || c == 26) {
+            break;
+        }
+        if (c != '\r') {
+            header += c;
+        }
+    }
+    return header;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto [configuration, whole_recording] =
+        fuzz_support::Split_Parts(fuzz_support::As_Text(data, size));
+    const std::string_view recording = whole_recording.substr(0, Max_Recording_Size);
+
+    const platform::Profile_File profile("fuzz.cfg", configuration);
+    const auto widths = converter::Read_Cap_Widths(profile);
+    if (widths) {
+        for (const char separator : {' ', ';'}) {
+            const auto block = converter::Build_Header_Block(
+                Header_Line(recording, widths->Used_Length()), *widths, separator);
+            Fuzz_Check(block.Bad_Frequency.has_value() || block.Text.ends_with("\r\n\r\n"));
+        }
+    }
+
+    const std::string& folder = Working_Folder();
+    fuzz_support::Write_Bytes(folder + "/fuzz.cfg", configuration);
+    fuzz_support::Write_Bytes(folder + "/fuzz.osc", recording);
+
+    converter::Converter_State state = converter::Make_Converter_State(folder, "fuzz");
+    state.Settings.File_CFG_Name = "fuzz.cfg";
+    state.Settings.File_OSC_Path = folder;
+    state.Settings.File_OSC_Name = "fuzz.osc";
+    state.Settings.Launch_Excel = false;
+    state.Settings.Line_Number = size % 2 == 1;
+    try {
+        converter::Load_CFG(state);
+    } catch (const platform::File_Error&) {
+        // Too many parameters: refused with an empty list, which the conversion refuses too.
+    }
+    Quiet_Outlets outlets;
+    const converter::Convert_Result result =
+        converter::Convert_Recording(state, {outlets, outlets, outlets});
+    Fuzz_Check(result.Status != converter::Convert_Status::Config_Missing &&
+               result.Status != converter::Convert_Status::Cancelled);
+    return 0;
+}
