@@ -6,13 +6,15 @@
 namespace converter {
 namespace {
 
-constexpr std::size_t Minimum_Buffer = std::size_t{1} << 20;
+constexpr std::size_t Block_Size = std::size_t{1} << 20;
+constexpr std::size_t Heading_Room = 4096;  // the header block and the title rows
 
 }  // namespace
 
-Table_Writer::Table_Writer(std::string path, std::size_t margin)
+Table_Writer::Table_Writer(std::string path, std::size_t margin, std::size_t expected_size)
     : Next(nullptr), File_(std::move(path)), Margin_(margin) {
-    const std::size_t size = std::max(Minimum_Buffer, 4 * margin);
+    const std::size_t size =
+        std::max(std::min(Block_Size, Heading_Room + expected_size), 4 * margin);
     Buffer_ = std::make_unique_for_overwrite<char[]>(size);
     Next = Buffer_.get();
     End_ = Buffer_.get() + size;

@@ -15,8 +15,9 @@ namespace converter {
 // at Next; the hot loop writes through its own cursor up to Limit().
 class Table_Writer {
   public:
-    // Starts the new table; throws platform::File_Error naming it.
-    Table_Writer(std::string path, std::size_t margin);
+    // Starts the new table; throws platform::File_Error naming it. The buffer holds up to 1 MB,
+    // less when the whole table is expected to be smaller.
+    Table_Writer(std::string path, std::size_t margin, std::size_t expected_size);
     Table_Writer(const Table_Writer&) = delete;
     Table_Writer& operator=(const Table_Writer&) = delete;
 

@@ -196,7 +196,10 @@ void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, cons
         Fail(path + ": cannot read the recording: " + platform::System_Reason(errno));
     }
 
-    std::vector<unsigned char> bytes(2 * Samples_Per_Read);
+    // A small recording gets a small buffer: zeroing 128 KB would cost more than converting it.
+    std::vector<unsigned char> bytes(
+        2 * static_cast<std::size_t>(
+                std::min<std::int64_t>(sample_count, static_cast<std::int64_t>(Samples_Per_Read))));
     std::int64_t row = 1;
     std::size_t entry = 0;
     std::int64_t done = 0;
@@ -298,8 +301,12 @@ Convert_Result Conversion::Run() {
         Plan_Channels(sample_count);
         std::unique_ptr<Table_Writer> table;
         try {
-            table = std::make_unique<Table_Writer>(result.Table_Path,
-                                                   Largest_Cell_ + Number_Cell_Size + 2);
+            const std::size_t row_end = Number_Cell_Size + 2;
+            const auto expected =
+                static_cast<std::size_t>(std::max<std::int64_t>(sample_count, 0)) *
+                (Largest_Cell_ + row_end);
+            table = std::make_unique<Table_Writer>(result.Table_Path, Largest_Cell_ + row_end,
+                                                   expected);
         } catch (const platform::File_Error& error) {
             Fail(error.Path() + ": cannot create the table: " + error.Reason());
         }
