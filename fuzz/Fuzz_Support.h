@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -94,11 +95,12 @@ inline bool Is_Valid_UTF8(std::string_view text) {
     return true;
 }
 
-// A new folder under /tmp for the process's files, removed when the process exits normally
-// (a crash leaves it for a look).
+// A new folder for the process's files, in memory (/dev/shm) where the machine has it, else
+// under /tmp; removed when the process exits normally (a crash leaves it for a look).
 inline std::string Make_Scratch_Folder(const std::string& prefix) {
     static std::vector<std::string> folders;
-    std::string pattern = "/tmp/" + prefix + ".XXXXXX";
+    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/";
+    std::string pattern = base + prefix + ".XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::abort();
     }
