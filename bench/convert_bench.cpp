@@ -16,8 +16,8 @@
 // of the conversion's time inside the printing outlet (the difference of the best runs is
 // printed beside it, with the spread of the runs that it has to be read against).
 //
-// MB are 10^6 bytes throughout, memory included. The recording is read from and the table
-// written to the page cache (the table is not synced to the disk), as a user sees it.
+// MB are 10^6 bytes throughout, memory included. The recording is read from the page cache; the
+// finished table is flushed to the disk before it replaces the old one, as a user sees it.
 //
 // Exit status: 0 when every target is met, 1 when one is missed, 2 when the benchmark could
 // not run, 130 when interrupted.
