@@ -48,6 +48,7 @@
 #include "manager/core/Process_Service.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
+#include "tests/manager/support/Manager_Fixture.h"
 
 namespace {
 
@@ -96,19 +97,6 @@ class Temp_Folder {
 
   private:
     std::string Path_;
-};
-
-// No program of the suite runs, and waiting costs nothing.
-class Idle_Processes final : public manager::Process_Service {
-  public:
-    std::vector<platform::Process_Entry> List() override { return {}; }
-    std::int64_t Own_Id() override { return 1; }
-    platform::Outcome Terminate(std::int64_t) override { return {}; }
-    platform::Outcome Start(const std::string&, const std::string&) override { return {}; }
-    platform::Outcome Open_With_Desktop(const std::string&) override { return {}; }
-    bool Is_Executable(const std::string&) override { return true; }
-    void Sleep(std::chrono::milliseconds) override {}
-    platform::Local_Date_Time Now() override { return Return_Moment; }
 };
 
 // The best time of the runs; prepare, when given, runs before each and is not timed.
@@ -246,7 +234,8 @@ void Expect_No_Problems(const manager::Reports& problems) {
 void Time_Points(const std::string& folder, int entries, int runs, Series& listing,
                  Series& giving_back) {
     const Manager_Suite suite = Write_Suite(folder + "/suite" + std::to_string(entries), entries);
-    Idle_Processes processes;
+    test_support::Scripted_Processes processes;  // no program runs, waiting costs nothing
+    processes.Clock = Return_Moment;
     manager::Manager_State state;
     state.Processes = &processes;
     manager::Manager_Command_Line line;

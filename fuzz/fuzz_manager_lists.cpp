@@ -24,6 +24,7 @@
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
+#include "tests/manager/support/Manager_Fixture.h"
 
 namespace {
 
@@ -32,19 +33,6 @@ using fuzz_support::Write_Bytes;
 
 constexpr std::string_view Suite_Token = "%SUITE%";
 constexpr std::string_view Point_Name = "P1";
-
-// No program runs or is started, and no time passes.
-class Quiet_Processes : public manager::Process_Service {
-  public:
-    std::vector<platform::Process_Entry> List() override { return {}; }
-    std::int64_t Own_Id() override { return 1; }
-    platform::Outcome Terminate(std::int64_t) override { return {}; }
-    platform::Outcome Start(const std::string&, const std::string&) override { return {}; }
-    platform::Outcome Open_With_Desktop(const std::string&) override { return {}; }
-    bool Is_Executable(const std::string&) override { return true; }
-    void Sleep(std::chrono::milliseconds) override {}
-    platform::Local_Date_Time Now() override { return {2012, 6, 1, 12, 0, 0}; }
-};
 
 // Root holds the suite and the canary, and nothing else, ever.
 struct Folders {
@@ -170,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Lay_Out_Suite(folders.Suite, *list, With_Suite(register_part, folders.Suite));
 
-    Quiet_Processes processes;
+    test_support::Scripted_Processes processes;  // no program runs, no time passes
     manager::Manager_State state;
     state.Processes = &processes;
     manager::Manager_Command_Line command_line;
