@@ -1,0 +1,110 @@
+#include "converter/core/Tarvel_Designer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "converter/core/Tarvel_LNG.h"
+#include "platform/Files.h"
+#include "platform/Profile_File.h"
+
+namespace converter {
+namespace {
+
+template <std::size_t N>
+std::string Chosen_Or_Typed(const std::array<std::string_view, N>& keys,
+                            std::optional<std::size_t> item, std::string typed) {
+    if (item && *item < keys.size()) {
+        return std::string(keys[*item]);
+    }
+    return typed;
+}
+
+std::string Parameter_Key(std::size_t number, std::string_view suffix) {
+    return std::to_string(number) + std::string(suffix);
+}
+
+}  // namespace
+
+Designer_Texts Designer_FormActivate(Converter_State& state) {
+    Designer_Texts texts;
+    texts.Language_Charset = state.Language.Language_Charset;
+
+    Open_Language(state);
+    auto text = [&](std::string_view key) { return Get_Text(state, key); };
+    texts.Caption = text("Form_CFG") + " OSC";
+    texts.Label_CFG_Name = text("Label_CFG_Name");
+    texts.Label_CFG_Decimal = text("Label_CFG_Decimal");
+    texts.Label_CFG_Dim = text("Label_CFG_Dim");
+    texts.Button_CFG_Start = text("Button_CFG_Start");
+    texts.Button_CFG_Del = text("Button_CFG_Del");
+    texts.Button_CFG_New = text("Button_CFG_New");
+    texts.Button_CFG_Add = text("Button_CFG_Add");
+    texts.Button_CFG_Create = text("Button_CFG_Create") + " OSC";
+    for (const auto key : Channel_Keys) {
+        texts.Name_Items.push_back(text(key));
+    }
+    for (const auto key : Dim_Keys) {
+        texts.Dim_Items.push_back(text(key));
+    }
+    Close_Language(state);
+    return texts;
+}
+
+void Designer_Add(Converter_State& state, std::optional<std::size_t> name_item,
+                  std::string typed_name, std::optional<std::size_t> dim_item,
+                  std::string typed_dim, int places) {
+    Config_Record record;
+    record.Name = Chosen_Or_Typed(Channel_Keys, name_item, std::move(typed_name));
+    record.Dim = Chosen_Or_Typed(Dim_Keys, dim_item, std::move(typed_dim));
+    record.Prec = static_cast<std::uint8_t>(std::clamp(places, 0, Max_Designer_Places));
+    record.Active = true;
+    state.Config_Records.push_back(std::move(record));
+}
+
+void Designer_Del(Converter_State& state) {
+    if (!state.Config_Records.empty()) {
+        state.Config_Records.pop_back();
+    }
+}
+
+bool Designer_Can_Delete(const Converter_State& state) {
+    return !state.Config_Records.empty();
+}
+
+std::vector<std::string> Show_CFG_List(Converter_State& state) {
+    std::vector<std::string> lines;
+    Open_Language(state);
+    for (const auto& record : state.Config_Records) {
+        // Get_Text of an empty unit is empty: the line then ends in ", ".
+        lines.push_back(Get_Text(state, record.Name) + ", " + Get_Text(state, record.Dim));
+    }
+    Close_Language(state);
+    return lines;
+}
+
+Parameters_View Create_CFG(Converter_State& state, std::string_view chosen_path) {
+    const auto separator = chosen_path.rfind(platform::Path_Separator);
+    if (separator != std::string_view::npos) {
+        chosen_path.remove_prefix(separator + 1);
+    }
+    state.Settings.File_CFG_Name = std::string(chosen_path);
+
+    platform::Profile_File profile(Config_File_Path(state));
+    const auto& records = state.Config_Records;
+    profile.Write_String("LOG", "Quantity_GEN", std::to_string(records.size()));
+    for (std::size_t n = 1; n <= records.size(); ++n) {
+        const auto& record = records[n - 1];
+        profile.Write_String("GEN", Parameter_Key(n, "_Name"), record.Name);
+        profile.Write_String("GEN", Parameter_Key(n, "_Dim"), record.Dim);
+        profile.Write_String("GEN", Parameter_Key(n, "_Prec"), std::to_string(record.Prec));
+        profile.Write_String("GEN", Parameter_Key(n, "_Active"), record.Active ? "1" : "0");
+    }
+    profile.Save();
+    return Load_CFG(state);
+}
+
+Parameters_View Designer_Dismiss(Converter_State& state) {
+    return Load_CFG(state);
+}
+
+}  // namespace converter

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "converter/core/Converter_State.h"
+#include "converter/core/Tarvel_CFG.h"
+
+namespace converter {
+
+// The designer's name items, in list order: the text keys of the known channels.
+inline constexpr std::array<std::string_view, 14> Channel_Keys{
+    "RPM",       "Gas",       "Petrol",      "TempVap", "TempGas", "TempAUX1", "TempAUX2",
+    "PressDiff", "PressColl", "PressInject", "TPS",     "Lambda",  "Power",    "Detonation"};
+
+// The designer's unit items, in list order. Sensors of both voltage items read in volts.
+inline constexpr std::array<std::string_view, 6> Dim_Keys{"Dim_RPM",  "Dim_Bar",    "Dim_Volt",
+                                                          "Dim_Volt", "Dim_Degree", "Dim_MS"};
+
+// Decimal places the designer offers: 0 to this.
+inline constexpr int Max_Designer_Places = 3;
+
+// What the configuration designer (TForm_CFG) puts on its controls, as bytes of the code page
+// of Language_Charset.
+struct Designer_Texts {
+    std::string Caption;  // "Form_CFG" and " OSC"
+    std::string Label_CFG_Name;
+    std::string Label_CFG_Decimal;
+    std::string Label_CFG_Dim;
+    std::string Button_CFG_Start;
+    std::string Button_CFG_Del;
+    std::string Button_CFG_New;
+    std::string Button_CFG_Add;
+    std::string Button_CFG_Create;
+    std::vector<std::string> Name_Items;  // one per Channel_Keys entry
+    std::vector<std::string> Dim_Items;   // one per Dim_Keys entry
+    int Language_Charset = 1;
+};
+
+// The designer's texts in the current language.
+Designer_Texts Designer_FormActivate(Converter_State& state);
+
+// Appends a parameter to Config_Records: the key of the chosen name item, else the typed
+// name; the same for the unit; places held to 0..Max_Designer_Places; active. An item index
+// outside its list counts as no choice.
+void Designer_Add(Converter_State& state, std::optional<std::size_t> name_item,
+                  std::string typed_name, std::optional<std::size_t> dim_item,
+                  std::string typed_dim, int places);
+
+// Removes the last parameter; an empty list stays empty.
+void Designer_Del(Converter_State& state);
+
+// Delete last is enabled only while there is a parameter to delete.
+bool Designer_Can_Delete(const Converter_State& state);
+
+// The list box lines: each parameter's name text, ", " and its unit text.
+std::vector<std::string> Show_CFG_List(Converter_State& state);
+
+// Create a file type: the list is written as the configuration named by the file name of
+// chosen_path, always in the working folder, which becomes the current one and is loaded
+// back. A new file is created; an existing one keeps its other sections and keys (also those
+// of numbers beyond the list). Throws platform::File_Error naming the file when it cannot be
+// read or written, and as Load_CFG does.
+Parameters_View Create_CFG(Converter_State& state, std::string_view chosen_path);
+
+// The designer is closed without Create: the current configuration is loaded again, so the
+// list loses what was added or deleted. Throws as Load_CFG does.
+Parameters_View Designer_Dismiss(Converter_State& state);
+
+}  // namespace converter
