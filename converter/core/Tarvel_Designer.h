@@ -17,7 +17,7 @@ inline constexpr std::array<std::string_view, 14> Channel_Keys{
     "RPM",       "Gas",       "Petrol",      "TempVap", "TempGas", "TempAUX1", "TempAUX2",
     "PressDiff", "PressColl", "PressInject", "TPS",     "Lambda",  "Power",    "Detonation"};
 
-// The designer's unit items, in list order. Sensors of both voltage items read in volts.
+// The designer's unit items, in list order; the third and fourth are both volts.
 inline constexpr std::array<std::string_view, 6> Dim_Keys{"Dim_RPM",  "Dim_Bar",    "Dim_Volt",
                                                           "Dim_Volt", "Dim_Degree", "Dim_MS"};
 
