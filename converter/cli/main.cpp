@@ -10,6 +10,7 @@
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/core/Tarvel_LNG.h"
+#include "converter/core/Tarvel_Window.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Terminal.h"
@@ -36,18 +37,6 @@ Converter_State Make_State(const cli::Cli_Options& options) {
     return state;
 }
 
-// Points the state at one recording given on the command line, relative to the working
-// folder unless absolute; false when it names no file.
-bool Select_Recording(Converter_State& state, const std::string& argument) {
-    const std::string path = platform::Is_Absolute_Path(argument)
-                                 ? argument
-                                 : state.Working_Folder + platform::Path_Separator + argument;
-    state.Path_Split.Split_Path(path);
-    state.Settings.File_OSC_Path = state.Path_Split.Split_Folder;
-    state.Settings.File_OSC_Name = state.Path_Split.Split_Name;
-    return !state.Settings.File_OSC_Name.empty();
-}
-
 int Convert_All(const cli::Cli_Options& options) {
     Converter_State state = Make_State(options);
     if (state.Settings.Language != "English" && !platform::File_Exists(Language_File_Path(state))) {
@@ -68,7 +57,8 @@ int Convert_All(const cli::Cli_Options& options) {
 
     int status = Exit_Done;
     for (const auto& recording : options.Recordings) {
-        if (!Select_Recording(state, recording)) {
+        // Relative to the working folder unless absolute, as File, Open takes it.
+        if (!Open_Recording(state, recording).Convert_Enabled) {
             std::fprintf(stderr, "tarvex-cli: %s: not a recording file name\n",
                          cli::Shown(recording).c_str());
             status = Exit_Failed;

@@ -72,14 +72,18 @@ void Save_CFG(const Converter_State& state) {
         return;
     }
     platform::Profile_File profile(path);
-    for (std::size_t n = 1; n <= state.Config_Records.size(); ++n) {
-        const auto& record = state.Config_Records[n - 1];
+    Write_Parameters(profile, state.Config_Records);
+    profile.Save();
+}
+
+void Write_Parameters(platform::Profile_File& profile, const Config_Records& records) {
+    for (std::size_t n = 1; n <= records.size(); ++n) {
+        const auto& record = records[n - 1];
         profile.Write_String("GEN", Parameter_Key(n, "_Name"), record.Name);
         profile.Write_String("GEN", Parameter_Key(n, "_Dim"), record.Dim);
         profile.Write_String("GEN", Parameter_Key(n, "_Prec"), std::to_string(record.Prec));
         profile.Write_String("GEN", Parameter_Key(n, "_Active"), record.Active ? "1" : "0");
     }
-    profile.Save();
 }
 
 std::vector<std::string> Find_CFG_Files(const Converter_State& state) {

@@ -43,6 +43,9 @@ Parameters_View Load_CFG(Converter_State& state);
 // file is replaced whole. Throws platform::File_Error naming the file.
 void Save_CFG(const Converter_State& state);
 
+// Writes the [GEN] keys of every record, numbered from 1, into the profile (not saved).
+void Write_Parameters(platform::Profile_File& profile, const Config_Records& records);
+
 // Names (without extension) of the working folder's configurations, in listing order.
 std::vector<std::string> Find_CFG_Files(const Converter_State& state);
 

@@ -19,10 +19,6 @@ std::string Chosen_Or_Typed(const std::array<std::string_view, N>& keys,
     return typed;
 }
 
-std::string Parameter_Key(std::size_t number, std::string_view suffix) {
-    return std::to_string(number) + std::string(suffix);
-}
-
 }  // namespace
 
 Designer_Texts Designer_FormActivate(Converter_State& state) {
@@ -83,22 +79,14 @@ std::vector<std::string> Show_CFG_List(Converter_State& state) {
 }
 
 Parameters_View Create_CFG(Converter_State& state, std::string_view chosen_path) {
-    const auto separator = chosen_path.rfind(platform::Path_Separator);
-    if (separator != std::string_view::npos) {
-        chosen_path.remove_prefix(separator + 1);
-    }
-    state.Settings.File_CFG_Name = std::string(chosen_path);
+    // Only the name counts: the configuration always lives in the working folder.
+    auto& split = state.Path_Split;
+    state.Settings.File_CFG_Name =
+        split.Split_Path(chosen_path) ? split.Split_Name : std::string(chosen_path);
 
     platform::Profile_File profile(Config_File_Path(state));
-    const auto& records = state.Config_Records;
-    profile.Write_String("LOG", "Quantity_GEN", std::to_string(records.size()));
-    for (std::size_t n = 1; n <= records.size(); ++n) {
-        const auto& record = records[n - 1];
-        profile.Write_String("GEN", Parameter_Key(n, "_Name"), record.Name);
-        profile.Write_String("GEN", Parameter_Key(n, "_Dim"), record.Dim);
-        profile.Write_String("GEN", Parameter_Key(n, "_Prec"), std::to_string(record.Prec));
-        profile.Write_String("GEN", Parameter_Key(n, "_Active"), record.Active ? "1" : "0");
-    }
+    profile.Write_String("LOG", "Quantity_GEN", std::to_string(state.Config_Records.size()));
+    Write_Parameters(profile, state.Config_Records);
     profile.Save();
     return Load_CFG(state);
 }
