@@ -1,0 +1,14 @@
+# cmake --install: the programs, the desktop entry with its icon and the MIME type of
+# recordings (so a file manager opens .osc files with the window), and the sample data.
+include(GNUInstallDirs)
+
+install(TARGETS tarvex-cli manager-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET kv-tarvex)
+    install(TARGETS kv-tarvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES data/kv-tarvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES data/kv-tarvex-osc.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+    install(FILES data/kv-tarvex.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+install(FILES data/KV_ECU.cfg data/sample.osc data/Russian.lng
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/kv-tarvex/samples)
