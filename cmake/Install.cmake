@@ -1,10 +1,14 @@
 # cmake --install: the programs, the desktop entry with its icon and the MIME type of
-# recordings (so a file manager opens .osc files with the window), and the sample data.
+# recordings (so a file manager opens .osc files with the window), and the sample data. Builds
+# that leave a program out (the fuzz build, a build without the windows) install the rest.
 include(GNUInstallDirs)
 
-install(TARGETS tarvex-cli manager-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(program tarvex-cli manager-cli kv-tarvex)
+    if(TARGET ${program})
+        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endforeach()
 if(TARGET kv-tarvex)
-    install(TARGETS kv-tarvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES data/kv-tarvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES data/kv-tarvex-osc.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
     install(FILES data/kv-tarvex.svg
