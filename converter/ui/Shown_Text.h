@@ -3,9 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include <QApplication>
+#include <QEvent>
 #include <QFont>
+#include <QLayout>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include "platform/Code_Page.h"
 
@@ -40,6 +45,14 @@ inline QFont Window_Font() {
     font.setPixelSize(13);
     font.setBold(true);
     return font;
+}
+
+// A window of fixed size that holds its texts: its layout's size, at least start. Pending
+// layout requests go first, so new texts count.
+inline QSize Fitted_Size(QWidget& window, QSize start) {
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.layout()->activate();
+    return window.sizeHint().expandedTo(start);
 }
 
 }  // namespace converter::ui

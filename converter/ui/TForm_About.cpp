@@ -65,8 +65,7 @@ void TForm_About::FormShow() {
         widest = std::max(widest, metrics.horizontalAdvance(line));
     }
     Label_About_->setMinimumWidth(widest + 2);
-    layout()->activate();
-    setFixedSize(sizeHint().expandedTo(Start_Size));
+    setFixedSize(Fitted_Size(*this, Start_Size));
 }
 
 }  // namespace converter::ui

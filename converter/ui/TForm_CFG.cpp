@@ -94,22 +94,30 @@ TForm_CFG::TForm_CFG(converter::Converter_State& state, QWidget* parent)
     Label_CFG_Decimal_->setBuddy(UpDown_CFG_Decimal_);
     Label_CFG_Dim_->setBuddy(ComboBox_CFG_Dim_);
 
-    auto* grid = new QGridLayout(Panel_CFG_);
-    grid->addWidget(Label_CFG_Name_, 0, 0, 1, 2);
-    grid->addWidget(ComboBox_CFG_Name_, 1, 0, 1, 2);
-    grid->addWidget(Label_CFG_Decimal_, 2, 0);
-    grid->addWidget(UpDown_CFG_Decimal_, 2, 1);
-    grid->addWidget(Label_CFG_Dim_, 3, 0);
-    grid->addWidget(ComboBox_CFG_Dim_, 3, 1);
-    grid->addWidget(ListBox_CFG_, 4, 0, 1, 2);
-    grid->addWidget(Button_CFG_Start_, 5, 0);
-    grid->addWidget(Button_CFG_Del_, 5, 1);
-    grid->addWidget(Button_CFG_New_, 6, 0);
-    grid->addWidget(Button_CFG_Add_, 6, 1);
-    grid->addWidget(Button_CFG_Create_, 7, 0, 1, 2);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(4, 1);
+    // The list takes what the fields and buttons leave of the window's height.
+    ListBox_CFG_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    ListBox_CFG_->setMinimumHeight(80);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(Label_CFG_Decimal_, 0, 0);
+    fields->addWidget(UpDown_CFG_Decimal_, 0, 1);
+    fields->addWidget(Label_CFG_Dim_, 1, 0);
+    fields->addWidget(ComboBox_CFG_Dim_, 1, 1);
+    fields->setColumnStretch(1, 1);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(Button_CFG_Start_, 0, 0);
+    buttons->addWidget(Button_CFG_Del_, 0, 1);
+    buttons->addWidget(Button_CFG_New_, 1, 0);
+    buttons->addWidget(Button_CFG_Add_, 1, 1);
+    buttons->addWidget(Button_CFG_Create_, 2, 0, 1, 2);
+    buttons->setColumnStretch(0, 1);
+    buttons->setColumnStretch(1, 1);
+    auto* panel = new QVBoxLayout(Panel_CFG_);
+    panel->addWidget(Label_CFG_Name_);
+    panel->addWidget(ComboBox_CFG_Name_);
+    panel->addLayout(fields);
+    panel->addWidget(ListBox_CFG_, 1);
+    panel->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel_CFG_);
@@ -167,8 +175,7 @@ void TForm_CFG::FormActivate() {
 }
 
 void TForm_CFG::Fit() {
-    layout()->activate();
-    setFixedSize(sizeHint().expandedTo(Start_Size));
+    setFixedSize(Fitted_Size(*this, Start_Size));
 }
 
 void TForm_CFG::Button_CFG_StartClick() {

@@ -142,6 +142,8 @@ void TForm_OSC::Build_Controls() {
         label->setWordWrap(false);
     }
     CheckListBox_GEN_ = Make<QListWidget>("CheckListBox_GEN", Panel_GEN_);
+    CheckListBox_GEN_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    CheckListBox_GEN_->setMinimumHeight(120);
     Button_GEN_Deselect_All_ = Make_Button("Button_GEN_Deselect_All", Panel_GEN_);
     Button_GEN_Select_All_ = Make_Button("Button_GEN_Select_All", Panel_GEN_);
     Label_GEN_Config_ = Make<QLabel>("Label_GEN_Config", Panel_GEN_);
@@ -382,9 +384,9 @@ void TForm_OSC::Update_Commands() {
 }
 
 void TForm_OSC::Fit() {
-    centralWidget()->layout()->activate();
-    QSize size = sizeHint().expandedTo(Start_Size);
-    size.setWidth(std::max(size.width(), menuBar()->sizeHint().width()));
+    QSize size = Fitted_Size(*this, Start_Size);
+    // Room for the whole menu bar, with a little to spare at its end.
+    size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + 8));
     setFixedSize(size);
 }
 

@@ -168,6 +168,20 @@ class TForm_CFG_Test : public QObject {
         QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->count(), 14);
     }
 
+    void TextsAreNotCut_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "English";
+        QTest::newRow("Russian") << "Russian";
+    }
+    void TextsAreNotCut() {
+        QFETCH(QString, language);
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        TForm_OSC window(Window_State(folder, language.toStdString()));
+        TForm_CFG* designer = Open_Designer(window);
+        QCOMPARE(test_support::Cut_Texts(*designer), QStringList());
+    }
+
     void RussianTexts() {
         Temp_Folder folder;
         Copy_Data(folder, "Russian.lng");

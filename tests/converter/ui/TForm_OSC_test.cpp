@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -214,6 +215,22 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->item(3)->text(),
                  UTF8("Температура редуктора,°C"));
         QCOMPARE(Find<QLabel>(window, "Label_GEN_Config")->accessibleName(), UTF8("Тип файла"));
+    }
+
+    void TextsAreNotCut_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "English";
+        QTest::newRow("Russian") << "Russian";
+    }
+    void TextsAreNotCut() {
+        QFETCH(QString, language);
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC window(Window_State(folder, language.toStdString()));
+        window.show();
+        QCOMPARE(test_support::Cut_Texts(window), QStringList());
+        QVERIFY(window.width() >= window.menuBar()->sizeHint().width());
     }
 
     void LanguageMenuSwitchesTheTexts() {

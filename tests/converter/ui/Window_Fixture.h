@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QObject>
 #include <QString>
 #include <QtTest>
@@ -38,6 +41,25 @@ Control* Find(const QObject& window, const char* name) {
         qFatal("no control %s", name);
     }
     return control;
+}
+
+// Labels and buttons of a shown window that are narrower than their text.
+inline QStringList Cut_Texts(QWidget& window) {
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    QStringList cut;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->wordWrap() &&
+            label->width() < label->sizeHint().width()) {
+            cut << label->objectName();
+        }
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->width() < button->sizeHint().width()) {
+            cut << button->objectName();
+        }
+    }
+    return cut;
 }
 
 }  // namespace test_support
