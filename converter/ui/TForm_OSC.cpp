@@ -46,8 +46,10 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
         : State(std::move(state)), Window(window) {}
 
     void Show() override {
-        Post(
-            [](TForm_OSC* window) { window->Gauge_GEN_->setValue(0), window->Gauge_GEN_->show(); });
+        Post([](TForm_OSC* window) {
+            window->Gauge_GEN_->setValue(0);
+            window->Gauge_GEN_->show();
+        });
     }
     void Set_Maximum(std::int64_t maximum) override {
         Post([maximum](TForm_OSC* window) { window->Show_Progress_Maximum(maximum); });

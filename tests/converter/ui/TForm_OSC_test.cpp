@@ -5,14 +5,19 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QUrl>
 #include <QtTest>
 
 #include "converter/core/Tarvel_CFG.h"
@@ -87,6 +92,39 @@ class TForm_OSC_Test : public QObject {
         TForm_OSC window(std::move(state));
         QVERIFY(Find<QCheckBox>(window, "CheckBox_GEN_Line_Number")->isChecked());
         QVERIFY(!Find<QCheckBox>(window, "CheckBox_GEN_Launch_Excel")->isChecked());
+    }
+
+    void RefusedConfigurationIsReported() {
+        Temp_Folder folder;
+        folder.Write("KV_ECU.cfg", "[LOG]\r\nQuantity_GEN=20000\r\n");
+        TForm_OSC window(Window_State(folder));
+        auto* box = window.findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+        QVERIFY(box != nullptr);
+        QVERIFY(box->isVisible());
+        QVERIFY(box->text().contains(QStringLiteral("KV_ECU.cfg")));
+        QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->count(), 0);
+        QCOMPARE(Find<QComboBox>(window, "ComboBox_GEN_Config")->currentText(),
+                 QStringLiteral("KV_ECU.cfg"));
+    }
+
+    void DroppedRecordingIsOpened() {
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        Copy_Data(folder, "sample.osc");
+        TForm_OSC window(Window_State(folder));
+        window.show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder / "sample.osc"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QCOMPARE(Find<QLineEdit>(window, "Edit_GEN_File_Name")->text(),
+                 QStringLiteral("sample.osc"));
+        QVERIFY(Find<QPushButton>(window, "Button_GEN_Convert")->isEnabled());
+        QCOMPARE(window.State().Settings.File_OSC_Name, std::string("sample.osc"));
     }
 
     void LabelClickTogglesItsBoxAndSetting_data() {
@@ -276,6 +314,8 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(Find<QPushButton>(window, "Button_GEN_Convert")->text(), QStringLiteral("Cancel"));
         QVERIFY(!Find<QAction>(window, "Open")->isEnabled());
         QVERIFY(!Find<QComboBox>(window, "ComboBox_GEN_Config")->isEnabled());
+        QVERIFY(!Find<QAction>(window, "Config")->isEnabled());
+        QVERIFY(!Find<QListWidget>(window, "CheckListBox_GEN")->isEnabled());
         QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
         QCOMPARE(Read_Bytes(folder / "sample.csv"), expected);
         QVERIFY(!window.Converting());
