@@ -1,0 +1,581 @@
+#include "converter/ui/TForm_OSC.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "converter/core/Conversion_Outlets.h"
+#include "converter/core/Tarvel.h"
+#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/Tarvel_LNG.h"
+#include "converter/ui/Message_Box.h"
+#include "converter/ui/Shown_Text.h"
+#include "converter/ui/TForm_About.h"
+#include "converter/ui/TForm_CFG.h"
+#include "platform/File_Error.h"
+#include "platform/Shell.h"
+
+namespace converter::ui {
+
+// One conversion: the worker's own copy of the state and the outlets it reports to. The
+// window reads Result, Message and Table_To_Open only after the worker has ended.
+struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
+    Conversion_Job(Converter_State state, TForm_OSC* window)
+        : State(std::move(state)), Window(window) {}
+
+    void Show() override {
+        Post([](TForm_OSC* window) {
+            window->Gauge_GEN_->setValue(0);
+            window->Gauge_GEN_->show();
+        });
+    }
+    void Set_Maximum(std::int64_t maximum) override {
+        Post([maximum](TForm_OSC* window) { window->Show_Progress_Maximum(maximum); });
+    }
+    void Set_Position(std::int64_t position) override {
+        Post([position](TForm_OSC* window) { window->Show_Progress(position); });
+    }
+    void Hide() override {
+        Post([](TForm_OSC* window) { window->Gauge_GEN_->hide(); });
+    }
+    bool Cancel_Requested() override { return Cancel.load(); }
+    void Show_Message(const std::string& text) override { Message = text; }
+    void Open(const std::string& path) override { Table_To_Open = path; }
+
+    void Run() {
+        try {
+            Result = Convert_Recording(State, Conversion_Outlets{*this, *this, *this});
+        } catch (const std::exception& error) {
+            Result.Status = Convert_Status::Failed;
+            Message = error.what();
+        }
+    }
+
+    // The window outlives the worker, and queued calls die with the window.
+    template <typename Call>
+    void Post(Call call) {
+        TForm_OSC* window = Window;
+        QMetaObject::invokeMethod(
+            window, [window, call] { call(window); }, Qt::QueuedConnection);
+    }
+
+    Converter_State State;
+    TForm_OSC* Window;
+    std::atomic<bool> Cancel{false};
+    Convert_Result Result;
+    std::string Message;
+    std::string Table_To_Open;
+};
+
+namespace {
+
+const QSize Start_Size(290, 430);
+constexpr int Gauge_Steps = 1000;
+
+template <typename Widget>
+Widget* Make(const char* name, QWidget* parent) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton* Make_Button(const char* name, QWidget* parent) {
+    auto* button = Make<QPushButton>(name, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+TForm_OSC::TForm_OSC(Converter_State state, QWidget* parent)
+    : QMainWindow(parent), State_(std::move(state)) {
+    setObjectName(QStringLiteral("Form_OSC"));
+    setFont(Window_Font());
+    setAcceptDrops(true);
+    Build_Controls();
+    Build_Menus();
+    Form_CFG_ = new TForm_CFG(State_, this);
+    Form_About_ = new TForm_About(State_, this);
+    connect(Form_CFG_, &TForm_CFG::Configuration_Changed, this, &TForm_OSC::Refresh_Configuration);
+    FormCreate();
+}
+
+TForm_OSC::~TForm_OSC() {
+    if (Worker_ != nullptr) {
+        Job_->Cancel = true;
+        Worker_->wait();
+    }
+}
+
+void TForm_OSC::Build_Controls() {
+    Panel_GEN_ = Make<QWidget>("Panel_GEN", this);
+    Label_GEN_File_Name_ = Make<QLabel>("Label_GEN_File_Name", Panel_GEN_);
+    Edit_GEN_File_Name_ = Make<QLineEdit>("Edit_GEN_File_Name", Panel_GEN_);
+    Edit_GEN_File_Name_->setReadOnly(true);
+    Label_GEN_File_Name_->setBuddy(Edit_GEN_File_Name_);
+    CheckBox_GEN_Line_Number_ = Make<QCheckBox>("CheckBox_GEN_Line_Number", Panel_GEN_);
+    Label_GEN_Line_Number_ = Make<QLabel>("Label_GEN_Line_Number", Panel_GEN_);
+    CheckBox_GEN_Launch_Excel_ = Make<QCheckBox>("CheckBox_GEN_Launch_Excel", Panel_GEN_);
+    Label_GEN_Launch_Excel_ = Make<QLabel>("Label_GEN_Launch_Excel", Panel_GEN_);
+    for (QLabel* label : {Label_GEN_Line_Number_, Label_GEN_Launch_Excel_}) {
+        label->installEventFilter(this);
+        label->setWordWrap(false);
+    }
+    CheckListBox_GEN_ = Make<QListWidget>("CheckListBox_GEN", Panel_GEN_);
+    CheckListBox_GEN_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    CheckListBox_GEN_->setMinimumHeight(120);
+    Button_GEN_Deselect_All_ = Make_Button("Button_GEN_Deselect_All", Panel_GEN_);
+    Button_GEN_Select_All_ = Make_Button("Button_GEN_Select_All", Panel_GEN_);
+    Label_GEN_Config_ = Make<QLabel>("Label_GEN_Config", Panel_GEN_);
+    ComboBox_GEN_Config_ = Make<QComboBox>("ComboBox_GEN_Config", Panel_GEN_);
+    ComboBox_GEN_Config_->setEditable(true);
+    ComboBox_GEN_Config_->setInsertPolicy(QComboBox::NoInsert);
+    Label_GEN_Config_->setBuddy(ComboBox_GEN_Config_);
+    Gauge_GEN_ = Make<QProgressBar>("Gauge_GEN", Panel_GEN_);
+    Gauge_GEN_->setTextVisible(false);
+    Gauge_GEN_->setRange(0, Gauge_Steps);
+    QSizePolicy keep_place = Gauge_GEN_->sizePolicy();
+    keep_place.setRetainSizeWhenHidden(true);
+    Gauge_GEN_->setSizePolicy(keep_place);
+    Gauge_GEN_->hide();
+    Button_GEN_Convert_ = Make_Button("Button_GEN_Convert", Panel_GEN_);
+
+    auto* layout = new QVBoxLayout(Panel_GEN_);
+    layout->addWidget(Label_GEN_File_Name_);
+    layout->addWidget(Edit_GEN_File_Name_);
+    for (auto [box, label] : {std::pair{CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_},
+                              std::pair{CheckBox_GEN_Launch_Excel_, Label_GEN_Launch_Excel_}}) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(label, 1);
+        layout->addLayout(row);
+    }
+    layout->addWidget(CheckListBox_GEN_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button_GEN_Deselect_All_);
+    buttons->addWidget(Button_GEN_Select_All_);
+    layout->addLayout(buttons);
+    layout->addWidget(Label_GEN_Config_);
+    layout->addWidget(ComboBox_GEN_Config_);
+    layout->addWidget(Gauge_GEN_);
+    layout->addWidget(Button_GEN_Convert_);
+    setCentralWidget(Panel_GEN_);
+
+    connect(CheckBox_GEN_Line_Number_, &QCheckBox::toggled, this,
+            [this](bool checked) { State_.Settings.Line_Number = checked; });
+    connect(CheckBox_GEN_Launch_Excel_, &QCheckBox::toggled, this,
+            [this](bool checked) { State_.Settings.Launch_Excel = checked; });
+    connect(CheckListBox_GEN_, &QListWidget::itemChanged, this,
+            &TForm_OSC::CheckListBox_GENClickCheck);
+    connect(Button_GEN_Deselect_All_, &QPushButton::clicked, this, [this] { Set_All(false); });
+    connect(Button_GEN_Select_All_, &QPushButton::clicked, this, [this] { Set_All(true); });
+    connect(ComboBox_GEN_Config_, &QComboBox::currentTextChanged, this,
+            &TForm_OSC::ComboBox_GENChange);
+    connect(Button_GEN_Convert_, &QPushButton::clicked, this, &TForm_OSC::Convert);
+}
+
+void TForm_OSC::Build_Menus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    Menu_File_ = Make<QMenu>("Menu_File", bar);
+    Open_ = Menu_File_->addAction(QString());
+    Open_->setObjectName(QStringLiteral("Open"));
+    Exit_ = Menu_File_->addAction(QString());
+    Exit_->setObjectName(QStringLiteral("Exit"));
+    Menu_View_ = Make<QMenu>("Menu_View", bar);
+    Menu_Tools_ = Make<QMenu>("Menu_Tools", bar);
+    Conver_ = Menu_Tools_->addAction(QString());
+    Conver_->setObjectName(QStringLiteral("Conver"));
+    Config_ = Menu_Tools_->addAction(QString());
+    Config_->setObjectName(QStringLiteral("Config"));
+    Menu_Language_ = Make<QMenu>("Menu_Language", bar);
+    bar->addMenu(Menu_File_);
+    bar->addMenu(Menu_View_);
+    bar->addMenu(Menu_Tools_);
+    bar->addMenu(Menu_Language_);
+    Menu_About_ = bar->addAction(QString());
+    Menu_About_->setObjectName(QStringLiteral("Menu_About"));
+    for (QMenu* menu : {Menu_File_, Menu_View_, Menu_Tools_, Menu_Language_}) {
+        menu->setFont(Window_Font());
+    }
+
+    connect(Open_, &QAction::triggered, this, &TForm_OSC::Menu_OpenClick);
+    connect(Exit_, &QAction::triggered, this, &QWidget::close);
+    connect(Conver_, &QAction::triggered, this, &TForm_OSC::Start_Conversion);
+    connect(Config_, &QAction::triggered, this, [this] {
+        Form_CFG_->show();
+        Form_CFG_->raise();
+        Form_CFG_->activateWindow();
+    });
+    connect(Menu_About_, &QAction::triggered, this, [this] {
+        Form_About_->show();
+        Form_About_->raise();
+    });
+}
+
+void TForm_OSC::FormCreate() {
+    const Settings_Class defaults = State_.Settings;
+    try {
+        Load_Settings(State_);
+    } catch (const platform::File_Error& error) {
+        State_.Settings = defaults;
+        Report(error.what());
+    }
+    CheckBox_GEN_Line_Number_->setChecked(State_.Settings.Line_Number);
+    CheckBox_GEN_Launch_Excel_->setChecked(State_.Settings.Launch_Excel);
+
+    Find_Languages(State_);
+    Build_Language_Menu();
+    Main_Window_Texts texts;
+    try {
+        texts = Apply_Language(State_);
+    } catch (const platform::File_Error& error) {
+        Report(error.what());
+        State_.Settings.Language = "English";
+        texts = Apply_Language(State_);
+    }
+    Show_Texts(texts);
+    try {
+        Show_Parameters(Load_CFG(State_));
+    } catch (const platform::File_Error& error) {
+        Report(error.what());
+        Show_Parameters(converter::Show_Parameters(State_));
+    }
+    const Recording_View recording = Show_Recording(State_);
+    Show_Recording_View(recording);
+    Tools_Convert_Enabled_ = recording.Convert_Enabled;
+    Update_Commands();
+}
+
+void TForm_OSC::Build_Language_Menu() {
+    Menu_Language_->clear();
+    auto* group = new QActionGroup(Menu_Language_);
+    const auto& names = State_.Language.Language_List;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        QAction* item = Menu_Language_->addAction(Shown_UTF8(names[i]));
+        item->setObjectName(QStringLiteral("Language_%1").arg(i + 1));
+        item->setCheckable(true);
+        item->setChecked(names[i] == State_.Settings.Language);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, i] { Menu_LanguageClick(i); });
+    }
+}
+
+void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
+    Charset_ = texts.Language_Charset;
+    auto shown = [this](const std::string& text) { return Shown_Text(text, Charset_); };
+    setWindowTitle(shown(texts.Caption));
+    Menu_File_->setTitle(shown(texts.Menu_File));
+    Menu_View_->setTitle(shown(texts.Menu_Parameters));
+    Menu_Tools_->setTitle(shown(texts.Menu_Tools));
+    Menu_Language_->setTitle(shown(texts.Menu_Language));
+    Menu_About_->setText(shown(texts.Menu_About));
+    Open_->setText(shown(texts.Menu_File_Open));
+    Exit_->setText(shown(texts.Menu_File_Exit));
+    Conver_->setText(shown(texts.Menu_Tools_Convert));
+    Config_->setText(shown(texts.Menu_Tools_Config));
+    Label_GEN_File_Name_->setText(shown(texts.Label_GEN_File_Name));
+    Label_GEN_Line_Number_->setText(shown(texts.Label_GEN_Line_Number));
+    Label_GEN_Launch_Excel_->setText(shown(texts.Label_GEN_Launch_Excel));
+    Button_GEN_Deselect_All_->setText(shown(texts.Button_GEN_Deselect_All));
+    Button_GEN_Select_All_->setText(shown(texts.Button_GEN_Select_All));
+    Label_GEN_Config_->setText(shown(texts.Label_GEN_Config));
+    Convert_Text_ = shown(texts.Button_GEN_Convert);
+    if (!Converting()) {
+        Button_GEN_Convert_->setText(Convert_Text_);
+    }
+
+    for (QLabel* label : {Label_GEN_File_Name_, Label_GEN_Line_Number_, Label_GEN_Launch_Excel_,
+                          Label_GEN_Config_}) {
+        label->setAccessibleName(label->text());
+    }
+    for (QPushButton* button :
+         {Button_GEN_Deselect_All_, Button_GEN_Select_All_, Button_GEN_Convert_}) {
+        button->setAccessibleName(button->text());
+    }
+    Edit_GEN_File_Name_->setAccessibleName(Label_GEN_File_Name_->text());
+    CheckBox_GEN_Line_Number_->setAccessibleName(Label_GEN_Line_Number_->text());
+    CheckBox_GEN_Launch_Excel_->setAccessibleName(Label_GEN_Launch_Excel_->text());
+    CheckListBox_GEN_->setAccessibleName(Menu_View_->title());
+    ComboBox_GEN_Config_->setAccessibleName(Label_GEN_Config_->text());
+    Gauge_GEN_->setAccessibleName(Convert_Text_);
+
+    Show_Parameters(texts.Parameters);
+    Fit();
+}
+
+void TForm_OSC::Show_Parameters(const Parameters_View& view) {
+    Show_Config_Box(view.Config_Text);
+    Show_Items(view);
+}
+
+// The check list and the Parameters menu, one item per parameter.
+void TForm_OSC::Show_Items(const Parameters_View& view) {
+    const QSignalBlocker blocker(CheckListBox_GEN_);
+    CheckListBox_GEN_->clear();
+    Menu_View_->clear();
+    for (std::size_t i = 0; i < view.Items.size(); ++i) {
+        const QString caption = Shown_Text(view.Items[i].Caption, Charset_);
+        auto* item = new QListWidgetItem(caption, CheckListBox_GEN_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(view.Items[i].Checked ? Qt::Checked : Qt::Unchecked);
+        QAction* action = Menu_View_->addAction(caption);
+        action->setObjectName(QStringLiteral("Parameter_%1").arg(i + 1));
+        action->setCheckable(true);
+        action->setChecked(view.Items[i].Checked);
+        connect(action, &QAction::triggered, this, [this, i] { Menu_ParameterClick(i); });
+    }
+}
+
+void TForm_OSC::Show_Config_Box(const std::string& text) {
+    const QSignalBlocker blocker(ComboBox_GEN_Config_);
+    ComboBox_GEN_Config_->clear();
+    for (const auto& name : Find_CFG_Files(State_)) {
+        ComboBox_GEN_Config_->addItem(Shown_UTF8(name));
+    }
+    ComboBox_GEN_Config_->setCurrentIndex(-1);
+    ComboBox_GEN_Config_->setEditText(Shown_UTF8(text));
+}
+
+void TForm_OSC::Show_Recording_View(const Recording_View& view) {
+    Edit_GEN_File_Name_->setText(Shown_UTF8(view.Recording_Text));
+    Convert_Enabled_ = view.Convert_Enabled;
+    Update_Commands();
+}
+
+// Enabled commands: all those that change the state wait while a conversion runs.
+void TForm_OSC::Update_Commands() {
+    const bool idle = !Converting();
+    Button_GEN_Convert_->setEnabled(Converting() || Convert_Enabled_);
+    Conver_->setEnabled(idle && Tools_Convert_Enabled_);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
+             Label_GEN_Launch_Excel_, CheckListBox_GEN_, Button_GEN_Deselect_All_,
+             Button_GEN_Select_All_, ComboBox_GEN_Config_, Form_CFG_}) {
+        if (widget != nullptr) {
+            widget->setEnabled(idle);
+        }
+    }
+    for (QAction* action : {Open_, Config_}) {
+        action->setEnabled(idle);
+    }
+    Menu_View_->setEnabled(idle);
+    Menu_Language_->setEnabled(idle);
+}
+
+void TForm_OSC::Fit() {
+    QSize size = Fitted_Size(*this, Start_Size);
+    // Room for the whole menu bar, with a little to spare at its end.
+    size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + 8));
+    setFixedSize(size);
+}
+
+void TForm_OSC::Report(const std::string& utf8_message) {
+    Show_Message(Closing_ ? nullptr : this, windowTitle(), Shown_UTF8(utf8_message));
+}
+
+void TForm_OSC::Refresh_Configuration() {
+    Show_Parameters(converter::Show_Parameters(State_));
+}
+
+void TForm_OSC::Open_Recording_File(const QString& path) {
+    if (Converting() || path.isEmpty()) {
+        return;
+    }
+    const Recording_View view = Open_Recording(State_, To_UTF8(path));
+    Tools_Convert_Enabled_ = view.Convert_Enabled;
+    Show_Recording_View(view);
+}
+
+void TForm_OSC::Menu_OpenClick() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QString(), Shown_UTF8(State_.Settings.File_OSC_Path),
+                                     QStringLiteral("oscilloscope files (*.osc)"));
+    Open_Recording_File(path);
+}
+
+void TForm_OSC::Menu_LanguageClick(std::size_t index) {
+    try {
+        Show_Texts(Choose_Language(State_, index));
+    } catch (const platform::File_Error& error) {
+        Report(error.what());
+    }
+}
+
+void TForm_OSC::Menu_ParameterClick(std::size_t index) {
+    const bool active = Toggle_Parameter(State_, index);
+    Menu_View_->actions().at(static_cast<qsizetype>(index))->setChecked(active);
+}
+
+void TForm_OSC::CheckListBox_GENClickCheck(QListWidgetItem* item) {
+    const int row = CheckListBox_GEN_->row(item);
+    if (row < 0) {
+        return;
+    }
+    const bool checked = item->checkState() == Qt::Checked;
+    Set_Parameter_Active(State_, static_cast<std::size_t>(row), checked);
+    Menu_View_->actions().at(row)->setChecked(checked);
+}
+
+void TForm_OSC::Set_All(bool active) {
+    Set_All_Active(State_, active);
+    const QSignalBlocker blocker(CheckListBox_GEN_);
+    for (int row = 0; row < CheckListBox_GEN_->count(); ++row) {
+        CheckListBox_GEN_->item(row)->setCheckState(active ? Qt::Checked : Qt::Unchecked);
+    }
+    for (QAction* action : Menu_View_->actions()) {
+        action->setChecked(active);
+    }
+}
+
+void TForm_OSC::ComboBox_GENChange(const QString& text) {
+    Config_Change_View view;
+    try {
+        view = Change_Config(State_, To_UTF8(text));
+    } catch (const platform::File_Error& error) {
+        Report(error.what());
+        static_cast<Parameters_View&>(view) = converter::Show_Parameters(State_);
+    }
+    // The box keeps what is typed in it; only the parameters follow.
+    Show_Items(view);
+    Show_Recording_View(view.Recording);
+}
+
+void TForm_OSC::Convert() {
+    if (Converting()) {
+        Job_->Cancel = true;
+        return;
+    }
+    if (Convert_Enabled_) {
+        Start_Conversion();
+    }
+}
+
+void TForm_OSC::Start_Conversion() {
+    if (Converting()) {
+        return;
+    }
+    Job_ = std::make_shared<Conversion_Job>(State_, this);
+    Progress_Maximum_ = 0;
+    Worker_ = QThread::create([job = Job_] { job->Run(); });
+    connect(Worker_, &QThread::finished, this, &TForm_OSC::Conversion_Ended);
+    Set_Running(true);
+    Worker_->start();
+}
+
+void TForm_OSC::Conversion_Ended() {
+    if (Worker_ == nullptr) {
+        return;
+    }
+    Worker_->wait();
+    Worker_->deleteLater();
+    Worker_ = nullptr;
+    const std::shared_ptr<Conversion_Job> job = std::move(Job_);
+    if (job->Result.Status == Convert_Status::Config_Missing) {
+        Convert_Enabled_ = false;
+        Tools_Convert_Enabled_ = false;
+    }
+    Set_Running(false);
+    if (!job->Message.empty()) {
+        Report(job->Message);
+    }
+    if (!job->Table_To_Open.empty()) {
+        const platform::Outcome opened = platform::Shell_Open(job->Table_To_Open);
+        if (!opened) {
+            Report(job->Table_To_Open + ": " + opened.Reason());
+        }
+    }
+    emit Conversion_Finished(static_cast<int>(job->Result.Status));
+}
+
+void TForm_OSC::Set_Running(bool running) {
+    Gauge_GEN_->setVisible(running);
+    Gauge_GEN_->setValue(0);
+    Button_GEN_Convert_->setText(running ? QStringLiteral("Cancel") : Convert_Text_);
+    Button_GEN_Convert_->setAccessibleName(Button_GEN_Convert_->text());
+    Update_Commands();
+}
+
+void TForm_OSC::Show_Progress_Maximum(qint64 maximum) {
+    Progress_Maximum_ = maximum;
+}
+
+void TForm_OSC::Show_Progress(qint64 position) {
+    if (Progress_Maximum_ <= 0) {
+        return;
+    }
+    const qint64 clamped = std::clamp<qint64>(position, 0, Progress_Maximum_);
+    Gauge_GEN_->setValue(static_cast<int>(clamped * Gauge_Steps / Progress_Maximum_));
+}
+
+void TForm_OSC::closeEvent(QCloseEvent* event) {
+    if (Worker_ != nullptr) {
+        Job_->Cancel = true;
+        Worker_->wait();
+        Conversion_Ended();
+    }
+    Closing_ = true;
+    // What the designer added but did not create is not saved with the marks.
+    if (Form_CFG_->isVisible()) {
+        Form_CFG_->reject();
+    }
+    Form_About_->hide();
+    for (const auto& error : Close_Converter(State_)) {
+        Report(error);
+    }
+    event->accept();
+}
+
+void TForm_OSC::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!Converting() && !urls.isEmpty() && urls.constFirst().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm_OSC::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.constFirst().isLocalFile()) {
+        Open_Recording_File(urls.constFirst().toLocalFile());
+        event->acceptProposedAction();
+    }
+}
+
+bool TForm_OSC::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == Label_GEN_Line_Number_ && Label_GEN_Line_Number_->isEnabled()) {
+            CheckBox_GEN_Line_Number_->click();
+            return true;
+        }
+        if (watched == Label_GEN_Launch_Excel_ && Label_GEN_Launch_Excel_->isEnabled()) {
+            CheckBox_GEN_Launch_Excel_->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace converter::ui

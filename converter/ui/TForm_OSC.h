@@ -1,0 +1,133 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "converter/core/Converter_State.h"
+#include "converter/core/Tarvel_CFG.h"
+#include "converter/core/Tarvel_Window.h"
+
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QThread;
+class QWidget;
+
+namespace converter::ui {
+
+class TForm_About;
+class TForm_CFG;
+struct Conversion_Job;
+
+// The converter's main window.
+class TForm_OSC : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit TForm_OSC(converter::Converter_State state, QWidget* parent = nullptr);
+    ~TForm_OSC() override;
+
+    const converter::Converter_State& State() const { return State_; }
+    bool Converting() const { return Worker_ != nullptr; }
+
+    // File, Open with the file already chosen: also a dropped file or the program's argument.
+    void Open_Recording_File(const QString& path);
+
+  public slots:
+    // Convert, or Cancel while a conversion runs.
+    void Convert();
+
+  signals:
+    // A conversion ended; status is a converter::Convert_Status.
+    void Conversion_Finished(int status);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    friend struct Conversion_Job;
+
+    void Build_Controls();
+    void Build_Menus();
+    void FormCreate();
+    void Build_Language_Menu();
+    void Show_Texts(const converter::Main_Window_Texts& texts);
+    void Show_Parameters(const converter::Parameters_View& view);
+    void Show_Items(const converter::Parameters_View& view);
+    void Show_Config_Box(const std::string& text);
+    void Show_Recording_View(const converter::Recording_View& view);
+    void Update_Commands();
+    void Refresh_Configuration();
+    void Fit();
+    void Report(const std::string& utf8_message);
+
+    void Menu_OpenClick();
+    void Menu_LanguageClick(std::size_t index);
+    void Menu_ParameterClick(std::size_t index);
+    void CheckListBox_GENClickCheck(QListWidgetItem* item);
+    void Set_All(bool active);
+    void ComboBox_GENChange(const QString& text);
+    void Start_Conversion();
+    void Conversion_Ended();
+    void Set_Running(bool running);
+    void Show_Progress_Maximum(qint64 maximum);
+    void Show_Progress(qint64 position);
+
+    converter::Converter_State State_;
+    int Charset_ = 1;
+    QString Convert_Text_;
+    bool Convert_Enabled_ = false;        // the button
+    bool Tools_Convert_Enabled_ = false;  // Tools > Convert
+    bool Closing_ = false;
+
+    std::shared_ptr<Conversion_Job> Job_;
+    QThread* Worker_ = nullptr;
+    qint64 Progress_Maximum_ = 0;
+
+    QWidget* Panel_GEN_;
+    QLabel* Label_GEN_File_Name_;
+    QLineEdit* Edit_GEN_File_Name_;
+    QCheckBox* CheckBox_GEN_Line_Number_;
+    QLabel* Label_GEN_Line_Number_;
+    QCheckBox* CheckBox_GEN_Launch_Excel_;
+    QLabel* Label_GEN_Launch_Excel_;
+    QListWidget* CheckListBox_GEN_;
+    QPushButton* Button_GEN_Deselect_All_;
+    QPushButton* Button_GEN_Select_All_;
+    QLabel* Label_GEN_Config_;
+    QComboBox* ComboBox_GEN_Config_;
+    QProgressBar* Gauge_GEN_;
+    QPushButton* Button_GEN_Convert_;
+
+    QMenu* Menu_File_;
+    QAction* Open_;
+    QAction* Exit_;
+    QMenu* Menu_View_;
+    QMenu* Menu_Tools_;
+    QAction* Conver_;
+    QAction* Config_;
+    QMenu* Menu_Language_;
+    QAction* Menu_About_;
+
+    TForm_CFG* Form_CFG_ = nullptr;
+    TForm_About* Form_About_ = nullptr;
+};
+
+}  // namespace converter::ui

@@ -1,0 +1,402 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QtTest>
+
+#include "converter/core/Tarvel_CFG.h"
+#include "converter/core/Tarvel_Convert.h"
+#include "converter/ui/TForm_OSC.h"
+#include "tests/converter/ui/Window_Fixture.h"
+
+using converter::Convert_Status;
+using converter::ui::TForm_OSC;
+using test_support::Copy_Data;
+using test_support::Find;
+using test_support::Read_Bytes;
+using test_support::Temp_Folder;
+using test_support::UTF8;
+using test_support::Window_State;
+
+namespace {
+
+constexpr int Wait_Ms = 60000;
+
+// The key names of a settings file, in file order.
+std::vector<std::string> Settings_Keys(const std::string& path) {
+    std::vector<std::string> keys;
+    const std::string bytes = Read_Bytes(path);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find('\n', start);
+        const std::string line = bytes.substr(start, end - start);
+        keys.push_back(line.substr(0, line.find(' ')));
+        start = end == std::string::npos ? bytes.size() : end + 1;
+    }
+    return keys;
+}
+
+// A folder ready to convert sample.osc with the sample configuration.
+converter::Converter_State Sample_State(const Temp_Folder& folder) {
+    Copy_Data(folder, "KV_ECU.cfg");
+    Copy_Data(folder, "sample.osc");
+    converter::Converter_State state = Window_State(folder);
+    state.Settings.File_OSC_Name = "sample.osc";
+    return state;
+}
+
+Convert_Status Wait_For_Conversion(TForm_OSC& window, QSignalSpy& finished) {
+    if (finished.isEmpty() && !finished.wait(Wait_Ms)) {
+        qFatal("the conversion did not end");
+    }
+    Q_UNUSED(window);
+    return static_cast<Convert_Status>(finished.takeFirst().at(0).toInt());
+}
+
+}  // namespace
+
+class TForm_OSC_Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void FirstCloseWritesTheSixSettingsKeysInOrder() {
+        Temp_Folder folder;
+        TForm_OSC window(Window_State(folder));
+        QVERIFY(window.close());
+        const std::vector<std::string> expected{"File_CFG_Name", "File_OSC_Path", "File_OSC_Name",
+                                                "Language",      "Line_Number",   "Launch_Excel"};
+        QCOMPARE(Settings_Keys(folder / "kv-tarvex.ini"), expected);
+    }
+
+    void SettingsFileIsReadAtStart() {
+        Temp_Folder folder;
+        folder.Write("kv-tarvex.ini", "Line_Number True {}\r\nLaunch_Excel False {}\r\n");
+        converter::Converter_State state = Window_State(folder);
+        state.Settings.Launch_Excel = true;
+        TForm_OSC window(std::move(state));
+        QVERIFY(Find<QCheckBox>(window, "CheckBox_GEN_Line_Number")->isChecked());
+        QVERIFY(!Find<QCheckBox>(window, "CheckBox_GEN_Launch_Excel")->isChecked());
+    }
+
+    void RefusedConfigurationIsReported() {
+        Temp_Folder folder;
+        folder.Write("KV_ECU.cfg", "[LOG]\r\nQuantity_GEN=20000\r\n");
+        TForm_OSC window(Window_State(folder));
+        auto* box = window.findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+        QVERIFY(box != nullptr);
+        QVERIFY(box->isVisible());
+        QVERIFY(box->text().contains(QStringLiteral("KV_ECU.cfg")));
+        QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->count(), 0);
+        QCOMPARE(Find<QComboBox>(window, "ComboBox_GEN_Config")->currentText(),
+                 QStringLiteral("KV_ECU.cfg"));
+    }
+
+    void DroppedRecordingIsOpened() {
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        Copy_Data(folder, "sample.osc");
+        TForm_OSC window(Window_State(folder));
+        window.show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder / "sample.osc"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QCOMPARE(Find<QLineEdit>(window, "Edit_GEN_File_Name")->text(),
+                 QStringLiteral("sample.osc"));
+        QVERIFY(Find<QPushButton>(window, "Button_GEN_Convert")->isEnabled());
+        QCOMPARE(window.State().Settings.File_OSC_Name, std::string("sample.osc"));
+    }
+
+    void LabelClickTogglesItsBoxAndSetting_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("line_number");
+        QTest::newRow("line numbers") << "Label_GEN_Line_Number"
+                                      << "CheckBox_GEN_Line_Number" << true;
+        QTest::newRow("launch") << "Label_GEN_Launch_Excel"
+                                << "CheckBox_GEN_Launch_Excel" << false;
+    }
+    void LabelClickTogglesItsBoxAndSetting() {
+        QFETCH(QString, label);
+        QFETCH(QString, box);
+        QFETCH(bool, line_number);
+        Temp_Folder folder;
+        TForm_OSC window(Window_State(folder));
+        window.show();
+        auto setting = [&] {
+            return line_number ? window.State().Settings.Line_Number
+                               : window.State().Settings.Launch_Excel;
+        };
+        auto* check_box = window.findChild<QCheckBox*>(box);
+        QVERIFY(check_box != nullptr);
+        const bool before = check_box->isChecked();
+        QCOMPARE(setting(), before);
+        QTest::mouseClick(window.findChild<QLabel*>(label), Qt::LeftButton);
+        QCOMPARE(check_box->isChecked(), !before);
+        QCOMPARE(setting(), !before);
+        QTest::mouseClick(window.findChild<QLabel*>(label), Qt::LeftButton);
+        QCOMPARE(setting(), before);
+        QCOMPARE(check_box->accessibleName(), window.findChild<QLabel*>(label)->text());
+    }
+
+    void TypingAnotherConfigurationEmptiesTheRecording() {
+        Temp_Folder folder;
+        TForm_OSC window(Sample_State(folder));
+        window.show();
+        auto* recording = Find<QLineEdit>(window, "Edit_GEN_File_Name");
+        auto* convert = Find<QPushButton>(window, "Button_GEN_Convert");
+        auto* tools_convert = Find<QAction>(window, "Conver");
+        auto* list = Find<QListWidget>(window, "CheckListBox_GEN");
+        QCOMPARE(recording->text(), QStringLiteral("sample.osc"));
+        QVERIFY(convert->isEnabled());
+        QVERIFY(tools_convert->isEnabled());
+        QCOMPARE(list->count(), 14);
+
+        auto* box = Find<QComboBox>(window, "ComboBox_GEN_Config");
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("Other"));
+        QCOMPARE(box->currentText(), QStringLiteral("Other"));
+        QCOMPARE(window.State().Settings.File_CFG_Name, std::string("Other.cfg"));
+        QVERIFY(recording->text().isEmpty());
+        QVERIFY(!convert->isEnabled());
+        QVERIFY(tools_convert->isEnabled());
+        QCOMPARE(list->count(), 0);
+
+        // Back to the sample configuration: its parameters, still no recording.
+        box->setCurrentIndex(box->findText(QStringLiteral("KV_ECU")));
+        QCOMPARE(list->count(), 14);
+        QVERIFY(!convert->isEnabled());
+    }
+
+    void CheckListAndParametersMenuMarks() {
+        Temp_Folder folder;
+        TForm_OSC window(Sample_State(folder));
+        auto* list = Find<QListWidget>(window, "CheckListBox_GEN");
+        const QList<QAction*> menu = Find<QMenu>(window, "Menu_View")->actions();
+        QCOMPARE(menu.size(), 14);
+        QCOMPARE(menu.at(2)->text(), list->item(2)->text());
+        QVERIFY(window.State().Config_Records.at(2).Active);
+
+        // The check list sets the parameter and the menu's mark.
+        list->item(2)->setCheckState(Qt::Unchecked);
+        QVERIFY(!window.State().Config_Records.at(2).Active);
+        QVERIFY(!menu.at(2)->isChecked());
+        QVERIFY(menu.at(1)->isChecked());
+
+        // The menu sets the parameter and its own mark only.
+        menu.at(2)->trigger();
+        QVERIFY(window.State().Config_Records.at(2).Active);
+        QVERIFY(menu.at(2)->isChecked());
+        QCOMPARE(list->item(2)->checkState(), Qt::Unchecked);
+    }
+
+    void SelectAndDeselectAll_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("deselect") << "Button_GEN_Deselect_All" << false;
+        QTest::newRow("select") << "Button_GEN_Select_All" << true;
+    }
+    void SelectAndDeselectAll() {
+        QFETCH(QString, button);
+        QFETCH(bool, active);
+        Temp_Folder folder;
+        TForm_OSC window(Sample_State(folder));
+        window.findChild<QPushButton*>(button)->click();
+        auto* list = Find<QListWidget>(window, "CheckListBox_GEN");
+        const QList<QAction*> menu = Find<QMenu>(window, "Menu_View")->actions();
+        for (int i = 0; i < list->count(); ++i) {
+            QCOMPARE(window.State().Config_Records.at(static_cast<std::size_t>(i)).Active, active);
+            QCOMPARE(list->item(i)->checkState() == Qt::Checked, active);
+            QCOMPARE(menu.at(i)->isChecked(), active);
+        }
+    }
+
+    void WithoutLanguageFilesOnlyEnglish() {
+        Temp_Folder folder;
+        TForm_OSC window(Window_State(folder));
+        const QList<QAction*> languages = Find<QMenu>(window, "Menu_Language")->actions();
+        QCOMPARE(languages.size(), 1);
+        QCOMPARE(languages.at(0)->text(), QStringLiteral("English"));
+        QCOMPARE(Find<QPushButton>(window, "Button_GEN_Convert")->text(),
+                 QStringLiteral("Convert"));
+    }
+
+    void RussianCaptions() {
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC window(Window_State(folder, "Russian"));
+        QCOMPARE(Find<QPushButton>(window, "Button_GEN_Convert")->text(), UTF8("Конвертировать"));
+        QCOMPARE(Find<QPushButton>(window, "Button_GEN_Select_All")->text(), UTF8("Выбрать все"));
+        QCOMPARE(Find<QMenu>(window, "Menu_File")->title(), UTF8("Файл"));
+        QCOMPARE(Find<QAction>(window, "Open")->text(), UTF8("Загрузить"));
+        QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->item(3)->text(),
+                 UTF8("Температура редуктора,°C"));
+        QCOMPARE(Find<QLabel>(window, "Label_GEN_Config")->accessibleName(), UTF8("Тип файла"));
+    }
+
+    void TextsAreNotCut_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "English";
+        QTest::newRow("Russian") << "Russian";
+    }
+    void TextsAreNotCut() {
+        QFETCH(QString, language);
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC window(Window_State(folder, language.toStdString()));
+        window.show();
+        QCOMPARE(test_support::Cut_Texts(window), QStringList());
+        QVERIFY(window.width() >= window.menuBar()->sizeHint().width());
+    }
+
+    void LanguageMenuSwitchesTheTexts() {
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        TForm_OSC window(Window_State(folder));
+        const QList<QAction*> languages = Find<QMenu>(window, "Menu_Language")->actions();
+        QCOMPARE(languages.size(), 2);
+        QCOMPARE(languages.at(1)->text(), QStringLiteral("Russian"));
+        languages.at(1)->trigger();
+        QCOMPARE(window.State().Settings.Language, std::string("Russian"));
+        QCOMPARE(Find<QPushButton>(window, "Button_GEN_Deselect_All")->text(), UTF8("Снять все"));
+        languages.at(0)->trigger();
+        QCOMPARE(Find<QPushButton>(window, "Button_GEN_Deselect_All")->text(),
+                 QStringLiteral("Unselect all"));
+    }
+
+    void ConversionWritesTheSameTableAsTheCore() {
+        Temp_Folder folder;
+        converter::Converter_State reference = Sample_State(folder);
+        converter::Load_CFG(reference);
+        struct Quiet : converter::Progress_Outlet,
+                       converter::Message_Outlet,
+                       converter::Shell_Outlet {
+            void Show() override {}
+            void Set_Maximum(std::int64_t) override {}
+            void Set_Position(std::int64_t) override {}
+            void Hide() override {}
+            void Show_Message(const std::string&) override {}
+            void Open(const std::string&) override {}
+        } quiet;
+        QCOMPARE(converter::Convert_Recording(reference, {quiet, quiet, quiet}).Status,
+                 Convert_Status::Converted);
+        const std::string expected = Read_Bytes(folder / "sample.csv");
+        std::filesystem::remove(folder / "sample.csv");
+
+        TForm_OSC window(Window_State(folder));
+        window.show();
+        window.Open_Recording_File(QStringLiteral("sample.osc"));
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        QVERIFY(window.Converting());
+        QCOMPARE(Find<QPushButton>(window, "Button_GEN_Convert")->text(), QStringLiteral("Cancel"));
+        QVERIFY(!Find<QAction>(window, "Open")->isEnabled());
+        QVERIFY(!Find<QComboBox>(window, "ComboBox_GEN_Config")->isEnabled());
+        QVERIFY(!Find<QAction>(window, "Config")->isEnabled());
+        QVERIFY(!Find<QListWidget>(window, "CheckListBox_GEN")->isEnabled());
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
+        QCOMPARE(Read_Bytes(folder / "sample.csv"), expected);
+        QVERIFY(!window.Converting());
+        QCOMPARE(Find<QPushButton>(window, "Button_GEN_Convert")->text(),
+                 QStringLiteral("Convert"));
+        QVERIFY(Find<QProgressBar>(window, "Gauge_GEN")->isHidden());
+        QVERIFY(Find<QAction>(window, "Open")->isEnabled());
+        QVERIFY(Find<QComboBox>(window, "ComboBox_GEN_Config")->isEnabled());
+    }
+
+    void CancelledConversionLeavesTheOldTable() {
+        Temp_Folder folder;
+        converter::Converter_State state = Sample_State(folder);
+        // The sample's frames many times over behind its header.
+        const std::string sample = Read_Bytes(folder / "sample.osc");
+        const std::size_t header = 96;
+        std::string large = sample;
+        for (int copy = 0; copy < 40; ++copy) {
+            large.append(sample, header, std::string::npos);
+        }
+        folder.Write("large.osc", large);
+        folder.Write("large.csv", "previous table");
+        state.Settings.File_OSC_Name = "large.osc";
+        TForm_OSC window(std::move(state));
+        window.show();
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        QVERIFY(Find<QProgressBar>(window, "Gauge_GEN")->isVisible());
+        window.Convert();  // the button reads Cancel now
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Cancelled);
+        QCOMPARE(Read_Bytes(folder / "large.csv"), std::string("previous table"));
+        QVERIFY(Find<QPushButton>(window, "Button_GEN_Convert")->isEnabled());
+    }
+
+    void MissingConfigurationDisablesConvert() {
+        Temp_Folder folder;
+        Copy_Data(folder, "sample.osc");
+        converter::Converter_State state = Window_State(folder);
+        state.Settings.File_OSC_Name = "sample.osc";
+        TForm_OSC window(std::move(state));
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Config_Missing);
+        QVERIFY(!Find<QPushButton>(window, "Button_GEN_Convert")->isEnabled());
+        QVERIFY(!Find<QAction>(window, "Conver")->isEnabled());
+    }
+
+    void ClosingDuringAConversionCancelsIt() {
+        Temp_Folder folder;
+        converter::Converter_State state = Sample_State(folder);
+        folder.Write("sample.csv", "previous table");
+        TForm_OSC window(std::move(state));
+        window.show();
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        QVERIFY(window.close());
+        QVERIFY(!window.Converting());
+        QCOMPARE(finished.size(), 1);
+        const auto status = static_cast<Convert_Status>(finished.at(0).at(0).toInt());
+        // It may have ended before the close: then the table is whole and new.
+        if (status == Convert_Status::Cancelled) {
+            QCOMPARE(Read_Bytes(folder / "sample.csv"), std::string("previous table"));
+        } else {
+            QCOMPARE(status, Convert_Status::Converted);
+        }
+        QVERIFY(std::filesystem::exists(folder / "kv-tarvex.ini"));
+    }
+
+    void OpeningARecordingEnablesConvert() {
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC window(Window_State(folder));
+        QVERIFY(!Find<QPushButton>(window, "Button_GEN_Convert")->isEnabled());
+        QVERIFY(!Find<QAction>(window, "Conver")->isEnabled());
+        window.Open_Recording_File(QString::fromStdString(folder / "trip.osc"));
+        QCOMPARE(Find<QLineEdit>(window, "Edit_GEN_File_Name")->text(), QStringLiteral("trip.osc"));
+        QVERIFY(Find<QPushButton>(window, "Button_GEN_Convert")->isEnabled());
+        QVERIFY(Find<QAction>(window, "Conver")->isEnabled());
+        QCOMPARE(window.State().Settings.File_OSC_Path, folder.Path());
+    }
+};
+
+QTEST_MAIN(TForm_OSC_Test)
+#include "TForm_OSC_test.moc"
