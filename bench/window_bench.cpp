@@ -1,0 +1,174 @@
+// window_bench: converts the benchmark recording through the window's code path and compares it
+// with tarvex-cli.
+//
+//   window_bench [--size-mb N] [--runs N]
+//
+// In a fresh temporary folder (under $TMPDIR, else /tmp) make_sample_recording writes a
+// recording of about N MB (default 120) of the KV_ECU channel set, and the KV_ECU configuration
+// is put beside it. Each run converts it with line numbers on, once with tarvex-cli in a process
+// of its own and once by pressing Convert in the converter's main window (offscreen), taking
+// turns; the best run of each counts. While the window converts, a zero-interval timer records
+// the longest gap between two events the window thread handled.
+//
+// Targets: the window takes at most 1.1 times tarvex-cli's time, and no gap reaches 50 ms.
+// Exit status: 0 when both are met, 1 when not, 2 when the benchmark could not run.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "converter/core/Tarvel.h"
+#include "converter/ui/TForm_OSC.h"
+
+namespace {
+
+constexpr double Target_Ratio = 1.1;
+constexpr double Target_Gap_Ms = 50.0;
+constexpr long long Frame_Bytes = 28;  // 14 channels of 16 bits
+
+struct Options {
+    long long Size_MB = 120;
+    int Runs = 3;
+};
+
+Options Read_Options(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if ((name == "--size-mb" || name == "--runs") && i + 1 < argc) {
+            const long long value = std::atoll(argv[++i]);
+            if (value <= 0) {
+                throw std::invalid_argument(name + " needs a positive number");
+            }
+            if (name == "--size-mb") {
+                options.Size_MB = value;
+            } else {
+                options.Runs = static_cast<int>(value);
+            }
+        } else {
+            throw std::invalid_argument("usage: window_bench [--size-mb N] [--runs N]");
+        }
+    }
+    return options;
+}
+
+// Runs a program to its end; false when it failed.
+bool Run(const QString& program, const QStringList& arguments, const QString& folder) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+double Cli_Seconds(const QString& folder) {
+    QElapsedTimer clock;
+    clock.start();
+    if (!Run(TARVEX_CLI, {"convert", "--line-numbers", "bench.osc"}, folder)) {
+        throw std::runtime_error("tarvex-cli failed");
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+struct Window_Run {
+    double Seconds = 0;
+    double Longest_Gap_Ms = 0;
+};
+
+Window_Run Window_Seconds(const std::string& folder) {
+    converter::Converter_State state = converter::Make_Converter_State(folder, "kv-tarvex");
+    state.Settings.File_OSC_Name = "bench.osc";
+    state.Settings.Line_Number = true;
+    state.Settings.Launch_Excel = false;
+    converter::ui::TForm_OSC window(std::move(state));
+    window.show();
+    QApplication::processEvents();
+
+    Window_Run run;
+    QElapsedTimer since_last;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        run.Longest_Gap_Ms =
+            std::max(run.Longest_Gap_Ms, static_cast<double>(since_last.nsecsElapsed()) / 1e6);
+        since_last.restart();
+    });
+    QEventLoop loop;
+    QObject::connect(&window, &converter::ui::TForm_OSC::Conversion_Finished, &loop,
+                     &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    since_last.start();
+    ticker.start();
+    window.Convert();
+    loop.exec();
+    run.Seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    ticker.stop();
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::filesystem::path folder;
+    try {
+        const Options options = Read_Options(argc, argv);
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern =
+            (std::filesystem::path(base != nullptr ? base : "/tmp") / "window_bench.XXXXXX")
+                .string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        folder = pattern;
+        std::filesystem::copy_file(BENCH_CONFIG_FILE, folder / "KV_ECU.cfg");
+        const long long frames = options.Size_MB * 1000000 / Frame_Bytes;
+        if (!Run(BENCH_GENERATOR,
+                 {QString::fromStdString((folder / "bench.osc").string()), QString::number(frames)},
+                 QString::fromStdString(folder.string()))) {
+            throw std::runtime_error("make_sample_recording failed");
+        }
+        double best_cli = 1e9;
+        Window_Run best_window{1e9, 0};
+        double worst_gap = 0;
+        for (int run = 0; run < options.Runs; ++run) {
+            const double cli = Cli_Seconds(QString::fromStdString(folder.string()));
+            const Window_Run window = Window_Seconds(folder.string());
+            std::printf("run %d: tarvex-cli %.3f s, window %.3f s, longest gap %.1f ms\n", run + 1,
+                        cli, window.Seconds, window.Longest_Gap_Ms);
+            best_cli = std::min(best_cli, cli);
+            best_window.Seconds = std::min(best_window.Seconds, window.Seconds);
+            worst_gap = std::max(worst_gap, window.Longest_Gap_Ms);
+        }
+        const double ratio = best_window.Seconds / best_cli;
+        std::printf("\nrecording:   %lld MB, %lld frames\n", options.Size_MB, frames);
+        std::printf("tarvex-cli:  %.3f s (best of %d)\n", best_cli, options.Runs);
+        std::printf("window:      %.3f s (best of %d)\n", best_window.Seconds, options.Runs);
+        const bool fast = ratio <= Target_Ratio;
+        const bool smooth = worst_gap < Target_Gap_Ms;
+        std::printf("%s window against tarvex-cli: %.2f times, target at most %.1f\n",
+                    fast ? "PASS" : "FAIL", ratio, Target_Ratio);
+        std::printf("%s longest gap between window events: %.1f ms, target under %.0f ms\n",
+                    smooth ? "PASS" : "FAIL", worst_gap, Target_Gap_Ms);
+        std::filesystem::remove_all(folder);
+        return fast && smooth ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "window_bench: %s\n", error.what());
+        if (!folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+        return 2;
+    }
+}
