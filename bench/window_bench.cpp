@@ -7,8 +7,9 @@
 // recording of about N MB (default 120) of the KV_ECU channel set, and the KV_ECU configuration
 // is put beside it. Each run converts it with line numbers on, once with tarvex-cli in a process
 // of its own and once by pressing Convert in the converter's main window (offscreen), taking
-// turns; the best run of each counts. While the window converts, a zero-interval timer records
-// the longest gap between two events the window thread handled.
+// turns, after one pair that only warms up; the median of each counts, since the table's way to
+// the disk makes single runs spread by a fifth. While the window converts, a 1 ms timer records the
+// longest gap between two events the window thread handled.
 //
 // Targets: the window takes at most 1.1 times tarvex-cli's time, and no gap reaches 50 ms.
 // Exit status: 0 when both are met, 1 when not, 2 when the benchmark could not run.
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "converter/core/Tarvel.h"
 #include "converter/ui/TForm_OSC.h"
@@ -37,7 +39,7 @@ constexpr long long Frame_Bytes = 28;  // 14 channels of 16 bits
 
 struct Options {
     long long Size_MB = 120;
-    int Runs = 3;
+    int Runs = 5;
 };
 
 Options Read_Options(int argc, char** argv) {
@@ -79,6 +81,12 @@ double Cli_Seconds(const QString& folder) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 struct Window_Run {
     double Seconds = 0;
     double Longest_Gap_Ms = 0;
@@ -96,7 +104,9 @@ Window_Run Window_Seconds(const std::string& folder) {
     Window_Run run;
     QElapsedTimer since_last;
     QTimer ticker;
-    ticker.setInterval(0);
+    // A 1 ms tick: often enough to see any stall, without spinning a core the conversion needs.
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         run.Longest_Gap_Ms =
             std::max(run.Longest_Gap_Ms, static_cast<double>(since_last.nsecsElapsed()) / 1e6);
@@ -139,22 +149,32 @@ int main(int argc, char** argv) {
                  QString::fromStdString(folder.string()))) {
             throw std::runtime_error("make_sample_recording failed");
         }
-        double best_cli = 1e9;
-        Window_Run best_window{1e9, 0};
+        // Each conversion writes a new table: replacing an old one would add the freeing of its
+        // blocks to whichever path came second.
+        const auto table = folder / "bench.csv";
+        std::vector<double> cli_times;
+        std::vector<double> window_times;
         double worst_gap = 0;
-        for (int run = 0; run < options.Runs; ++run) {
+        for (int run = 0; run <= options.Runs; ++run) {
+            std::filesystem::remove(table);
             const double cli = Cli_Seconds(QString::fromStdString(folder.string()));
+            std::filesystem::remove(table);
             const Window_Run window = Window_Seconds(folder.string());
-            std::printf("run %d: tarvex-cli %.3f s, window %.3f s, longest gap %.1f ms\n", run + 1,
-                        cli, window.Seconds, window.Longest_Gap_Ms);
-            best_cli = std::min(best_cli, cli);
-            best_window.Seconds = std::min(best_window.Seconds, window.Seconds);
+            std::printf("%s: tarvex-cli %.3f s, window %.3f s, longest gap %.1f ms\n",
+                        run == 0 ? "warm-up" : ("run " + std::to_string(run)).c_str(), cli,
+                        window.Seconds, window.Longest_Gap_Ms);
             worst_gap = std::max(worst_gap, window.Longest_Gap_Ms);
+            if (run > 0) {
+                cli_times.push_back(cli);
+                window_times.push_back(window.Seconds);
+            }
         }
-        const double ratio = best_window.Seconds / best_cli;
+        const double cli = Median(cli_times);
+        const double window = Median(window_times);
+        const double ratio = window / cli;
         std::printf("\nrecording:   %lld MB, %lld frames\n", options.Size_MB, frames);
-        std::printf("tarvex-cli:  %.3f s (best of %d)\n", best_cli, options.Runs);
-        std::printf("window:      %.3f s (best of %d)\n", best_window.Seconds, options.Runs);
+        std::printf("tarvex-cli:  %.3f s (median of %d)\n", cli, options.Runs);
+        std::printf("window:      %.3f s (median of %d)\n", window, options.Runs);
         const bool fast = ratio <= Target_Ratio;
         const bool smooth = worst_gap < Target_Gap_Ms;
         std::printf("%s window against tarvex-cli: %.2f times, target at most %.1f\n",
