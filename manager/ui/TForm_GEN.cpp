@@ -122,6 +122,10 @@ TForm_GEN::~TForm_GEN() {
     if (Worker_ != nullptr) {
         Worker_->wait();
     }
+    // The controls go after the state: what they signal while they go must not reach it.
+    for (QObject* control : findChildren<QObject*>()) {
+        QObject::disconnect(control, nullptr, this, nullptr);
+    }
 }
 
 void TForm_GEN::Build_Controls() {

@@ -157,6 +157,28 @@ class Window_Suite {
     Gated_Processes Processes;
 };
 
+// Russian texts and a font of their own in the settings of the first application.
+void Write_Russian(Window_Suite& suite) {
+    suite.Tools.Folder.Write("Tool/Tool.ini",
+                             "Language                     Russian {}\r\n"
+                             "Russian_N                    Liberation Serif {}\r\n"
+                             "Russian_C=204\r\n"
+                             "Font_Style                   fsItalic fsUnderline {}\r\n");
+    std::filesystem::create_directories(suite.Tools.Folder / "Tool/Language");
+    suite.Tools.Folder.Write(
+        "Tool/Language/Russian.lng",
+        "Russian\r\n"
+        "MNG_Manager \xCC\xE5\xED\xE5\xE4\xE6\xE5\xF0\r\n"
+        "MNG_Set \xD3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC\r\n"
+        "MNG_Application \xCF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5\r\n"
+        "MNG_Run \xC7\xE0\xEF\xF3\xF1\xEA\r\n"
+        "MNG_Curr_Version \xD2\xE5\xEA\xF3\xF9\xE0\xFF \xE2\xE5\xF0\xF1\xE8\xFF\r\n"
+        "MNG_Set_Version \xD3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC \xE2\xE5\xF0\xF1\xE8\xFE\r\n"
+        "MNG_Curr_Date \xC4\xE0\xF2\xE0\r\n"
+        "MNG_Return \xC2\xE5\xF0\xED\xF3\xF2\xFC\xF1\xFF \xEA \xFD\xF2\xEE\xE9 "
+        "\xF2\xEE\xF7\xEA\xE5\r\n");
+}
+
 }  // namespace
 
 class TForm_GEN_Test : public QObject {
@@ -358,18 +380,7 @@ class TForm_GEN_Test : public QObject {
 
     void RussianTextsAndFontComeFromTheFirstApplication() {
         Window_Suite suite({1, 2});
-        suite.Tools.Folder.Write("Tool/Tool.ini",
-                                 "Language                     Russian {}\r\n"
-                                 "Russian_N                    Liberation Serif {}\r\n"
-                                 "Russian_C=204\r\n"
-                                 "Font_Style                   fsItalic fsUnderline {}\r\n");
-        std::filesystem::create_directories(suite.Tools.Folder / "Tool/Language");
-        suite.Tools.Folder.Write("Tool/Language/Russian.lng",
-                                 "Russian\r\n"
-                                 "MNG_Manager \xCC\xE5\xED\xE5\xE4\xE6\xE5\xF0\r\n"
-                                 "MNG_Set \xD3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC\r\n"
-                                 "MNG_Application \xCF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE5\r\n"
-                                 "MNG_Run \xC7\xE0\xEF\xF3\xF1\xEA\r\n");
+        Write_Russian(suite);
         TForm_GEN window(suite.Started());
         window.show();
         const auto text = [](const char* utf8) { return QString::fromUtf8(utf8); };
@@ -385,6 +396,16 @@ class TForm_GEN_Test : public QObject {
         QCOMPARE(font.pixelSize(), 13);
         QVERIFY(font.italic() && font.underline() && !font.bold() && !font.strikeOut());
         QCOMPARE(Find<QPushButton>(window, "App_Button_2")->text(), QStringLiteral("App2"));
+        // No text is cut.
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            QVERIFY2(!label->isVisible() || label->wordWrap() ||
+                         label->width() >= label->sizeHint().width(),
+                     qPrintable(label->objectName()));
+        }
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            QVERIFY2(!button->isVisible() || button->width() >= button->sizeHint().width(),
+                     qPrintable(button->objectName()));
+        }
     }
 
     void SlotAndFolderInSeveralPieces() {
@@ -404,6 +425,32 @@ class TForm_GEN_Test : public QObject {
         QCOMPARE(window.windowTitle(), QStringLiteral("Manager - Big Tool"));
         QCOMPARE(Find<QLabel>(window, "Label_App_Curr_Ver_Data")->text(), QStringLiteral("2.00"));
         QCOMPARE(window.size(), QSize(661, 321));
+    }
+    // With MANAGER_SCREENSHOTS naming a folder, the window's pictures are saved there.
+    void Pictures_data() {
+        QTest::addColumn<QList<int>>("installed");
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("manager-one-slot") << QList<int>{1} << false;
+        QTest::newRow("manager-slots") << QList<int>{1, 2, 4} << false;
+        QTest::newRow("manager-russian") << QList<int>{1, 3} << true;
+    }
+    void Pictures() {
+        const QString folder = qEnvironmentVariable("MANAGER_SCREENSHOTS");
+        if (folder.isEmpty()) {
+            QSKIP("MANAGER_SCREENSHOTS names no folder");
+        }
+        QFETCH(QList<int>, installed);
+        QFETCH(bool, russian);
+        Window_Suite suite(std::vector<int>(installed.begin(), installed.end()));
+        if (russian) {
+            Write_Russian(suite);
+        }
+        TForm_GEN window(suite.Started());
+        window.show();
+        Find<QListWidget>(window, "ListBox_Rec")->setCurrentRow(0);
+        QApplication::processEvents();
+        const QString path = folder + "/" + QTest::currentDataTag() + ".png";
+        QVERIFY(window.grab().save(path));
     }
 };
 
