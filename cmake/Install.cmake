@@ -3,7 +3,7 @@
 # that leave a program out (the fuzz build, a build without the windows) install the rest.
 include(GNUInstallDirs)
 
-foreach(program tarvex-cli manager-cli kv-tarvex)
+foreach(program tarvex-cli manager-cli kv-tarvex kv-manager)
     if(TARGET ${program})
         install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()

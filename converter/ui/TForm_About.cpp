@@ -8,11 +8,14 @@
 #include <QVBoxLayout>
 
 #include "converter/core/Tarvel_About.h"
-#include "converter/ui/Message_Box.h"
-#include "converter/ui/Shown_Text.h"
 #include "platform/File_Error.h"
+#include "ui_common/Message_Box.h"
+#include "ui_common/Shown_Text.h"
 
 namespace converter::ui {
+
+using namespace ui_common;
+
 namespace {
 
 const QSize Start_Size(213, 101);

@@ -30,14 +30,16 @@
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/core/Tarvel_LNG.h"
-#include "converter/ui/Message_Box.h"
-#include "converter/ui/Shown_Text.h"
 #include "converter/ui/TForm_About.h"
 #include "converter/ui/TForm_CFG.h"
 #include "platform/File_Error.h"
 #include "platform/Shell.h"
+#include "ui_common/Message_Box.h"
+#include "ui_common/Shown_Text.h"
 
 namespace converter::ui {
+
+using namespace ui_common;
 
 // One conversion: the worker's own copy of the state and the outlets it reports to. The
 // window reads Result, Message and Table_To_Open only after the worker has ended.

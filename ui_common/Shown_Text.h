@@ -14,7 +14,7 @@
 
 #include "platform/Code_Page.h"
 
-namespace converter::ui {
+namespace ui_common {
 
 // Texts of the language files are bytes of the code page of their character set.
 inline QString Shown_Text(std::string_view bytes, int charset) {
@@ -55,4 +55,4 @@ inline QSize Fitted_Size(QWidget& window, QSize start) {
     return window.sizeHint().expandedTo(start);
 }
 
-}  // namespace converter::ui
+}  // namespace ui_common

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace converter::ui {
+namespace ui_common {
 
 // A warning that does not hold up the window's work: it stays until the user closes it, also
 // after its window closed when parent is null.
@@ -17,4 +17,4 @@ inline QMessageBox* Show_Message(QWidget* parent, const QString& title, const QS
     return box;
 }
 
-}  // namespace converter::ui
+}  // namespace ui_common

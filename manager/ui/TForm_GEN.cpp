@@ -1,0 +1,462 @@
+#include "manager/ui/TForm_GEN.h"
+
+#include <exception>
+#include <utility>
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QStringList>
+#include <QThread>
+
+#include "manager/core/General_App.h"
+#include "manager/core/General_Panel.h"
+#include "manager/core/General_Rec.h"
+#include "platform/Code_Page.h"
+#include "ui_common/Message_Box.h"
+#include "ui_common/Shown_Text.h"
+
+namespace manager::ui {
+
+using namespace ui_common;
+
+namespace {
+
+constexpr int Page_Width = 661;
+constexpr int Page_Height = 321;
+constexpr int Button_Row_Height = 35;
+
+template <typename Control>
+Control* Make(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* Make_Label(QWidget* parent, const char* name, int left, int top, int width,
+                   Qt::Alignment alignment) {
+    auto* label = Make<QLabel>(parent, name, left, top, width, 22);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QComboBox* Make_Box(QWidget* parent, const char* name, int left, int top, int width) {
+    auto* box = Make<QComboBox>(parent, name, left, top, width, 22);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
+QStringList Texts_Of(QListWidget& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i) {
+        texts << list.item(i)->text();
+    }
+    return texts;
+}
+
+// A colour of the settings file (0x00BBGGRR); system colours keep the window's.
+void Apply_Colour(QWidget& window, std::uint32_t colour) {
+    if ((colour & 0xFF000000U) != 0) {
+        return;
+    }
+    QPalette palette = window.palette();
+    const QColor shown(static_cast<int>(colour & 0xFFU), static_cast<int>((colour >> 8) & 0xFFU),
+                       static_cast<int>((colour >> 16) & 0xFFU));
+    palette.setColor(QPalette::WindowText, shown);
+    palette.setColor(QPalette::ButtonText, shown);
+    palette.setColor(QPalette::Text, shown);
+    window.setPalette(palette);
+}
+
+}  // namespace
+
+// Set or Return on the worker thread. The window touches neither the state nor the result
+// until the worker has ended; all its commands are off meanwhile.
+struct Slot_Job {
+    Manager_State* State = nullptr;
+    bool Return_To_Point = false;
+    Reports Problems;
+    Reports Notes;
+
+    void Run() {
+        try {
+            if (Return_To_Point) {
+                Return_Result result = manager::Return_To_Point(*State);
+                Problems = std::move(result.Problems);
+            } else {
+                Operation_Result result = manager::Set_Version(*State);
+                Problems = std::move(result.Problems);
+                Notes = std::move(result.Notes);
+            }
+        } catch (const std::exception& error) {
+            Problems.push_back(error.what());
+        }
+    }
+};
+
+TForm_GEN::TForm_GEN(Manager_State state, QWidget* parent)
+    : QWidget(parent), State_(std::move(state)) {
+    setObjectName(QStringLiteral("Form_GEN"));
+    Build_Controls();
+    const std::optional<Shown_Window> shown = Show_Manager(State_);
+    if (shown) {
+        Apply_Texts(shown->Texts);
+        Build_App_Button_Row(shown->Buttons);
+    }
+    setFixedSize(Page_Width, Page_Height + (Panel_App_Buttons_ != nullptr ? Button_Row_Height : 0));
+    Place_View();
+}
+
+TForm_GEN::~TForm_GEN() {
+    if (Worker_ != nullptr) {
+        Worker_->wait();
+    }
+    // The controls go after the state: what they signal while they go must not reach it.
+    for (QObject* control : findChildren<QObject*>()) {
+        QObject::disconnect(control, nullptr, this, nullptr);
+    }
+}
+
+void TForm_GEN::Build_Controls() {
+    Panel_APP_ = Make<QWidget>(this, "Panel_APP", 0, 0, Page_Width, Page_Height);
+    Panel_GEN_ = Make<QWidget>(this, "Panel_GEN", 0, 0, Page_Width, Page_Height);
+
+    GroupBox_Application_ = Make<QGroupBox>(Panel_APP_, "GroupBox_Application", 10, 4, 641, 85);
+    QWidget* group = GroupBox_Application_;
+    const Qt::Alignment right = Qt::AlignRight;
+    Label_App_Set_Ver_ = Make_Label(group, "Label_App_Set_Ver", 6, 22, 150, right);
+    ComboBox_App_Set_Ver_ = Make_Box(group, "ComboBox_App_Set_Ver", 160, 22, 65);
+    Label_App_Set_Date_ = Make_Label(group, "Label_App_Set_Date", 228, 22, 56, right);
+    ComboBox_App_Set_Date_ = Make_Box(group, "ComboBox_App_Set_Date", 288, 22, 121);
+    Button_App_Set_ = Make<QPushButton>(group, "Button_App_Set", 440, 20, 193, 25);
+    Label_App_Curr_Ver_ = Make_Label(group, "Label_App_Curr_Ver", 6, 52, 150, right);
+    Label_App_Curr_Ver_Data_ =
+        Make_Label(group, "Label_App_Curr_Ver_Data", 160, 52, 65, Qt::AlignHCenter);
+    Label_App_Curr_Date_ = Make_Label(group, "Label_App_Curr_Date", 228, 52, 56, right);
+    Label_App_Curr_Date_Data_ =
+        Make_Label(group, "Label_App_Curr_Date_Data", 288, 52, 121, Qt::AlignHCenter);
+    Button_App_Run_ = Make<QPushButton>(group, "Button_App_Run", 440, 50, 193, 25);
+    Label_App_Curr_Ver_Data_->setAccessibleName(QStringLiteral("Installed version"));
+    Label_App_Curr_Date_Data_->setAccessibleName(QStringLiteral("Installed date"));
+
+    GroupBox_Recovery_ = Make<QGroupBox>(Panel_APP_, "GroupBox_Recovery", 8, 96, 645, 217);
+    group = GroupBox_Recovery_;
+    CheckListBox_Rec_ = Make<QListWidget>(group, "CheckListBox_Rec", 8, 20, 421, 189);
+    ListBox_Rec_ = Make<QListWidget>(group, "ListBox_Rec", 440, 20, 193, 125);
+    Label_Rec_ = Make<QLabel>(group, "Label_Rec", 440, 147, 193, 40);
+    Label_Rec_->setAlignment(Qt::AlignCenter);
+    Label_Rec_->setWordWrap(true);
+    Label_Rec_->setAccessibleName(QStringLiteral("Recovery point"));
+    Button_Rec_Return_ = Make<QPushButton>(group, "Button_Rec_Return", 440, 189, 193, 22);
+    Button_Rec_Return_->setEnabled(false);
+    CheckListBox_Rec_->setCursor(Qt::PointingHandCursor);
+    ListBox_Rec_->setCursor(Qt::PointingHandCursor);
+
+    // The general page's buttons lead nowhere.
+    const std::pair<const char*, const char*> general[] = {
+        {"Button_Site", "Website"}, {"Button_Forum", "Forum"},     {"Button_Shop", "Shop"},
+        {"Button_Video", "Video"},  {"Button_News", "Newsletter"}, {"Button_Manual", "User manual"},
+    };
+    int top = 12;
+    for (const auto& [name, caption] : general) {
+        auto* button = Make<QPushButton>(Panel_GEN_, name, 530, top, 121, 25);
+        button->setText(QString::fromLatin1(caption));
+        button->setAccessibleName(button->text());
+        button->setCursor(Qt::PointingHandCursor);
+        top += 34;
+    }
+
+    connect(ComboBox_App_Set_Ver_, &QComboBox::textActivated, this,
+            &TForm_GEN::ComboBox_App_Set_VerChange);
+    connect(ComboBox_App_Set_Ver_->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { ComboBox_App_Set_VerChange(ComboBox_App_Set_Ver_->currentText()); });
+    connect(ComboBox_App_Set_Date_, &QComboBox::textActivated, this,
+            &TForm_GEN::ComboBox_App_Set_DateChange);
+    connect(ComboBox_App_Set_Date_->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { ComboBox_App_Set_DateChange(ComboBox_App_Set_Date_->currentText()); });
+    connect(Button_App_Set_, &QPushButton::clicked, this, &TForm_GEN::Button_App_SetClick);
+    connect(Button_App_Run_, &QPushButton::clicked, this, &TForm_GEN::Button_App_RunClick);
+    connect(ListBox_Rec_, &QListWidget::currentRowChanged, this, &TForm_GEN::ListBox_RecClick);
+    connect(CheckListBox_Rec_, &QListWidget::itemChanged, this,
+            &TForm_GEN::CheckListBox_RecClickCheck);
+    connect(Button_Rec_Return_, &QPushButton::clicked, this, &TForm_GEN::Button_Rec_ReturnClick);
+}
+
+void TForm_GEN::Build_App_Button_Row(const std::vector<App_Button>& buttons) {
+    if (buttons.empty()) {
+        return;
+    }
+    Panel_App_Buttons_ =
+        Make<QWidget>(this, "Panel_App_Buttons", 0, Page_Height, Page_Width, Button_Row_Height);
+    App_Button_Group_ = new QButtonGroup(this);
+    App_Button_Group_->setExclusive(true);
+    for (const App_Button& shown : buttons) {
+        const std::string name = "App_Button_" + std::to_string(shown.Slot);
+        auto* button =
+            Make<QPushButton>(Panel_App_Buttons_, name.c_str(), shown.Left, 5, shown.Width, 25);
+        button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setText(Data_Text(shown.Caption));
+        button->setAccessibleName(button->text());
+        App_Button_Group_->addButton(button, shown.Slot);
+        App_Buttons_[shown.Slot] = button;
+        const std::uint8_t slot = shown.Slot;
+        connect(button, &QPushButton::clicked, this, [this, slot] { App_Button_Click(slot); });
+    }
+}
+
+void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
+    Charset_ = texts.Font_Charset;
+    QFont font;
+    font.setFamilies(QStringList{Language_Text(texts.Font_Name)});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    font.setBold(texts.Font_Style.Bold);
+    font.setItalic(texts.Font_Style.Italic);
+    font.setUnderline(texts.Font_Style.Underline);
+    font.setStrikeOut(texts.Font_Style.Strike_Out);
+    setFont(font);
+    Apply_Colour(*this, State_.LNG_Data.Font_Color);
+
+    const auto label = [this](QLabel* control, const std::string& text) {
+        control->setText(Language_Text(text));
+        control->setAccessibleName(control->text());
+    };
+    const auto button = [this](QPushButton* control, const std::string& text) {
+        control->setText(Language_Text(text));
+        control->setAccessibleName(control->text());
+    };
+    GroupBox_Application_->setTitle(Language_Text(texts.GroupBox_Application));
+    GroupBox_Application_->setAccessibleName(GroupBox_Application_->title());
+    label(Label_App_Set_Ver_, texts.Label_App_Set_Ver);
+    label(Label_App_Set_Date_, texts.Label_App_Set_Date);
+    label(Label_App_Curr_Ver_, texts.Label_App_Curr_Ver);
+    label(Label_App_Curr_Date_, texts.Label_App_Curr_Date);
+    button(Button_App_Set_, texts.Button_App_Set);
+    button(Button_App_Run_, texts.Button_App_Run);
+    ComboBox_App_Set_Ver_->setAccessibleName(Label_App_Set_Ver_->text());
+    ComboBox_App_Set_Date_->setAccessibleName(Label_App_Set_Date_->text());
+    GroupBox_Recovery_->setTitle(Language_Text(texts.GroupBox_Recovery));
+    GroupBox_Recovery_->setAccessibleName(GroupBox_Recovery_->title());
+    ListBox_Rec_->setAccessibleName(GroupBox_Recovery_->title());
+    CheckListBox_Rec_->setAccessibleName(QStringLiteral("Files of the recovery point"));
+    button(Button_Rec_Return_, texts.Button_Rec_Return);
+}
+
+QString TForm_GEN::Language_Text(const std::string& bytes) const {
+    return Shown_Text(bytes, Charset_);
+}
+
+// Names of files and folders may be UTF-8 or bytes of the language's code page.
+QString TForm_GEN::Data_Text(const std::string& bytes) const {
+    return Shown_UTF8(platform::Display_Text(bytes, platform::Code_Page_Of_Charset(Charset_)));
+}
+
+// The bytes of a box's text: those of the item it shows, else what was typed.
+std::string TForm_GEN::Data_Bytes(const QString& text,
+                                  const std::vector<std::string>& items) const {
+    for (const std::string& item : items) {
+        if (Data_Text(item) == text) {
+            return item;
+        }
+    }
+    return To_UTF8(text);
+}
+
+void TForm_GEN::Place_View() {
+    const App_Panel_View& view = State_.View;
+    Placing_ = true;
+    const std::string& title = State_.MNG_Title;
+    if (view.Caption.compare(0, title.size(), title) == 0) {
+        setWindowTitle(Language_Text(title) + Data_Text(view.Caption.substr(title.size())));
+    } else {
+        setWindowTitle(Data_Text(view.Caption));
+    }
+    Panel_APP_->setVisible(view.Panel_APP_Visible);
+    Panel_GEN_->setVisible(!view.Panel_APP_Visible);
+    if (view.Pressed_Button != 0 && App_Buttons_[view.Pressed_Button] != nullptr) {
+        App_Buttons_[view.Pressed_Button]->setChecked(true);
+    }
+
+    const auto fill = [this](QComboBox* box, const std::vector<std::string>& items,
+                             const std::string& text) {
+        box->clear();
+        for (const std::string& item : items) {
+            box->addItem(Data_Text(item));
+        }
+        box->setCurrentIndex(box->findText(Data_Text(text), Qt::MatchExactly));
+        box->setEditText(Data_Text(text));
+    };
+    fill(ComboBox_App_Set_Ver_, view.Ver_Items, view.Ver_Text);
+    fill(ComboBox_App_Set_Date_, view.Date_Items, view.Date_Text);
+    Label_App_Curr_Ver_Data_->setText(Data_Text(view.Curr_Ver_Caption));
+    Label_App_Curr_Date_Data_->setText(Data_Text(view.Curr_Date_Caption));
+
+    QStringList points;
+    for (const std::string& item : view.Rec_Items) {
+        points << Data_Text(item);
+    }
+    if (Texts_Of(*ListBox_Rec_) != points) {
+        ListBox_Rec_->clear();
+        ListBox_Rec_->addItems(points);
+        ListBox_Rec_->setCurrentRow(-1);
+    }
+    Label_Rec_->setText(Data_Text(view.Label_Rec_Caption));
+    CheckListBox_Rec_->clear();
+    for (const Check_Item& file : view.Point_File_Items) {
+        auto* item = new QListWidgetItem(Data_Text(file.Text), CheckListBox_Rec_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(file.Checked ? Qt::Checked : Qt::Unchecked);
+    }
+    Button_Rec_Return_->setEnabled(view.Rec_Return_Enabled);
+    Placing_ = false;
+}
+
+void TForm_GEN::Report(const Reports& reports) {
+    if (reports.empty()) {
+        return;
+    }
+    QStringList lines;
+    for (const std::string& line : reports) {
+        lines << Data_Text(line);
+    }
+    Show_Message(this, windowTitle(), lines.join(QLatin1Char('\n')));
+}
+
+void TForm_GEN::Set_Commands_Enabled(bool enabled) {
+    GroupBox_Application_->setEnabled(enabled);
+    CheckListBox_Rec_->setEnabled(enabled);
+    ListBox_Rec_->setEnabled(enabled);
+    Button_Rec_Return_->setEnabled(enabled && State_.View.Rec_Return_Enabled);
+    Panel_GEN_->setEnabled(enabled);
+    if (Panel_App_Buttons_ != nullptr) {
+        Panel_App_Buttons_->setEnabled(enabled);
+    }
+}
+
+void TForm_GEN::App_Button_Click(std::uint8_t slot) {
+    if (Busy()) {
+        return;
+    }
+    Show_App(State_, slot);
+    Place_View();
+}
+
+void TForm_GEN::ComboBox_App_Set_VerChange(const QString& text) {
+    if (Placing_ || Busy()) {
+        return;
+    }
+    State_.View.Ver_Text = Data_Bytes(text, State_.View.Ver_Items);
+    Select_Version(State_);
+    Place_View();
+}
+
+void TForm_GEN::ComboBox_App_Set_DateChange(const QString& text) {
+    if (Placing_ || Busy()) {
+        return;
+    }
+    State_.View.Date_Text = Data_Bytes(text, State_.View.Date_Items);
+    Select_Date(State_);
+    Place_View();
+}
+
+void TForm_GEN::Button_App_SetClick() {
+    Start_Job(false);
+}
+
+void TForm_GEN::Button_App_RunClick() {
+    if (Busy()) {
+        return;
+    }
+    const auto& slot = State_.App_Data[State_.App_Select];
+    const std::string executable = slot.Dir + slot.Name + ".exe";
+    const std::string who = Slot_Label(State_, State_.App_Select);
+    Run_Result run;
+    try {
+        run = Run_App(State_);
+    } catch (const std::exception& error) {
+        Report({who + ": " + error.what()});
+        return;
+    }
+    if (run.Outcome == Run_Outcome::No_Executable) {
+        Report({who + ": " + executable + ": no such executable"});
+    } else if (run.Outcome == Run_Outcome::Not_Started) {
+        Report({who + ": " + executable + ": could not be started (" + run.Reason + ")"});
+    }
+}
+
+void TForm_GEN::ListBox_RecClick() {
+    if (Placing_ || Busy()) {
+        return;
+    }
+    const Reports skipped = Select_Point(State_, ListBox_Rec_->currentRow());
+    Place_View();
+    Report(skipped);
+}
+
+void TForm_GEN::CheckListBox_RecClickCheck(QListWidgetItem* item) {
+    if (Placing_ || Busy()) {
+        return;
+    }
+    const int row = CheckListBox_Rec_->row(item);
+    auto& files = State_.View.Point_File_Items;
+    if (row < 0 || static_cast<std::size_t>(row) >= files.size()) {
+        return;
+    }
+    files[static_cast<std::size_t>(row)].Checked = item->checkState() == Qt::Checked;
+    Check_Return(State_);
+    Button_Rec_Return_->setEnabled(State_.View.Rec_Return_Enabled);
+}
+
+void TForm_GEN::Button_Rec_ReturnClick() {
+    Start_Job(true);
+}
+
+void TForm_GEN::Start_Job(bool return_to_point) {
+    if (Busy() || State_.App_Select == 0) {
+        return;
+    }
+    const std::string name = State_.App_Data[State_.App_Select].Name + ".exe";
+    Set_Commands_Enabled(false);
+    Label_Rec_->setText(QStringLiteral("Waiting for %1 to close\u2026").arg(Data_Text(name)));
+    Job_ = std::make_shared<Slot_Job>();
+    Job_->State = &State_;
+    Job_->Return_To_Point = return_to_point;
+    Worker_ = QThread::create([job = Job_] { job->Run(); });
+    connect(Worker_, &QThread::finished, this, &TForm_GEN::Job_Ended);
+    Worker_->start();
+}
+
+void TForm_GEN::Job_Ended() {
+    Worker_->deleteLater();
+    Worker_ = nullptr;
+    const std::shared_ptr<Slot_Job> job = std::move(Job_);
+    Set_Commands_Enabled(true);
+    Place_View();
+    Reports reports = job->Problems;
+    reports.insert(reports.end(), job->Notes.begin(), job->Notes.end());
+    Report(reports);
+    emit Operation_Finished();
+}
+
+void TForm_GEN::closeEvent(QCloseEvent* event) {
+    // The files of the slot are being changed: the window closes when that is done.
+    if (Busy()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace manager::ui

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QString>
+#include <QWidget>
+
+#include "manager/core/General.h"
+#include "manager/core/Manager_State.h"
+
+class QButtonGroup;
+class QCloseEvent;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QThread;
+
+namespace manager::ui {
+
+struct Slot_Job;
+
+// The manager's window: the application page of the selected slot, the general page, and the
+// row of application buttons when more than one application is installed.
+class TForm_GEN : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The state after Start_Manager with at least one installed application.
+    explicit TForm_GEN(manager::Manager_State state, QWidget* parent = nullptr);
+    ~TForm_GEN() override;
+
+    // The state is the worker's while Set or Return runs; read it only when not Busy.
+    const manager::Manager_State& State() const { return State_; }
+    bool Busy() const { return Worker_ != nullptr; }
+
+  signals:
+    // Set or Return ended and the view is placed again.
+    void Operation_Finished();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    friend struct Slot_Job;
+
+    void Build_Controls();
+    void Build_App_Button_Row(const std::vector<manager::App_Button>& buttons);
+    void Apply_Texts(const manager::MNG_Window_Texts& texts);
+    void Place_View();
+    void Report(const manager::Reports& reports);
+    void Set_Commands_Enabled(bool enabled);
+
+    QString Language_Text(const std::string& bytes) const;
+    QString Data_Text(const std::string& bytes) const;
+    std::string Data_Bytes(const QString& text, const std::vector<std::string>& items) const;
+
+    void App_Button_Click(std::uint8_t slot);
+    void ComboBox_App_Set_VerChange(const QString& text);
+    void ComboBox_App_Set_DateChange(const QString& text);
+    void Button_App_SetClick();
+    void Button_App_RunClick();
+    void ListBox_RecClick();
+    void CheckListBox_RecClickCheck(QListWidgetItem* item);
+    void Button_Rec_ReturnClick();
+    void Start_Job(bool return_to_point);
+    void Job_Ended();
+
+    manager::Manager_State State_;
+    int Charset_ = 1;
+    bool Placing_ = false;  // the window itself is filling the controls
+
+    std::shared_ptr<Slot_Job> Job_;
+    QThread* Worker_ = nullptr;
+
+    QWidget* Panel_APP_;
+    QGroupBox* GroupBox_Application_;
+    QLabel* Label_App_Set_Ver_;
+    QComboBox* ComboBox_App_Set_Ver_;
+    QLabel* Label_App_Set_Date_;
+    QComboBox* ComboBox_App_Set_Date_;
+    QPushButton* Button_App_Set_;
+    QLabel* Label_App_Curr_Ver_;
+    QLabel* Label_App_Curr_Ver_Data_;
+    QLabel* Label_App_Curr_Date_;
+    QLabel* Label_App_Curr_Date_Data_;
+    QPushButton* Button_App_Run_;
+    QGroupBox* GroupBox_Recovery_;
+    QListWidget* CheckListBox_Rec_;
+    QListWidget* ListBox_Rec_;
+    QLabel* Label_Rec_;
+    QPushButton* Button_Rec_Return_;
+
+    QWidget* Panel_GEN_;
+    QWidget* Panel_App_Buttons_ = nullptr;
+    QButtonGroup* App_Button_Group_ = nullptr;
+    std::array<QPushButton*, manager::Slot_Count> App_Buttons_{};
+};
+
+}  // namespace manager::ui

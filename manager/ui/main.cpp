@@ -1,0 +1,64 @@
+// kv-manager: the application manager's window.
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include "manager/core/General.h"
+#include "manager/core/Process_Service.h"
+#include "manager/ui/TForm_GEN.h"
+#include "platform/Code_Page.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+#include "ui_common/Shown_Text.h"
+
+namespace {
+
+int Refuse(const std::string& text) {
+    const std::string shown = platform::Display_Text(text, platform::System_Code_Page());
+    QMessageBox::warning(nullptr, QStringLiteral("Manager"), ui_common::Shown_UTF8(shown));
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    std::vector<std::string> arguments;
+    const QStringList given = QApplication::arguments();
+    for (qsizetype i = 1; i < given.size(); ++i) {
+        arguments.push_back(given.at(i).toStdString());
+    }
+    manager::System_Processes processes;
+    manager::Manager_State state;
+    state.Processes = &processes;
+    state.System_Language_Id = platform::Get_System_Language().Id;
+    const manager::Manager_Command_Line line =
+        manager::Read_Command_Line(arguments, platform::Current_Folder());
+    try {
+        manager::Start_Manager(state, line);
+    } catch (const std::exception& error) {
+        return Refuse(error.what());
+    }
+    if (state.App_Count == 0) {
+        if (!line.Error.empty()) {
+            manager::Set_Program_Folders(state, line.Folder_Text);
+        }
+        std::string reason = line.Error.empty() ? "no installed application" : line.Error;
+        if (line.Error.empty() && line.App_Select != 0) {
+            reason = "no application found in slot " + std::to_string(line.App_Select);
+        }
+        for (const std::string& problem : state.Start_Problems) {
+            reason += "\n" + problem;
+        }
+        return Refuse(state.Base_Dir + "Install.ini: " + reason);
+    }
+    manager::ui::TForm_GEN window(std::move(state));
+    window.show();
+    return QApplication::exec();
+}
