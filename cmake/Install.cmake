@@ -14,5 +14,10 @@ if(TARGET kv-tarvex)
     install(FILES data/kv-tarvex.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
+if(TARGET kv-manager)
+    install(FILES data/kv-manager.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES data/kv-manager.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
 install(FILES data/KV_ECU.cfg data/sample.osc data/Russian.lng
     DESTINATION ${CMAKE_INSTALL_DATADIR}/kv-tarvex/samples)

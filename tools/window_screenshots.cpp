@@ -1,10 +1,12 @@
-// window_screenshots: renders the converter's three windows, in English and in Russian, to PNG
-// files for the README. Offscreen, on the bundled sample data.
+// window_screenshots: renders the converter's three windows, in English and in Russian, and the
+// manager's window to PNG files for the README. Offscreen, on the bundled sample data and on a
+// sample suite (scripts/make-sample-suite.sh).
 //
-//   window_screenshots OUTPUT_FOLDER
+//   window_screenshots OUTPUT_FOLDER [SUITE_FOLDER]
 //
 // Writes tarvex-main-<Language>.png, tarvex-designer-<Language>.png and
-// tarvex-about-<Language>.png for English and Russian.
+// tarvex-about-<Language>.png for English and Russian; with a suite, manager-one-slot.png (slot 1
+// given on the command line), manager-slots.png and manager-Russian.png.
 
 #include <QAction>
 #include <QApplication>
@@ -16,9 +18,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "converter/core/Tarvel.h"
 #include "converter/ui/TForm_OSC.h"
+#include "manager/core/General.h"
+#include "manager/ui/TForm_GEN.h"
+#include "tests/manager/support/Manager_Fixture.h"
 
 namespace {
 
@@ -60,18 +66,52 @@ bool Render(const QString& output, const std::string& language) {
     return saved;
 }
 
+// The manager on the suite, started with the arguments as its command line.
+bool Render_Manager(const QString& path, const std::string& suite,
+                    const std::vector<std::string>& arguments) {
+    test_support::Scripted_Processes processes;  // nothing runs; no program is started
+    manager::Manager_State state;
+    state.Processes = &processes;
+    manager::Start_Manager(state, manager::Read_Command_Line(arguments, suite + "/Manager"));
+    if (state.App_Count == 0) {
+        std::fprintf(stderr, "window_screenshots: %s: no installed application\n", suite.c_str());
+        return false;
+    }
+    manager::ui::TForm_GEN window(std::move(state));
+    window.show();
+    return Save(window, path);
+}
+
+// The first application's settings choose the manager's language and font.
+void Write_Settings(const std::string& suite, const std::string& text) {
+    std::FILE* file = std::fopen((suite + "/Tool/Tool.ini").c_str(), "wb");
+    if (file != nullptr) {
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: window_screenshots OUTPUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: window_screenshots OUTPUT_FOLDER [SUITE_FOLDER]\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(output);
     const bool english = Render(output, "English");
     const bool russian = Render(output, "Russian");
-    return english && russian ? 0 : 1;
+    bool manager = true;
+    if (argc == 3) {
+        const std::string suite = argv[2];
+        manager = Render_Manager(output + "/manager-one-slot.png", suite, {"1", suite + "/Tool"});
+        manager = Render_Manager(output + "/manager-slots.png", suite, {}) && manager;
+        Write_Settings(suite, "Language Russian\r\nRussian_C 204\r\n");
+        manager = Render_Manager(output + "/manager-Russian.png", suite, {}) && manager;
+        Write_Settings(suite, "Language English\r\n");
+    }
+    return english && russian && manager ? 0 : 1;
 }
