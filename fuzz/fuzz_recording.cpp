@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "converter/core/Conversion_Outlets.h"
 #include "converter/core/Recording_Header.h"
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
@@ -15,6 +14,7 @@
 #include "fuzz/Fuzz_Support.h"
 #include "platform/File_Error.h"
 #include "platform/Profile_File.h"
+#include "tests/converter/core/Converter_Fixture.h"
 
 namespace {
 
@@ -23,18 +23,6 @@ using fuzz_support::Fuzz_Check;
 // Recordings of a few frames show every path of the conversion but the cell tables, which it
 // makes only for 64K samples and more; longer ones would only make each run slower.
 constexpr std::size_t Max_Recording_Size = 4096;
-
-class Quiet_Outlets : public converter::Progress_Outlet,
-                      public converter::Message_Outlet,
-                      public converter::Shell_Outlet {
-  public:
-    void Show() override {}
-    void Set_Maximum(std::int64_t) override {}
-    void Set_Position(std::int64_t) override {}
-    void Hide() override {}
-    void Show_Message(const std::string&) override {}
-    void Open(const std::string&) override {}
-};
 
 const std::string& Working_Folder() {
     static const std::string folder = fuzz_support::Make_Scratch_Folder("fuzz_recording");
@@ -87,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::File_Error&) {
         // Too many parameters: refused with an empty list, which the conversion refuses too.
     }
-    Quiet_Outlets outlets;
+    test_support::Recording_Outlets outlets;
     const converter::Convert_Result result =
         converter::Convert_Recording(state, {outlets, outlets, outlets});
     Fuzz_Check(result.Status != converter::Convert_Status::Config_Missing &&

@@ -23,6 +23,7 @@
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/ui/TForm_OSC.h"
+#include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"
 
 using converter::Convert_Status;
@@ -290,16 +291,7 @@ class TForm_OSC_Test : public QObject {
         Temp_Folder folder;
         converter::Converter_State reference = Sample_State(folder);
         converter::Load_CFG(reference);
-        struct Quiet : converter::Progress_Outlet,
-                       converter::Message_Outlet,
-                       converter::Shell_Outlet {
-            void Show() override {}
-            void Set_Maximum(std::int64_t) override {}
-            void Set_Position(std::int64_t) override {}
-            void Hide() override {}
-            void Show_Message(const std::string&) override {}
-            void Open(const std::string&) override {}
-        } quiet;
+        test_support::Recording_Outlets quiet;
         QCOMPARE(converter::Convert_Recording(reference, {quiet, quiet, quiet}).Status,
                  Convert_Status::Converted);
         const std::string expected = Read_Bytes(folder / "sample.csv");
