@@ -44,4 +44,8 @@ std::string Escape_Control(std::string_view text);
 // case.
 bool Matches_Wildcard(std::string_view pattern, std::string_view name);
 
+// The length of the valid UTF-8 sequence at the start of text (1 for ASCII), or 0 when it starts
+// with a byte that begins none (a stray, overlong, surrogate or cut sequence).
+std::size_t UTF8_Sequence_Length(std::string_view text);
+
 }  // namespace text

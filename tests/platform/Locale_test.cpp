@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/Locale_Table.h"
+#include "platform/Locale_Table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/posix/Locale_Table.h"
+#include "platform/Locale_Table.h"
 
 #include <array>
 
