@@ -10,8 +10,16 @@
 
 namespace platform {
 
-// The separator that joins a folder and a name ("/" here, "\" on Windows).
+// The separator that joins a folder and a name.
+#ifdef _WIN32
+inline constexpr char Path_Separator = '\\';
+#else
 inline constexpr char Path_Separator = '/';
+#endif
+
+// A path given by the user with the system's separators: on Windows "/" becomes "\\", which
+// the suite's own path rules look for; elsewhere the path stays as it is.
+std::string Native_Path(std::string path);
 
 // File names match without regard to letter case, as on Windows: every function here that
 // takes a path finds the file whose names equal it so, the exact spelling first.
@@ -86,7 +94,7 @@ class Replacement_File {
     std::string Path_;
     std::string Target_;
     std::string Temporary_;
-    int Fd_ = -1;
+    std::intptr_t Handle_ = -1;  // a descriptor, or a Windows file handle
     bool Committed_ = false;
 };
 

@@ -162,6 +162,10 @@ bool Write_All(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
+std::string Native_Path(std::string path) {
+    return path;
+}
+
 std::string Actual_Path(const std::string& path) {
     if (path.empty() || Entry_Exists(path)) {
         return path;
@@ -337,22 +341,22 @@ Replacement_File::Replacement_File(std::string path, const std::string& mode_sou
         mode &= ~mask;
     }
     Temporary_ = Target_ + ".XXXXXX";
-    Fd_ = ::mkstemp(Temporary_.data());
-    if (Fd_ < 0) {
+    const int fd = ::mkstemp(Temporary_.data());
+    if (fd < 0) {
         throw Make_File_Error(Path_, errno);
     }
-    if (::fchmod(Fd_, mode) != 0) {
+    if (::fchmod(fd, mode) != 0) {
         const int error_number = errno;
-        ::close(Fd_);
+        ::close(fd);
         ::unlink(Temporary_.c_str());
-        Fd_ = -1;
         throw Make_File_Error(Path_, error_number);
     }
+    Handle_ = fd;
 }
 
 Replacement_File::~Replacement_File() {
-    if (Fd_ >= 0) {
-        ::close(Fd_);
+    if (Handle_ >= 0) {
+        ::close(static_cast<int>(Handle_));
     }
     if (!Committed_) {
         ::unlink(Temporary_.c_str());
@@ -360,14 +364,14 @@ Replacement_File::~Replacement_File() {
 }
 
 void Replacement_File::Write(std::string_view bytes) {
-    if (!Write_All(Fd_, bytes.data(), bytes.size())) {
+    if (!Write_All(static_cast<int>(Handle_), bytes.data(), bytes.size())) {
         throw Make_File_Error(Path_, errno);
     }
 }
 
 void Replacement_File::Commit() {
-    const int fd = Fd_;
-    Fd_ = -1;
+    const int fd = static_cast<int>(Handle_);
+    Handle_ = -1;
     if (::fsync(fd) != 0) {
         const int error_number = errno;
         ::close(fd);
