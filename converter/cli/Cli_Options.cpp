@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/Files.h"
+
 namespace converter::cli {
 
 const char* const Usage_Text =
@@ -47,7 +49,7 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
                 }
                 command_seen = true;
             } else {
-                options.Recordings.emplace_back(argument);
+                options.Recordings.push_back(platform::Native_Path(std::string(argument)));
             }
             continue;
         }
@@ -114,7 +116,11 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
             if (!text || text->empty()) {
                 return Usage_Error("option " + std::string(name) + " needs a value");
             }
-            (name == "-c" || name == "--config" ? options.Config : options.Language) = *text;
+            if (name == "-c" || name == "--config") {
+                options.Config = platform::Native_Path(*text);
+            } else {
+                options.Language = *text;
+            }
         } else if (name == "-s" || name == "--separator") {
             if (auto error = character(options.Separator)) {
                 return *error;

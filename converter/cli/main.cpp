@@ -92,6 +92,7 @@ int Convert_All(const cli::Cli_Options& options) {
 
 int main(int argc, char** argv) {
     platform::Report_Writes_Past_Size_Limit();
+    platform::Show_UTF8_On_Terminal();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const cli::Cli_Request request = cli::Parse_Cli(arguments);
     switch (request.Action) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/Files.h"
+
 namespace manager::cli {
 
 const char* const Usage_Text =
@@ -64,9 +66,9 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
                 if (++i >= arguments.size()) {
                     return Usage_Error("option --folder needs a value");
                 }
-                request.Folder = arguments[i];
+                request.Folder = platform::Native_Path(arguments[i]);
             } else {
-                request.Folder = std::string(argument.substr(9));
+                request.Folder = platform::Native_Path(std::string(argument.substr(9)));
             }
             if (request.Folder.empty()) {
                 return Usage_Error("option --folder needs a value");

@@ -17,6 +17,7 @@
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "platform/Terminal.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ int Run(const cli::Cli_Request& request) {
 
 int main(int argc, char** argv) {
     platform::Report_Writes_Past_Size_Limit();
+    platform::Show_UTF8_On_Terminal();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const cli::Cli_Request request = cli::Parse_Cli(arguments);
     switch (request.Action) {

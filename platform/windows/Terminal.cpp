@@ -9,4 +9,8 @@ bool Standard_Error_Is_Terminal() {
     return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+void Show_UTF8_On_Terminal() {
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
 }  // namespace platform
