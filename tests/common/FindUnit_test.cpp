@@ -1,7 +1,5 @@
 #include "common/FindUnit.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -237,7 +235,7 @@ TEST_F(Keyed_Store_Test, SavedEntriesReadBackTheSame) {
 
 TEST_F(Keyed_Store_Test, FailedSaveKeepsStoreAndFile) {
     Load("Key=1\r\n");
-    ASSERT_EQ(::chmod(Path.c_str(), 0444), 0);
+    test_support::Set_Read_Only(Path, true);
     Store.Set_Key("Key", "2", "");
     try {
         Store.Save_Keyed_File(Path);

@@ -187,6 +187,9 @@ TEST(Locale_Table_Test, EveryEntryIsUniqueReachableAndComplete) {
     }
 }
 
+#ifndef _WIN32
+// POSIX systems take the language from the locale variables; Windows asks the system.
+
 // Sets the locale variables for one test and puts the old ones back afterwards.
 struct Locale_Environment_Test : ::testing::Test {
     static constexpr const char* Names[] = {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_CTYPE",
@@ -300,5 +303,7 @@ TEST_F(Locale_Environment_Test, SystemCodePageTakesLcAllThenLcCtypeThenLang) {
         EXPECT_EQ(platform::System_Code_Page(), c.Code_Page);
     }
 }
+
+#endif
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/Processes.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -36,7 +38,7 @@ std::int64_t Id_Of(const std::string& name) {
 
 TEST(Processes_Test, StartedProgramIsListedByFileNameAndEndsWithoutAZombie) {
     Temp_Folder folder;
-    const std::string name = "Sleeper" + std::to_string(::getpid()) + ".exe";
+    const std::string name = "Sleeper" + std::to_string(platform::Own_Process_Id()) + ".exe";
     const std::string program = folder / name;
     std::filesystem::copy_file(FAKE_APP, program);
     EXPECT_TRUE(platform::Is_Executable(program));
@@ -48,6 +50,7 @@ TEST(Processes_Test, StartedProgramIsListedByFileNameAndEndsWithoutAZombie) {
     }
     ASSERT_NE(id, 0);
     EXPECT_TRUE(platform::Terminate_Process(id));
+#ifndef _WIN32
     // Ended and reaped: not even a zombie is left in the process table.
     const std::string entry = "/proc/" + std::to_string(id);
     bool gone = false;
@@ -56,14 +59,18 @@ TEST(Processes_Test, StartedProgramIsListedByFileNameAndEndsWithoutAZombie) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(gone);
+#endif
     EXPECT_FALSE(Listed(id));
 }
+
+#ifndef _WIN32
+// POSIX systems: descriptors, sessions, execute permission and errno texts.
 
 // A started program must not hold the caller's pipes (x=$(manager-cli run 1) would wait for it)
 // nor its terminal.
 TEST(Processes_Test, StartedProgramInheritsNothingAndLeadsItsOwnSession) {
     Temp_Folder folder;
-    const std::string name = "Detached" + std::to_string(::getpid()) + ".exe";
+    const std::string name = "Detached" + std::to_string(platform::Own_Process_Id()) + ".exe";
     const std::string program = folder / name;
     std::filesystem::copy_file(FAKE_APP, program);
     int pipe_ends[2];
@@ -99,5 +106,6 @@ TEST(Processes_Test, RefusesWhatCannotRunWithTheReason) {
     EXPECT_FALSE(no_process);
     EXPECT_EQ(no_process.Reason(), "No such process");
 }
+#endif
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/Profile_File.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -208,7 +206,7 @@ TEST(Profile_File_Write_Test, NewKeyReadsAsItsLineGivesIt) {
 TEST(Profile_File_Save_Test, ReadOnlyFileIsRefusedAndKept) {
     const Temp_Folder temp;
     const std::string path = temp.Write("Install.ini", "[APP_1]\r\nName=Old\r\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    test_support::Set_Read_Only(path, true);
     platform::Profile_File profile(path);
     profile.Write_String("APP_1", "Name", "New");
     try {

@@ -13,19 +13,31 @@ class Environment_Change {
         if (const char* old = std::getenv(Name_.c_str())) {
             Old_ = old;
         }
-        ::setenv(Name_.c_str(), value.c_str(), 1);
+        Set(value);
     }
     Environment_Change(const Environment_Change&) = delete;
     Environment_Change& operator=(const Environment_Change&) = delete;
     ~Environment_Change() {
         if (Old_) {
-            ::setenv(Name_.c_str(), Old_->c_str(), 1);
+            Set(*Old_);
         } else {
+#ifdef _WIN32
+            ::_putenv_s(Name_.c_str(), "");  // an empty value removes it there
+#else
             ::unsetenv(Name_.c_str());
+#endif
         }
     }
 
   private:
+    void Set(const std::string& value) {
+#ifdef _WIN32
+        ::_putenv_s(Name_.c_str(), value.c_str());
+#else
+        ::setenv(Name_.c_str(), value.c_str(), 1);
+#endif
+    }
+
     std::string Name_;
     std::optional<std::string> Old_;
 };

@@ -1,18 +1,23 @@
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+extern char** environ;
+#endif
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/support/Temp_Folder.h"
-
-extern char** environ;
 
 namespace test_support {
 
@@ -22,28 +27,119 @@ struct Process_Result {
     std::string Err;
 };
 
+namespace detail {
+
+// The environment of this process with the given variables set in it, as NAME=VALUE texts.
+inline std::vector<std::string> Environment_With(
+    const std::map<std::string, std::string>& environment) {
+    std::vector<std::string> texts;
+#ifdef _WIN32
+    char* block = ::GetEnvironmentStringsA();
+    for (const char* entry = block; *entry != '\0'; entry += std::string(entry).size() + 1) {
+        texts.emplace_back(entry);
+    }
+    ::FreeEnvironmentStringsA(block);
+#else
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        texts.emplace_back(*entry);
+    }
+#endif
+    std::vector<std::string> kept;
+    for (auto& text : texts) {
+        // Windows keeps per-drive folders as "=C:=C:\..."; the name is what precedes the second
+        // "=".
+        const auto cut = text.find('=', 1);
+        if (!environment.count(text.substr(0, cut))) {
+            kept.push_back(std::move(text));
+        }
+    }
+    for (const auto& [name, value] : environment) {
+        kept.push_back(name + "=" + value);
+    }
+    return kept;
+}
+
+#ifdef _WIN32
+// One argument quoted as the C runtime splits a command line.
+inline std::string Quote_Argument(const std::string& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
+        return argument;
+    }
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + "\"";
+}
+#endif
+
+}  // namespace detail
+
 // Runs a program in a folder with extra environment variables, standard input empty and both
 // outputs captured, and waits for it. A file size limit in bytes, when given, is the program's
-// (ulimit -f).
+// (ulimit -f; POSIX systems only).
 inline Process_Result Run_Process(const std::string& program,
                                   const std::vector<std::string>& arguments,
                                   const std::string& folder,
                                   const std::map<std::string, std::string>& environment = {},
-                                  rlim_t file_size_limit = RLIM_INFINITY) {
+                                  std::optional<std::uint64_t> file_size_limit = std::nullopt) {
     Temp_Folder outputs;
     const std::string out_path = outputs / "out";
     const std::string err_path = outputs / "err";
-
-    std::vector<std::string> env_text;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        if (!environment.count(text.substr(0, text.find('=')))) {
-            env_text.push_back(text);
-        }
+    std::vector<std::string> env_text = detail::Environment_With(environment);
+    Process_Result result;
+#ifdef _WIN32
+    if (file_size_limit) {
+        throw std::runtime_error("no file size limit on this system");
     }
-    for (const auto& [name, value] : environment) {
-        env_text.push_back(name + "=" + value);
+    std::string command_line = detail::Quote_Argument(program);
+    for (const auto& argument : arguments) {
+        command_line += " " + detail::Quote_Argument(argument);
     }
+    std::string env_block;
+    for (const auto& text : env_text) {
+        env_block += text;
+        env_block += '\0';
+    }
+    env_block += '\0';
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
+        return ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = open(out_path, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = open(err_path, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION started{};
+    const BOOL ok = ::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                     0, env_block.data(), folder.c_str(), &startup, &started);
+    for (const HANDLE handle : {in, out, err}) {
+        ::CloseHandle(handle);
+    }
+    if (!ok) {
+        throw std::runtime_error("cannot start " + program);
+    }
+    ::WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD exit_code = 0;
+    ::GetExitCodeProcess(started.hProcess, &exit_code);
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    result.Exit_Status = static_cast<int>(exit_code);
+#else
     std::vector<char*> env;
     for (auto& text : env_text) {
         env.push_back(text.data());
@@ -69,17 +165,19 @@ inline Process_Result Run_Process(const std::string& program,
             ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
             ::_exit(127);
         }
-        const rlimit limit{file_size_limit, file_size_limit};
-        if (file_size_limit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            ::_exit(127);
+        if (file_size_limit) {
+            const rlimit limit{*file_size_limit, *file_size_limit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(127);
+            }
         }
         ::execve(program.c_str(), argv.data(), env.data());
         ::_exit(127);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    Process_Result result;
     result.Exit_Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+#endif
     result.Out = Read_Bytes(out_path);
     result.Err = Read_Bytes(err_path);
     return result;

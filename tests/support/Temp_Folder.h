@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include <stdlib.h>
+#include "platform/Files.h"  // Path_Separator
 
 namespace test_support {
 
@@ -15,12 +16,22 @@ namespace test_support {
 class Temp_Folder {
   public:
     Temp_Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tools-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
+        const auto base = std::filesystem::temp_directory_path();
+        std::random_device seed;
+        std::mt19937_64 generator(seed());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const auto candidate =
+                base / ("tools-test-" + std::to_string(generator() % 1000000000));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                Path_ = candidate.string();
+                while (Path_.size() > 1 && (Path_.back() == '/' || Path_.back() == '\\')) {
+                    Path_.pop_back();
+                }
+                return;
+            }
         }
-        Path_ = pattern;
+        throw std::runtime_error("cannot make a temporary folder");
     }
     Temp_Folder(const Temp_Folder&) = delete;
     Temp_Folder& operator=(const Temp_Folder&) = delete;
@@ -32,7 +43,10 @@ class Temp_Folder {
     }
 
     const std::string& Path() const { return Path_; }
-    std::string operator/(std::string_view name) const { return Path_ + "/" + std::string(name); }
+    // A path in the folder, joined with the system's separator as the programs join them.
+    std::string operator/(std::string_view name) const {
+        return Path_ + platform::Path_Separator + std::string(name);
+    }
 
     // Writes bytes exactly as given.
     std::string Write(std::string_view name, std::string_view bytes) const {
@@ -48,6 +62,15 @@ class Temp_Folder {
   private:
     std::string Path_;
 };
+
+// The read-only attribute on Windows, no write permission for anyone elsewhere.
+inline void Set_Read_Only(const std::string& path, bool read_only) {
+    namespace fs = std::filesystem;
+    constexpr auto write =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(path, read_only ? write : fs::perms::owner_write,
+                    read_only ? fs::perm_options::remove : fs::perm_options::add);
+}
 
 inline std::string Read_Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

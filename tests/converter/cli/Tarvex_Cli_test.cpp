@@ -1,8 +1,10 @@
+#ifndef _WIN32
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,8 @@ TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
     }
 }
 
+#ifndef _WIN32
+// POSIX systems: the file size limit, signals, pipes and devices.
 // A rewrite that cannot finish (here the file size limit, as on a full disk) is reported and
 // leaves the previous table whole, not a truncated one; the program is not ended by SIGXFSZ.
 TEST(Tarvex_Cli, FailedRewriteKeepsThePreviousTable) {
@@ -276,6 +280,7 @@ TEST(Tarvex_Cli, InputsThatAreNoRegularFilesAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(work / "pipe.csv"));
     EXPECT_FALSE(std::filesystem::exists(work / "zero.csv"));
 }
+#endif
 
 // Texts of the language's code page reach a UTF-8 terminal as UTF-8, and header bytes of a
 // recording never reach it raw; names are found in any letter case, as on Windows.
@@ -353,6 +358,8 @@ TEST(Tarvex_Cli, LanguageFileGivesCaptions) {
     EXPECT_EQ(Read_Bytes(work / "trip.csv").substr(0, 20), "R.P.M.,r;Vaporize;\r\n");
 }
 
+#ifndef _WIN32
+// POSIX systems: a pseudo-terminal, and xdg-open found on PATH.
 // Runs tarvex-cli with its standard error on a terminal and gives what the terminal showed.
 std::string Run_On_Terminal(const std::vector<std::string>& arguments, const std::string& folder) {
     int terminal = -1;
@@ -419,5 +426,6 @@ TEST(Tarvex_Cli, OpenHandsEachTableToTheDesktop) {
     }
     EXPECT_EQ(Read_Bytes(log), (work / "trip.csv") + "\n");
 }
+#endif
 
 }  // namespace

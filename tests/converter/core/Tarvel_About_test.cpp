@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_LNG.h"
 #include "platform/File_Error.h"
 #include "tests/converter/core/Converter_Fixture.h"
+#include "tests/support/Held_Elsewhere.h"
 
 namespace converter {
 namespace {
@@ -29,13 +35,21 @@ class About : public ::testing::Test {
         return About_FormShow(State);
     }
 
-    // A settings file that throws when it is read: a pipe is no regular file.
+    // A settings file that throws when it is read: a pipe, which is no regular file, or on
+    // Windows a file another program holds without sharing.
     void Make_Unreadable_Settings() {
-        ASSERT_EQ(::mkfifo(Settings_File_Path(State).c_str(), 0600), 0);
+        const std::string path = Settings_File_Path(State);
+#ifdef _WIN32
+        std::ofstream(path, std::ios::binary) << "About_1 unread\r\n";
+        Holders.push_back(std::make_unique<test_support::Held_Elsewhere>(path));
+#else
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+#endif
     }
 
     Temp_Folder Folder;
     Converter_State State = Make_State(Folder);
+    std::vector<std::unique_ptr<test_support::Held_Elsewhere>> Holders;
 };
 
 TEST_F(About, MakersBuildShowsItsOwnLinesWithoutReadingTheSettings) {

@@ -1,10 +1,5 @@
 #include "converter/core/Tarvel_Convert.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +11,7 @@
 #include "converter/core/Tarvel_CFG.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
+#include "tests/support/Held_Elsewhere.h"
 
 namespace converter {
 namespace {
@@ -74,48 +70,6 @@ std::string Header_Area(const std::string& line = Header_Line) {
     area.resize(96, '\0');
     return area;
 }
-
-// Holds an exclusive lock on a file from another process for the lifetime of the object.
-class Locked_Elsewhere {
-  public:
-    explicit Locked_Elsewhere(const std::string& path) {
-        int ready[2];
-        int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        Child_ = ::fork();
-        if (Child_ == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            const int fd = ::open(path.c_str(), O_RDWR);
-            char byte = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            (void)!::write(ready[1], &byte, 1);
-            (void)!::read(release[0], &byte, 1);  // until the parent closes its end
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        Release_ = release[1];
-        char byte = 'n';
-        (void)!::read(ready[0], &byte, 1);
-        ::close(ready[0]);
-        if (byte != 'y') {
-            throw std::runtime_error("the child could not lock " + path);
-        }
-    }
-    Locked_Elsewhere(const Locked_Elsewhere&) = delete;
-    Locked_Elsewhere& operator=(const Locked_Elsewhere&) = delete;
-    ~Locked_Elsewhere() {
-        ::close(Release_);
-        int status = 0;
-        ::waitpid(Child_, &status, 0);
-    }
-
-  private:
-    pid_t Child_ = -1;
-    int Release_ = -1;
-};
 
 class Conversion : public ::testing::Test {
   protected:
@@ -366,7 +320,7 @@ TEST_F(Conversion, RefusesATableOpenElsewhereAndLeavesItAlone) {
     std::filesystem::permissions(
         table, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     {
-        const Locked_Elsewhere lock(table);
+        const test_support::Held_Elsewhere lock(table);
         expect_refused("locked by another process");
     }
     const std::string office_lock = Folder.Write(".~lock.trip.csv#", "x");
@@ -510,13 +464,15 @@ TEST_F(Conversion, TableNeverOverwritesTheRecording) {
     EXPECT_NE(result.Message.find("would overwrite"), std::string::npos);
     EXPECT_EQ(Read_Bytes(Folder / "trip.csv"), recording);
 
-    // A table name that is a link to the recording.
+    // A table name that is a link to the recording (links need no privilege on POSIX systems).
+#ifndef _WIN32
     Folder.Write("real.osc", recording);
     std::filesystem::create_symlink(Folder / "real.osc", Folder / "real.csv");
     State.Settings.File_OSC_Name = "real.osc";
     result = Convert_Recording(State, Outlets.Outlets());
     EXPECT_EQ(result.Status, Convert_Status::Refused);
     EXPECT_EQ(Read_Bytes(Folder / "real.osc"), recording);
+#endif
 }
 
 TEST_F(Conversion, DecimalsBeyondTheCellTablesAreExactToo) {

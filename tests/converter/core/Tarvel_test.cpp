@@ -8,6 +8,7 @@
 
 #include "platform/File_Error.h"
 #include "tests/converter/core/Converter_Fixture.h"
+#include "tests/support/Environment_Change.h"
 
 namespace converter {
 namespace {
@@ -27,20 +28,16 @@ TEST(Settings, DefaultsFollowTheWorkingFolder) {
     EXPECT_EQ(Settings_File_Path(state), "/work/shop/Tarvex.ini");
 }
 
+#ifndef _WIN32
+// POSIX systems take the language from the locale variables.
 TEST(Settings, CellSeparatorFollowsTheSystemLanguage) {
-    const char* saved = std::getenv("LC_ALL");
-    const std::string kept = saved == nullptr ? "" : saved;
     for (const auto& [locale, separator] :
          {std::pair{"ru_RU.UTF-8", ';'}, std::pair{"C", ' '}, std::pair{"de_DE.UTF-8", ' '}}) {
-        ::setenv("LC_ALL", locale, 1);
+        const test_support::Environment_Change change("LC_ALL", locale);
         EXPECT_EQ(Make_Converter_State("/w", "Tarvex").Field_Separator, separator) << locale;
     }
-    if (saved == nullptr) {
-        ::unsetenv("LC_ALL");
-    } else {
-        ::setenv("LC_ALL", kept.c_str(), 1);
-    }
 }
+#endif
 
 TEST(Settings, ProgramBaseNameIsTheExecutableWithoutFolderAndExtension) {
     EXPECT_EQ(Program_Base_Name_Of("/opt/tools/Tarvex"), "Tarvex");

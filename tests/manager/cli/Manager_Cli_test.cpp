@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Files.h"
+#include "platform/Processes.h"
 #include "tests/manager/support/Manager_Fixture.h"
 #include "tests/support/Run_Process.h"
 #include "tests/support/Temp_Folder.h"
@@ -37,7 +43,7 @@ Process_Result Manager_Cli(const std::vector<std::string>& arguments, const std:
 // The manager finds a running application by its executable's name anywhere on the machine, so
 // each test process gives its application a name no other test uses at the same time.
 std::string App_Name() {
-    return "Tool" + std::to_string(::getpid());
+    return "Tool" + std::to_string(platform::Own_Process_Id());
 }
 
 const std::string& Stand_In() {
@@ -95,8 +101,26 @@ std::vector<std::string> Wait_For_Starts(const std::string& folder, std::size_t 
 }
 
 // The ids of the live processes whose program was started from a path under the folder.
-std::vector<pid_t> Programs_Under(const std::string& folder) {
-    std::vector<pid_t> found;
+std::vector<std::int64_t> Programs_Under(const std::string& folder) {
+    std::vector<std::int64_t> found;
+#ifdef _WIN32
+    for (const auto& process : platform::List_Processes()) {
+        const HANDLE handle =
+            ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process.Id));
+        if (handle == nullptr) {
+            continue;
+        }
+        char image[MAX_PATH * 2] = {};
+        DWORD size = sizeof image;
+        DWORD exit_code = 0;
+        const bool live = ::GetExitCodeProcess(handle, &exit_code) && exit_code == STILL_ACTIVE;
+        if (live && ::QueryFullProcessImageNameA(handle, 0, image, &size) &&
+            platform::Native_Path(image).rfind(platform::Native_Path(folder) + "\\", 0) == 0) {
+            found.push_back(process.Id);
+        }
+        ::CloseHandle(handle);
+    }
+#else
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
         const std::string id = entry.path().filename().string();
@@ -111,8 +135,9 @@ std::vector<pid_t> Programs_Under(const std::string& folder) {
             close + 2 >= stat.size() || stat[close + 2] == 'Z' || stat[close + 2] == 'X') {
             continue;
         }
-        found.push_back(static_cast<pid_t>(std::stol(id)));
+        found.push_back(std::stoll(id));
     }
+#endif
     return found;
 }
 
@@ -128,8 +153,8 @@ class Program_Sweeper {
             if (left.empty()) {
                 return;
             }
-            for (const pid_t id : left) {
-                ::kill(id, SIGKILL);
+            for (const std::int64_t id : left) {
+                platform::Terminate_Process(id);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -143,6 +168,17 @@ class Program_Sweeper {
 class Own_Program {
   public:
     Own_Program(const std::string& program, const std::string& folder) {
+#ifdef _WIN32
+        std::string command_line = "\"" + program + "\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                             DETACHED_PROCESS, nullptr, folder.c_str(), &startup, &started)) {
+            ::CloseHandle(started.hThread);
+            Process_ = started.hProcess;
+        }
+#else
         posix_spawn_file_actions_t actions;
         ::posix_spawn_file_actions_init(&actions);
         ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
@@ -152,27 +188,44 @@ class Own_Program {
             Id_ = 0;
         }
         ::posix_spawn_file_actions_destroy(&actions);
+#endif
     }
     Own_Program(const Own_Program&) = delete;
     Own_Program& operator=(const Own_Program&) = delete;
     ~Own_Program() {
+#ifdef _WIN32
+        if (Process_ != nullptr) {
+            ::TerminateProcess(Process_, 1);
+            ::WaitForSingleObject(Process_, INFINITE);
+            ::CloseHandle(Process_);
+        }
+#else
         if (Running()) {
             ::kill(Id_, SIGKILL);
             int status = 0;
             ::waitpid(Id_, &status, 0);
         }
+#endif
     }
 
     bool Running() {
+#ifdef _WIN32
+        return Process_ != nullptr && ::WaitForSingleObject(Process_, 0) == WAIT_TIMEOUT;
+#else
         int status = 0;
         if (Id_ > 0 && ::waitpid(Id_, &status, WNOHANG) != 0) {
             Id_ = 0;  // ended and reaped
         }
         return Id_ > 0;
+#endif
     }
 
   private:
+#ifdef _WIN32
+    HANDLE Process_ = nullptr;
+#else
     pid_t Id_ = 0;
+#endif
 };
 
 // Every folder and file under the folder by relative path: a file with its bytes (a large one
@@ -221,7 +274,11 @@ std::string Count_Line(int count) {
 std::string Utc_Stamp() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
+#ifdef _WIN32
+    ::gmtime_s(&parts, &now);
+#else
     ::gmtime_r(&now, &parts);
+#endif
     char text[32];
     std::strftime(text, sizeof text, "%Y.%m.%d %H-%M-%S", &parts);
     return text;

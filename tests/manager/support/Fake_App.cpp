@@ -1,10 +1,14 @@
 // A stand-in for a managed application: notes in "started.log" of its working folder that it
 // started, with the size of its executable (so copies of different sizes tell versions apart),
 // then waits until it is ended. Before that it notes in "inherited.log" whether it leads a
-// session of its own and where each of its open descriptors leads.
+// session of its own and where each of its open descriptors leads (on POSIX systems).
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +17,38 @@
 #include <vector>
 
 namespace {
+
+#ifdef _WIN32
+
+long long Own_Size() {
+    char path[MAX_PATH] = {};
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (::GetModuleFileNameA(nullptr, path, MAX_PATH) == 0 ||
+        !::GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        return -1;
+    }
+    return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |
+                                  data.nFileSizeLow);
+}
+
+void Wait_Until_Ended() {
+    for (;;) {
+        ::Sleep(INFINITE);
+    }
+}
+
+#else
+
+long long Own_Size() {
+    struct stat info {};
+    return ::stat("/proc/self/exe", &info) == 0 ? info.st_size : -1;
+}
+
+void Wait_Until_Ended() {
+    for (;;) {
+        ::pause();
+    }
+}
 
 void Note_Inheritance() {
     std::FILE* log = std::fopen("inherited.log.part", "w");
@@ -40,17 +76,17 @@ void Note_Inheritance() {
     std::rename("inherited.log.part", "inherited.log");
 }
 
+#endif
+
 }  // namespace
 
 int main() {
+#ifndef _WIN32
     Note_Inheritance();
-    struct stat info {};
-    const long long size = ::stat("/proc/self/exe", &info) == 0 ? info.st_size : -1;
+#endif
     if (std::FILE* log = std::fopen("started.log", "a")) {
-        std::fprintf(log, "%lld\n", size);
+        std::fprintf(log, "%lld\n", Own_Size());
         std::fclose(log);
     }
-    for (;;) {
-        ::pause();
-    }
+    Wait_Until_Ended();
 }
