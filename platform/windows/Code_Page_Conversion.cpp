@@ -64,7 +64,10 @@ std::string Code_Page_To_UTF8(std::string_view bytes, std::uint16_t code_page) {
     for (const char byte : bytes) {
         const std::wstring wide =
             To_Wide(std::string_view(&byte, 1), code_page, MB_ERR_INVALID_CHARS);
-        if (wide.empty()) {
+        // Windows gives a byte the code page leaves undefined as the C1 control of its value.
+        const bool undefined = wide.empty() || (static_cast<unsigned char>(byte) >= 0x80 &&
+                                                wide[0] >= 0x80 && wide[0] <= 0x9F);
+        if (undefined) {
             text += Replacement_Character;
         } else {
             text += From_Wide(wide, CP_UTF8, nullptr);

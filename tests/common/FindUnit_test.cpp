@@ -15,6 +15,7 @@
 namespace {
 
 using common::Keyed_Store;
+using test_support::Native;
 using test_support::Read_Bytes;
 using test_support::Temp_Folder;
 
@@ -325,10 +326,10 @@ TEST(FindUnit_Split_Path_Test, SplitsAtLastSeparator) {
         std::string Name;
     };
     const std::vector<Case> cases = {
-        {"/data/trip.osc", true, "/data", "trip.osc"},
-        {"/home/user/data/trip.osc", true, "/home/user/data", "trip.osc"},
-        {"data/", true, "data", ""},
-        {"/", true, "", ""},
+        {Native("/data/trip.osc"), true, Native("/data"), "trip.osc"},
+        {Native("/home/user/data/trip.osc"), true, Native("/home/user/data"), "trip.osc"},
+        {Native("data/"), true, "data", ""},
+        {Native("/"), true, "", ""},
         // A failed split keeps the previous results.
         {"trip.osc", false, "", ""},
         {"", false, "", ""},

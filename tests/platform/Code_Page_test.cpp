@@ -14,17 +14,24 @@ const std::string File_1251 = "\xD4\xE0\xE9\xEB";
 const std::string File_UTF8 = "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB";
 
 TEST(Code_Page_Test, CharacterSetsNameTheirCodePages) {
-    const test_support::Environment_Change locale("LC_ALL", "C");
     const std::vector<std::pair<int, std::uint16_t>> cases = {
-        {204, 1251}, {238, 1250}, {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256},
-        {186, 1257}, {163, 1258}, {222, 874},  {0, 1252},   {1, 1252},   {460, 1252},
+        {204, 1251}, {238, 1250}, {161, 1253}, {162, 1254}, {177, 1255},
+        {178, 1256}, {186, 1257}, {163, 1258}, {222, 874},
     };
     for (const auto& [charset, code_page] : cases) {
         EXPECT_EQ(platform::Code_Page_Of_Charset(charset), code_page) << charset;
     }
-    // 0 and 1 stand for the system's code page.
+    // 0, 1 and unknown sets stand for the system's code page.
+    for (const int charset : {0, 1, 460}) {
+        EXPECT_EQ(platform::Code_Page_Of_Charset(charset), platform::System_Code_Page());
+    }
+#ifndef _WIN32
+    // Here the system's code page follows the locale variables.
+    const test_support::Environment_Change locale("LC_ALL", "C");
+    EXPECT_EQ(platform::Code_Page_Of_Charset(1), 1252);
     const test_support::Environment_Change russian("LC_ALL", "ru_RU.UTF-8");
     EXPECT_EQ(platform::Code_Page_Of_Charset(1), 1251);
+#endif
 }
 
 TEST(Code_Page_Test, ConvertsBetweenCodePagesAndUTF8) {

@@ -19,6 +19,8 @@ std::size_t Entries_In(const std::string& folder) {
                                                   std::filesystem::directory_iterator()));
 }
 
+#ifndef _WIN32
+// Permission bits: an installed program stays executable on POSIX systems.
 TEST(Files_Copy_Test, ReplacesTheTargetWholeKeepingItsPermissions) {
     using std::filesystem::perms;
     Temp_Folder folder;
@@ -36,6 +38,7 @@ TEST(Files_Copy_Test, ReplacesTheTargetWholeKeepingItsPermissions) {
     EXPECT_EQ(Read_Bytes(folder / "fresh.exe"), "new version");
     EXPECT_EQ(std::filesystem::status(folder / "fresh.exe").permissions(), perms::owner_all);
 }
+#endif
 
 TEST(Files_Copy_Test, FailuresNameTheFileAndKeepTheTarget) {
     Temp_Folder folder;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/File_Error.h"
+#include "platform/Locale.h"
 #include "tests/support/Environment_Change.h"
 #include "tests/support/Temp_Folder.h"
 
@@ -246,6 +247,11 @@ TEST(Profile_File_Read_Test, CountsDifferentlyNamedSections) {
 // A text editor's "Unicode" file: read in the system's code page, written back in UTF-16 LE,
 // with what that code page cannot hold kept in the lines the write does not touch.
 TEST(Profile_File_Write_Test, UTF16FileIsReadAndWrittenBackAsUTF16) {
+#ifdef _WIN32
+    if (platform::System_Code_Page() != 1251) {
+        GTEST_SKIP() << "needs a Russian system (code page 1251)";
+    }
+#endif
     const test_support::Environment_Change locale("LC_ALL", "ru_RU.UTF-8");
     const Temp_Folder temp;
     auto utf16 = [](std::string_view ascii_or_cyrillic) {

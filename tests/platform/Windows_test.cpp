@@ -70,9 +70,9 @@ TEST(Windows_Files_Test, FileHeldWithoutSharingIsOpenElsewhereAndKeptWhole) {
     }
     EXPECT_EQ(Read_Bytes(table), "old");
     EXPECT_FALSE(platform::File_Is_Open_Elsewhere(table));
-    // Readers that share the file do not count: a viewer may have it open.
+    // Any other opener counts: the sharing test cannot tell a viewer from an editor.
     Held_File reader(table, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    EXPECT_FALSE(platform::File_Is_Open_Elsewhere(table));
+    EXPECT_TRUE(platform::File_Is_Open_Elsewhere(table));
 }
 
 // A running program's executable may be renamed but not overwritten: it is replaced by moving

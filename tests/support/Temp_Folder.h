@@ -12,6 +12,16 @@
 
 namespace test_support {
 
+// A path written with "/" as this system writes it: expectations of the suite's own path rules.
+inline std::string Native(std::string path) {
+    for (char& c : path) {
+        if (c == '/') {
+            c = platform::Path_Separator;
+        }
+    }
+    return path;
+}
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class Temp_Folder {
   public:
@@ -45,7 +55,7 @@ class Temp_Folder {
     const std::string& Path() const { return Path_; }
     // A path in the folder, joined with the system's separator as the programs join them.
     std::string operator/(std::string_view name) const {
-        return Path_ + platform::Path_Separator + std::string(name);
+        return Path_ + platform::Path_Separator + Native(std::string(name));
     }
 
     // Writes bytes exactly as given.

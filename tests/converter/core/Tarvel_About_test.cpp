@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ class About : public ::testing::Test {
     void Make_Unreadable_Settings() {
         const std::string path = Settings_File_Path(State);
 #ifdef _WIN32
+        if (std::filesystem::exists(path)) {
+            return;  // the same file under another letter case, held already
+        }
         std::ofstream(path, std::ios::binary) << "About_1 unread\r\n";
         Holders.push_back(std::make_unique<test_support::Held_Elsewhere>(path));
 #else

@@ -311,20 +311,23 @@ TEST_F(Conversion, RefusesATableOpenElsewhereAndLeavesItAlone) {
         EXPECT_EQ(result.Status, Convert_Status::Refused) << how;
         EXPECT_EQ(result.Message, expected_message) << how;
         EXPECT_EQ(Outlets.Messages.back(), expected_message) << how;
-        EXPECT_EQ(Read_Bytes(table), "old table") << how;
         EXPECT_TRUE(Outlets.Opened.empty()) << how;
     };
+    auto expect_kept = [&](const char* how) { EXPECT_EQ(Read_Bytes(table), "old table") << how; };
 
     std::filesystem::permissions(table, std::filesystem::perms::owner_read);
     expect_refused("read-only");
+    expect_kept("read-only");
     std::filesystem::permissions(
         table, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     {
         const test_support::Held_Elsewhere lock(table);
-        expect_refused("locked by another process");
+        expect_refused("held by another program");
     }
+    expect_kept("held by another program");
     const std::string office_lock = Folder.Write(".~lock.trip.csv#", "x");
     expect_refused("an office lock file");
+    expect_kept("an office lock file");
     std::filesystem::remove(office_lock);
 
     EXPECT_EQ(Convert(Samples({1, 2})).Status, Convert_Status::Converted);

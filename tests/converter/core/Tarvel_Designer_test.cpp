@@ -241,7 +241,7 @@ TEST_F(Designer, CreateTakesOnlyTheFileNameOfTheChosenPath) {
     const Case cases[] = {
         {elsewhere / "Made.cfg", "Made.cfg"},
         {"Plain.cfg", "Plain.cfg"},
-        {"sub/Deep.cfg", "Deep.cfg"},
+        {test_support::Native("sub/Deep.cfg"), "Deep.cfg"},
     };
     for (const auto& c : cases) {
         Create_CFG(State, c.Chosen);

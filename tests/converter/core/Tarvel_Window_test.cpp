@@ -18,6 +18,7 @@ namespace converter {
 namespace {
 
 using test_support::Make_State;
+using test_support::Native;
 using test_support::Read_Bytes;
 using test_support::Temp_Folder;
 
@@ -182,11 +183,11 @@ TEST_F(Main_Window, OpenRecordingSplitsThePath) {
         bool Enabled;
     };
     const Case cases[] = {
-        {"/data/trips/a b.osc", "/data/trips", "a b.osc", true},
-        {"/x.osc", "", "x.osc", true},
+        {Native("/data/trips/a b.osc"), Native("/data/trips"), "a b.osc", true},
+        {Native("/x.osc"), "", "x.osc", true},
         {"b.osc", Folder.Path(), "b.osc", true},  // relative: in the working folder
-        {"sub/c.osc", Folder / "sub", "c.osc", true},
-        {"/data/trips/", "/data/trips", "", false},
+        {Native("sub/c.osc"), Folder / "sub", "c.osc", true},
+        {Native("/data/trips/"), Native("/data/trips"), "", false},
     };
     for (const auto& c : cases) {
         const Recording_View view = Open_Recording(State, c.Chosen);

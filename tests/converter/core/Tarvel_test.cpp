@@ -18,14 +18,15 @@ using test_support::Read_Bytes;
 using test_support::Temp_Folder;
 
 TEST(Settings, DefaultsFollowTheWorkingFolder) {
-    const Converter_State state = Make_Converter_State("/work/shop", "Tarvex");
+    const std::string shop = test_support::Native("/work/shop");
+    const Converter_State state = Make_Converter_State(shop, "Tarvex");
     EXPECT_EQ(state.Settings.File_CFG_Name, "KV_ECU.cfg");
-    EXPECT_EQ(state.Settings.File_OSC_Path, "/work/shop");
+    EXPECT_EQ(state.Settings.File_OSC_Path, shop);
     EXPECT_EQ(state.Settings.File_OSC_Name, "");
     EXPECT_EQ(state.Settings.Language, "");
     EXPECT_FALSE(state.Settings.Line_Number);
     EXPECT_TRUE(state.Settings.Launch_Excel);
-    EXPECT_EQ(Settings_File_Path(state), "/work/shop/Tarvex.ini");
+    EXPECT_EQ(Settings_File_Path(state), test_support::Native("/work/shop/Tarvex.ini"));
 }
 
 #ifndef _WIN32
@@ -40,8 +41,8 @@ TEST(Settings, CellSeparatorFollowsTheSystemLanguage) {
 #endif
 
 TEST(Settings, ProgramBaseNameIsTheExecutableWithoutFolderAndExtension) {
-    EXPECT_EQ(Program_Base_Name_Of("/opt/tools/Tarvex"), "Tarvex");
-    EXPECT_EQ(Program_Base_Name_Of("/opt/tools/Tarvex.exe"), "Tarvex");
+    EXPECT_EQ(Program_Base_Name_Of(test_support::Native("/opt/tools/Tarvex")), "Tarvex");
+    EXPECT_EQ(Program_Base_Name_Of(test_support::Native("/opt/tools/Tarvex.exe")), "Tarvex");
     EXPECT_EQ(Program_Base_Name_Of("Renamed.v2.bin"), "Renamed.v2");
 }
 

@@ -12,6 +12,7 @@
 namespace manager {
 namespace {
 
+using test_support::Native;
 using test_support::Read_Bytes;
 using test_support::Scripted_Processes;
 using test_support::Suite;
@@ -21,7 +22,7 @@ class Slots : public ::testing::Test {
     void SetUp() override {
         State.Processes = &Processes;
         State.Base_Dir = Tools.Base();
-        State.Program_Dir = Tools.Manager_Folder() + "/";
+        State.Program_Dir = Native(Tools.Manager_Folder() + "/");
     }
 
     Suite Tools;
@@ -60,10 +61,10 @@ TEST_F(Slots, OpeningMakesTheHistoryAndWritesApplicationIni) {
     Load_App_Install(State, 1);
     Open_App_History(State, 1);
     const auto& slot = State.App_Data[1];
-    const std::string app = Tools.App_Folder("Tool") + "/";
+    const std::string app = Native(Tools.App_Folder("Tool") + "/");
     EXPECT_EQ(slot.Dir, app);
-    EXPECT_EQ(slot.History_App_Dir, app + "History/Application/");
-    EXPECT_EQ(slot.History_Rec_Dir, app + "History/Recovery/");
+    EXPECT_EQ(slot.History_App_Dir, Native(app + "History/Application/"));
+    EXPECT_EQ(slot.History_Rec_Dir, Native(app + "History/Recovery/"));
     EXPECT_TRUE(platform::Folder_Exists(app + "History/Recovery"));
     EXPECT_EQ(Read_Bytes(slot.History_App_Dir + "Application.ini"),
               "[Application]\r\nName=Tool\r\nVer=1.04\r\nDate=31.05.2012\r\n");
@@ -90,10 +91,10 @@ TEST_F(Slots, CurrentAppComesFromItsOwnFolderFirst) {
                        "[Application]\r\nName=Tool\r\nVer=1.10\r\nDate=10.10.2010\r\n");
     Tools.Write_Install(Tools.Install_Section(2, "Other", "9.99", "09.09.2009"));
     State.App_Select = 2;
-    State.Program_Dir = Tools.App_Folder("Tool") + "/";
+    State.Program_Dir = Native(Tools.App_Folder("Tool") + "/");
     Load_Current_App(State);
     EXPECT_EQ(State.App_Select, 2);
-    EXPECT_EQ(State.App_Data[2].Dir, Tools.App_Folder("Tool") + "/");
+    EXPECT_EQ(State.App_Data[2].Dir, Native(Tools.App_Folder("Tool") + "/"));
     EXPECT_EQ(State.App_Data[2].Ver, "1.10");
     EXPECT_TRUE(State.App_Data[2].Installed);
 }
@@ -129,7 +130,7 @@ TEST_F(Slots, NamesThatLeaveTheirFolderAreNotInstalled) {
     std::filesystem::create_directories(Tools.Folder / "Tool/History/Application");
     Tools.Folder.Write("Tool/History/Application/Application.ini",
                        "[Application]\r\nName=../Manager\r\n");
-    State.Program_Dir = Tools.App_Folder("Tool") + "/";
+    State.Program_Dir = Native(Tools.App_Folder("Tool") + "/");
     State.App_Select = 3;
     Load_Current_App(State);
     EXPECT_EQ(State.App_Select, 0);
@@ -163,7 +164,7 @@ class Switching : public Slots {
         State.App_Data[1].Date = "01.06.2012";
     }
 
-    std::string Executable() const { return Tools.App_Folder("Tool") + "/Tool.exe"; }
+    std::string Executable() const { return Native(Tools.App_Folder("Tool") + "/Tool.exe"); }
     std::string Application_Ini() const {
         return Read_Bytes(State.App_Data[1].History_App_Dir + "Application.ini");
     }
@@ -185,8 +186,9 @@ TEST_F(Switching, RunningProgramIsStoppedReplacedAndStartedAgain) {
     EXPECT_EQ(State.View.Curr_Ver_Caption, "1.05");
     EXPECT_EQ(State.View.Curr_Date_Caption, "01.06.2012");
     EXPECT_TRUE(State.Was_Running);
-    EXPECT_EQ(Processes.Started,
-              (std::vector<std::string>{Executable() + " in " + Tools.App_Folder("Tool") + "/"}));
+    EXPECT_EQ(
+        Processes.Started,
+        (std::vector<std::string>{Executable() + " in " + Native(Tools.App_Folder("Tool") + "/")}));
 }
 
 TEST_F(Switching, InstalledProgramStaysExecutableAndAFailedRestartIsReported) {
@@ -200,7 +202,10 @@ TEST_F(Switching, InstalledProgramStaysExecutableAndAFailedRestartIsReported) {
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("could not be started again (Permission denied)"),
               std::string::npos);
+#ifndef _WIN32
+    // The execute permission of POSIX systems survives the replacement.
     EXPECT_EQ(std::filesystem::status(Executable()).permissions(), perms::owner_all);
+#endif
 }
 
 TEST_F(Switching, ProgramNotRunningIsNotStarted) {

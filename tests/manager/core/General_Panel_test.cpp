@@ -87,7 +87,8 @@ TEST_F(Panel, ScansArchivedVersionsAndRecoveryPoints) {
                                         "Tool|1.00|01.01.2012|", "Tool|1.01|03.03.2012|"}));
     ASSERT_EQ(slot.Points_Count, 2);
     EXPECT_EQ(Sorted({slot.Points[0].Dir, slot.Points[1].Dir}),
-              (std::vector<std::string>{"2012.05.31 14-05-09/", "2013.01.01 00-00-00/"}));
+              (std::vector<std::string>{test_support::Native("2012.05.31 14-05-09/"),
+                                        test_support::Native("2013.01.01 00-00-00/")}));
     // Both lists keep the order in which the folder lists its entries.
     std::vector<std::string> files;
     for (const auto& v : slot.Versions) {

@@ -229,7 +229,8 @@ TEST_F(Recovery, PresentFileThatCannotBeSavedIsLeftAlone) {
     const auto result = Return_To_Point(State);
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find(App + "/config.ini"), std::string::npos);
+    EXPECT_NE(result.Problems[0].find(test_support::Native(App + "/config.ini")),
+              std::string::npos);
     EXPECT_EQ(In_App("config.ini"), "present config");
     EXPECT_EQ(In_App("Tool.exe"), "saved exe");  // the other entries went on
     EXPECT_FALSE(platform::File_Exists(Data + "/Ecu.dat"));

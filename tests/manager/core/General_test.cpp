@@ -13,6 +13,7 @@
 namespace {
 
 using namespace manager;
+using test_support::Native;
 using test_support::Suite;
 
 namespace fs = std::filesystem;
@@ -67,12 +68,13 @@ TEST(Set_Program_Folders, SplitsAtTheLastSeparator) {
         std::string Program_Dir;
     };
     for (const Case& c : {
-             Case{"/srv/suite/manager", "/srv/suite/", "/srv/suite/manager/"},
-             Case{"/srv/Program Files/Suite/App", "/srv/Program Files/Suite/",
-                  "/srv/Program Files/Suite/App/"},
-             Case{"/manager", "/", "/manager/"},
-             Case{"manager", "", "manager/"},
-             Case{"", "", "/"},
+             Case{Native("/srv/suite/manager"), Native("/srv/suite/"),
+                  Native("/srv/suite/manager/")},
+             Case{Native("/srv/Program Files/Suite/App"), Native("/srv/Program Files/Suite/"),
+                  Native("/srv/Program Files/Suite/App/")},
+             Case{Native("/manager"), Native("/"), Native("/manager/")},
+             Case{"manager", "", Native("manager/")},
+             Case{"", "", Native("/")},
          }) {
         Manager_State state;
         Set_Program_Folders(state, c.Folder_Text);
@@ -107,7 +109,7 @@ struct Start_Manager_Test : ::testing::Test {
 
 TEST_F(Start_Manager_Test, WithoutInstallFileNothingIsShown) {
     Start();
-    EXPECT_EQ(State.Program_Dir, Suite_.Manager_Folder() + "/");
+    EXPECT_EQ(State.Program_Dir, Suite_.Manager_Folder() + platform::Path_Separator);
     EXPECT_EQ(State.Base_Dir, Suite_.Base());
     EXPECT_EQ(State.App_Select, 0);
     EXPECT_EQ(State.App_Count, 0);

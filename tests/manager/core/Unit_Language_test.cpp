@@ -100,7 +100,7 @@ struct Load_LNG_Settings_Test : ::testing::Test {
     }
     void Write_Settings(const std::string& text) { Temp.Write("Tool.ini", text); }
     std::string Language_File(const std::string& name) const {
-        return Temp.Path() + "/Language/" + name + ".lng";
+        return Temp / ("Language/" + name + ".lng");
     }
 
     Temp_Folder Temp;
@@ -417,7 +417,7 @@ TEST_F(Apply_MNG_Language_Test, TheLanguageOfSlotOnePutsItsTextsAndFontOnTheWind
     Write_Language("Russian", All_Russian_Texts);
     const MNG_Window_Texts texts = Apply(English_UK);
 
-    EXPECT_EQ(State.LNG_Data.File, Temp.Path() + "/Tool//Language/Russian.lng");
+    EXPECT_EQ(State.LNG_Data.File, Temp / "Tool//Language/Russian.lng");
     EXPECT_EQ(texts.Caption, "Menedzher");
     EXPECT_EQ(State.MNG_Title, "Menedzher");
     EXPECT_EQ(texts.GroupBox_Application, "Prilozhenie");

@@ -8,6 +8,7 @@
 
 #include "manager/core/Manager_State.h"
 #include "manager/core/Process_Service.h"
+#include "platform/Files.h"
 #include "tests/support/Temp_Folder.h"
 
 namespace test_support {
@@ -61,14 +62,14 @@ class Suite {
   public:
     Suite() { std::filesystem::create_directory(Folder / "Manager"); }
 
-    std::string Base() const { return Folder.Path() + "/"; }
+    std::string Base() const { return Folder.Path() + platform::Path_Separator; }
     std::string Manager_Folder() const { return Folder / "Manager"; }
     std::string App_Folder(const std::string& name) const { return Folder / name; }
 
     // An application folder with Name/Name.exe holding the given bytes.
     std::string Add_Application(const std::string& name, const std::string& bytes = "exe") const {
         std::filesystem::create_directories(Folder / name);
-        return Folder.Write(name + "/" + name + ".exe", bytes);
+        return Folder.Write(name + platform::Path_Separator + name + ".exe", bytes);
     }
 
     void Write_Install(const std::string& text) const { Folder.Write("Install.ini", text); }
