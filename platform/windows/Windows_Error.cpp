@@ -2,9 +2,32 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 namespace platform {
 
 std::string Windows_Reason(unsigned long code) {
+    // The everyday failures read as on every other system, in the C library's words.
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return System_Reason(ENOENT);
+        case ERROR_ACCESS_DENIED:
+            return System_Reason(EACCES);
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return System_Reason(ENOSPC);
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return System_Reason(EEXIST);
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return System_Reason(ENOMEM);
+        case ERROR_BAD_EXE_FORMAT:
+            return System_Reason(ENOEXEC);
+        default:
+            break;
+    }
     char* buffer = nullptr;
     const DWORD length = ::FormatMessageA(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

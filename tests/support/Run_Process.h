@@ -180,6 +180,18 @@ inline Process_Result Run_Process(const std::string& program,
 #endif
     result.Out = Read_Bytes(out_path);
     result.Err = Read_Bytes(err_path);
+#ifdef _WIN32
+    // Standard output and error are text there: every line ends in CR LF.
+    for (std::string* text : {&result.Out, &result.Err}) {
+        std::string lines;
+        for (std::size_t i = 0; i < text->size(); ++i) {
+            if (!((*text)[i] == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n')) {
+                lines += (*text)[i];
+            }
+        }
+        *text = std::move(lines);
+    }
+#endif
     return result;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Locale.h"
 #include "tests/support/Run_Process.h"
 #include "tests/support/Temp_Folder.h"
 
@@ -79,6 +80,8 @@ TEST(Tarvex_Cli, ReproducesTheExampleWithChosenSeparators) {
     EXPECT_EQ(Read_Bytes(work / "trip.csv"), Example_Table);
 }
 
+#ifndef _WIN32
+// Here each run's locale variables decide; Windows asks the system (see Tarvex_Sample).
 TEST(Tarvex_Cli, SeparatorsFollowTheLocaleByDefault) {
     struct Case {
         const char* Locale;
@@ -104,6 +107,7 @@ TEST(Tarvex_Cli, SeparatorsFollowTheLocaleByDefault) {
         EXPECT_EQ(table.substr(at, table.find("\r\n", at) + 2 - at), c.First_Row) << c.Locale;
     }
 }
+#endif
 
 TEST(Tarvex_Cli, ConvertsSeveralRecordingsFromAnyFolderAndReportsEachFailure) {
     Temp_Folder work;
@@ -119,8 +123,9 @@ TEST(Tarvex_Cli, ConvertsSeveralRecordingsFromAnyFolderAndReportsEachFailure) {
     EXPECT_EQ(run.Exit_Status, 1);
     EXPECT_EQ(Read_Bytes(work / "rec/a.csv"), Example_Table);
     EXPECT_EQ(Read_Bytes(elsewhere / "b.csv"), Example_Table);
-    EXPECT_EQ(run.Out, "rec/a.osc -> " + (work / "rec/a.csv") + "\n" + (elsewhere / "b.osc") +
-                           " -> " + (elsewhere / "b.csv") + "\n");
+    // On Windows the "/" given is shown as the "\\" the program takes it for.
+    EXPECT_EQ(run.Out, test_support::Native("rec/a.osc") + " -> " + (work / "rec/a.csv") + "\n" +
+                           (elsewhere / "b.osc") + " -> " + (elsewhere / "b.csv") + "\n");
     EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "missing.osc") +
                            ": cannot open the recording: No such file or directory\n"
                            "tarvex-cli: " +
@@ -180,7 +185,7 @@ TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
             c.Table_Read_Only
                 ? "tarvex-cli: File is already open. To make the conversion necessary "
                   "to close the file \"trip.csv\"\n"
-                : "tarvex-cli: " + work.Path() + c.Error + "\n";
+                : "tarvex-cli: " + work.Path() + test_support::Native(c.Error) + "\n";
         EXPECT_EQ(run.Err, expected) << c.What;
         if (c.Table_Read_Only) {
             EXPECT_EQ(Read_Bytes(work / "trip.csv"), "kept");
@@ -298,6 +303,7 @@ TEST(Tarvex_Cli, MessagesAreShownAsUTF8WithControlBytesEscaped) {
               "tarvex-cli: Файл уже открыт. Для выполнения конвертации необходимо закрыть файл "
               "\"trip.csv\"\n");
 
+    test_support::Set_Read_Only(work / "trip.csv", false);
     std::filesystem::remove(work / "trip.csv");
     work.Write("trip.osc", std::string("\x1b[2", 3) + std::string(45, ' ') + "\r\n" +
                                std::string(46, '\0') + Two_Frames);
@@ -356,6 +362,22 @@ TEST(Tarvex_Cli, LanguageFileGivesCaptions) {
     EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "Klingon.lng") +
                            ": no such language file, built-in English texts used\n");
     EXPECT_EQ(Read_Bytes(work / "trip.csv").substr(0, 20), "R.P.M.,r;Vaporize;\r\n");
+}
+
+// The bundled sample gives the same bytes on every system: the table of the system's language
+// (a Russian system separates cells with ";" and decimals with ","). Run once more in an English
+// and a Russian locale by CTest; the locale is inherited, not set here.
+TEST(Tarvex_Sample, TableOfTheSystemLanguageIsTheSameOnEverySystem) {
+    Temp_Folder work;
+    std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", work / "KV_ECU.cfg");
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc", work / "sample.osc");
+    const auto run =
+        test_support::Run_Process(TARVEX_CLI, {"convert", "-n", "sample.osc"}, work.Path());
+    ASSERT_EQ(run.Exit_Status, 0) << run.Err;
+    const bool russian = platform::Get_System_Language().Id == 0x0419;
+    const std::string golden =
+        std::string(GOLDEN_FOLDER) + (russian ? "/sample-russian.csv" : "/sample-english.csv");
+    EXPECT_TRUE(Read_Bytes(work / "sample.csv") == Read_Bytes(golden)) << "differs from " << golden;
 }
 
 #ifndef _WIN32
