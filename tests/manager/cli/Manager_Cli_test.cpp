@@ -30,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::Native;
 using test_support::Process_Result;
 using test_support::Read_Bytes;
 using test_support::Suite;
@@ -233,7 +234,7 @@ class Own_Program {
 std::map<std::string, std::string> Tree(const std::string& folder) {
     std::map<std::string, std::string> tree;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string path = fs::relative(entry.path(), folder).string();
+        const std::string path = fs::relative(entry.path(), folder).generic_string();
         if (entry.is_directory()) {
             tree[path] = "<folder>";
             continue;
@@ -320,7 +321,7 @@ TEST(Manager_Cli, HelpAndVersion) {
     EXPECT_EQ(Manager_Cli({"--folder", "x", "-h"}, work.Path()).Out, help.Out);
     const auto version = Manager_Cli({"--version"}, work.Path());
     EXPECT_EQ(version.Exit_Status, 0);
-    EXPECT_EQ(version.Out, "manager-cli 1.05\n");
+    EXPECT_EQ(version.Out, Native("manager-cli 1.05\n"));
 }
 
 TEST(Manager_Cli, UsageErrorsExitWithTwoAndTouchNothing) {
@@ -353,7 +354,8 @@ TEST(Manager_Cli, UsageErrorsExitWithTwoAndTouchNothing) {
         const auto run = app.Cli(c.Arguments);
         const std::string shown = ::testing::PrintToString(c.Arguments);
         EXPECT_EQ(run.Exit_Status, 2) << shown;
-        EXPECT_EQ(run.Err, "manager-cli: " + c.Error + "\nTry 'manager-cli --help'.\n") << shown;
+        EXPECT_EQ(run.Err, Native("manager-cli: " + c.Error + "\nTry 'manager-cli --help'.\n"))
+            << shown;
         EXPECT_EQ(run.Out, "") << shown;
     }
     EXPECT_FALSE(fs::exists(app.App + "/History"));
@@ -418,7 +420,7 @@ TEST(Manager_Cli, StatusListsEveryOpenedSlot) {
         const std::string shown = ::testing::PrintToString(way.Arguments);
         EXPECT_EQ(run.Exit_Status, 0) << shown << run.Err;
         EXPECT_EQ(run.Err, "") << shown;
-        EXPECT_EQ(sorted_runs(run.Out), Lines_Of(expected)) << shown;
+        EXPECT_EQ(sorted_runs(run.Out), Lines_Of(Native(expected))) << shown;
     }
     EXPECT_EQ(Read_Bytes(base + "/Tool/History/Application/Application.ini"),
               Application_Ini("Tool", "1.04", "01.05.2012"));
@@ -464,7 +466,7 @@ TEST(Manager_Cli, RefusesWhenTheSlotHoldsNoApplication) {
         }
         EXPECT_EQ(run.Exit_Status, 1) << c.What;
         EXPECT_EQ(run.Out, "") << c.What;
-        EXPECT_EQ(run.Err, "manager-cli: " + error + "\n") << c.What;
+        EXPECT_EQ(run.Err, Native("manager-cli: " + error + "\n")) << c.What;
     }
 }
 
@@ -472,18 +474,19 @@ TEST(Manager_Cli, RunStartsTheApplicationOnlyOnce) {
     One_App app;
     const auto first = app.Cli({"run", "1"});
     EXPECT_EQ(first.Exit_Status, 0) << first.Err;
-    EXPECT_EQ(first.Out, app.Who() + ": started " + app.Executable() + "\n");
+    EXPECT_EQ(first.Out, Native(app.Who() + ": started " + app.Executable() + "\n"));
     ASSERT_EQ(Wait_For_Starts(app.App, 1),
               std::vector<std::string>{std::to_string(Stand_In().size())});
 
     const auto again = app.Cli({"run", "1"});
     EXPECT_EQ(again.Exit_Status, 0) << again.Err;
-    EXPECT_EQ(again.Out, app.Who() + ": already running\n");
+    EXPECT_EQ(again.Out, Native(app.Who() + ": already running\n"));
     EXPECT_EQ(again.Err, "");
     EXPECT_EQ(Programs_Under(app.App).size(), 1u);
     EXPECT_EQ(Started_Log(app.App).size(), 1u);
 }
 
+#ifndef _WIN32
 // x=$(manager-cli run 1) must not wait for the started program: it gets /dev/null for its
 // standard streams, no other descriptor of the manager, and a session of its own.
 TEST(Manager_Cli, StartedProgramHoldsNoneOfTheCallersPipes) {
@@ -493,11 +496,12 @@ TEST(Manager_Cli, StartedProgramHoldsNoneOfTheCallersPipes) {
         {"20", "/bin/sh", "-c", "x=$(\"$0\" run 1) && echo \"$x\"", MANAGER_CLI},
         app.suite.Manager_Folder(), {{"LC_ALL", "C"}});
     EXPECT_EQ(run.Exit_Status, 0) << "124 means the caller waited for the program";
-    EXPECT_EQ(run.Out, app.Who() + ": started " + app.Executable() + "\n");
+    EXPECT_EQ(run.Out, Native(app.Who() + ": started " + app.Executable() + "\n"));
     ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
     EXPECT_EQ(Read_Bytes(app.App + "/inherited.log"),
               "session leader: yes\nfd 0: /dev/null\nfd 1: /dev/null\nfd 2: /dev/null\n");
 }
+#endif
 
 // A relative "Dir" in Install.ini is taken from the manager's folder, wherever the shell is.
 TEST(Manager_Cli, RelativeInstallFolderFollowsTheManagersFolder) {
@@ -518,8 +522,9 @@ TEST(Manager_Cli, SlotsWhoseNameLeavesTheSuiteAreReported) {
                         "[APP_2]\r\nDir=" + suite.Manager_Folder() + "\r\nName=..\r\n");
     const auto run = Manager_Cli({"status"}, suite.Manager_Folder());
     EXPECT_EQ(run.Exit_Status, 1);
-    EXPECT_EQ(run.Err, "manager-cli: slot 2 (..): " + suite.Base() + "Install.ini [APP_2]: " +
-                           "\"Name\" is not a bare file name; not installed\n");
+    EXPECT_EQ(run.Err,
+              Native("manager-cli: slot 2 (..): " + suite.Base() + "Install.ini [APP_2]: " +
+                     "\"Name\" is not a bare file name; not installed\n"));
     EXPECT_EQ(Lines_Of(run.Out).at(0), "slot 1: Tool");
     EXPECT_FALSE(fs::exists(suite.Folder / "History"));
 }
@@ -541,9 +546,10 @@ TEST(Manager_Cli, SetVersionSwapsTheRunningProgramAndStartsItAgain) {
     const auto run = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
     EXPECT_EQ(run.Exit_Status, 0) << run.Err;
     // The installed 1.04 had no archived copy: it is kept, so the switch can be undone.
-    EXPECT_EQ(run.Out, app.Who() + ": the installed version 1.04 of 01.05.2012 had no archived " +
-                           "copy; archived as " + app.Archive("1.04", "01.05.2012") + "\n" +
-                           app.Who() + ": installed version 1.05 of 01.06.2012\n");
+    EXPECT_EQ(run.Out,
+              Native(app.Who() + ": the installed version 1.04 of 01.05.2012 had no archived " +
+                     "copy; archived as " + app.Archive("1.04", "01.05.2012") + "\n" + app.Who() +
+                     ": installed version 1.05 of 01.06.2012\n"));
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(Read_Bytes(app.Executable()), archived);
     EXPECT_EQ(Read_Bytes(app.Archive("1.05", "01.06.2012")), archived);
@@ -605,7 +611,7 @@ TEST(Manager_Cli, SetVersionRefusalsChangeNothing) {
         const auto run = app.Cli({"set-version", "1", c.Ver, c.Date});
         EXPECT_EQ(run.Exit_Status, 1) << c.Ver << " " << c.Date;
         EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, "manager-cli: " + app.Who() + c.Error + "\n");
+        EXPECT_EQ(run.Err, Native("manager-cli: " + app.Who() + c.Error + "\n"));
         EXPECT_EQ(Tree(app.suite.Folder.Path()), before) << c.Ver << " " << c.Date;
         EXPECT_EQ(Programs_Under(app.App), program) << "the application keeps running";
     }
@@ -624,10 +630,10 @@ TEST(Manager_Cli, SetVersionThatCannotStopEveryCopyLeavesTheApplicationRunning) 
 
     const auto run = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
     EXPECT_EQ(run.Exit_Status, 1);
-    EXPECT_EQ(run.Err, "manager-cli: " + app.Who() + ": " + app.Executable() +
-                           ": another program named " + app.Name +
-                           " still runs; nothing was changed, the ended program was started "
-                           "again\n");
+    EXPECT_EQ(run.Err, Native("manager-cli: " + app.Who() + ": " + app.Executable() +
+                              ": another program named " + app.Name +
+                              " still runs; nothing was changed, the ended program was started "
+                              "again\n"));
     EXPECT_EQ(Read_Bytes(app.Executable()), Stand_In());
     EXPECT_EQ(Wait_For_Starts(app.App, 2).size(), 2u) << "the application was left stopped";
     EXPECT_EQ(Programs_Under(app.App).size(), 1u);
@@ -646,9 +652,9 @@ TEST(Manager_Cli, PointListsItsFiles) {
     Write_File(app.Point(good) + "/Recovery.ini",
                Count_Line(3) + File_Entry(1, app.App, app.Name + ".exe", "01.03.2012", "1.03") +
                    File_Entry(2, data, "a.ini", "05.05.2012") + File_Entry(3, data, "b.ini"));
-    Write_File(app.Point("odd") + "/Recovery.ini", Count_Line(2) +
-                                                       File_Entry(1, data, "a.ini", "", "1.00") +
-                                                       File_Entry(2, data, "../Install.ini"));
+    Write_File(app.Point("odd") + "/Recovery.ini",
+               Count_Line(2) + File_Entry(1, data, "a.ini", "", "1.00") +
+                   File_Entry(2, data, Native("../Install.ini")));
     fs::create_directories(app.Point("no list"));
     const Case cases[] = {
         {good, 0,
@@ -657,16 +663,17 @@ TEST(Manager_Cli, PointListsItsFiles) {
                     "b.ini\n",
          ""},
         {"odd", 1, "a.ini Version : 1.00\n",
-         ": " + app.Point("odd") +
-             "/Recovery.ini: entry File_2 names \"../Install.ini\", not a bare file name; skipped"},
+         ": " + app.Point("odd") + "/Recovery.ini: entry File_2 names \"" +
+             Native("../Install.ini") + "\", not a bare file name; skipped"},
         {"nope", 1, "", ": no recovery point \"nope\""},
         {"no list", 1, "", ": no recovery point \"no list\""},
     };
     for (const auto& c : cases) {
         const auto run = app.Cli({"point", "1", c.Point});
         EXPECT_EQ(run.Exit_Status, c.Exit_Status) << c.Point;
-        EXPECT_EQ(run.Out, c.Out) << c.Point;
-        EXPECT_EQ(run.Err, c.Error.empty() ? "" : "manager-cli: " + app.Who() + c.Error + "\n")
+        EXPECT_EQ(run.Out, Native(c.Out)) << c.Point;
+        EXPECT_EQ(run.Err,
+                  Native(c.Error.empty() ? "" : "manager-cli: " + app.Who() + c.Error + "\n"))
             << c.Point;
     }
 }
@@ -757,7 +764,7 @@ TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
                                  "\"; the present files are saved in point \"";
         ASSERT_EQ(run.Out.rfind(said, 0), 0u) << run.Out;
         const std::string stamp = run.Out.substr(said.size(), 19);
-        EXPECT_EQ(run.Out, said + stamp + "\"\n");
+        EXPECT_EQ(run.Out, Native(said + stamp + "\"\n"));
         EXPECT_LE(earliest, stamp);
         EXPECT_GE(latest, stamp);
 
@@ -808,8 +815,8 @@ TEST(Manager_Cli, ReturnRefusalsChangeNothing) {
         {{"return", "1", s.Then, "z.ini"}, ": point \"" + s.Then + "\" holds no file \"z.ini\""},
         {{"return", "1", s.Then, "a.ini", "z.ini"},
          ": point \"" + s.Then + "\" holds no file \"z.ini\""},
-        {{"return", "1", s.Then, "a.ini", s.Data + "/b.ini"},
-         ": point \"" + s.Then + "\" holds no file \"" + s.Data + "/b.ini\""},
+        {{"return", "1", s.Then, "a.ini", Native(s.Data + "/b.ini")},
+         ": point \"" + s.Then + "\" holds no file \"" + Native(s.Data + "/b.ini") + "\""},
         {{"return", "1", "nope"}, ": no recovery point \"nope\""},
         {{"return", "1", "Empty"}, ": point \"Empty\" lists no file to return"},
     };
@@ -819,7 +826,7 @@ TEST(Manager_Cli, ReturnRefusalsChangeNothing) {
         const auto run = s.Cli(c.Arguments);
         EXPECT_EQ(run.Exit_Status, 1) << shown;
         EXPECT_EQ(run.Out, "") << shown;
-        EXPECT_EQ(run.Err, "manager-cli: " + s.Who() + c.Error + "\n") << shown;
+        EXPECT_EQ(run.Err, Native("manager-cli: " + s.Who() + c.Error + "\n")) << shown;
         EXPECT_EQ(Tree(s.suite.Folder.Path()), before) << shown;
     }
 }

@@ -84,7 +84,7 @@ int main() {
 #ifndef _WIN32
     Note_Inheritance();
 #endif
-    if (std::FILE* log = std::fopen("started.log", "a")) {
+    if (std::FILE* log = std::fopen("started.log", "ab")) {
         std::fprintf(log, "%lld\n", Own_Size());
         std::fclose(log);
     }
