@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/FindUnit.h"
@@ -18,6 +19,8 @@ struct Converter_State {
     Language_State Language;
     char Field_Separator = ' ';    // written after every table cell
     char Decimal_Separator = '.';  // of the fixed-point cells
+    // Rows of one workbook sheet, its title rows included; longer recordings go on to more sheets.
+    std::int64_t Workbook_Sheet_Rows = 1048576;
     common::Keyed_Store Keyed_Store;
     common::Path_Split Path_Split;
 };

@@ -365,9 +365,21 @@ void Replacement_File::Write(std::string_view bytes) {
     }
 }
 
+const std::string& Replacement_File::Hand_Over_Temporary() {
+    if (Fd_ >= 0) {
+        ::close(Fd_);
+        Fd_ = -1;
+    }
+    return Temporary_;
+}
+
 void Replacement_File::Commit() {
-    const int fd = Fd_;
+    // A handed-over file is opened again only to flush it.
+    const int fd = Fd_ >= 0 ? Fd_ : ::open(Temporary_.c_str(), O_RDONLY | O_CLOEXEC);
     Fd_ = -1;
+    if (fd < 0) {
+        throw Make_File_Error(Path_, errno);
+    }
     if (::fsync(fd) != 0) {
         const int error_number = errno;
         ::close(fd);
