@@ -295,7 +295,9 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
     std::vector<Workbook_Column> columns;
     std::vector<std::vector<std::string>> titles(4);
     if (numbered) {
-        const std::string last_row = std::to_string(std::max<std::int64_t>(sample_count, 1));
+        const auto n = static_cast<std::int64_t>(State_.Config_Records.size());
+        const std::string last_row =
+            std::to_string(std::max<std::int64_t>((sample_count + n - 1) / n, 1));
         columns.push_back({0, static_cast<double>(std::max<std::size_t>(last_row.size(), 4) + 1)});
         for (auto& row : titles) {
             row.emplace_back();

@@ -9,6 +9,11 @@
 #include "platform/Files.h"
 
 namespace converter {
+namespace {
+
+constexpr double Max_Column_Width = 255.0;  // characters, the most a spreadsheet takes
+
+}  // namespace
 
 bool Workbook_Supported() {
     return true;
@@ -66,7 +71,8 @@ struct Workbook_Writer::Book {
         for (std::size_t i = 0; i < Columns.size(); ++i) {
             const auto column = static_cast<lxw_col_t>(i);
             // Only the number cells carry a format: the title cells above them stay plain.
-            Check(worksheet_set_column(Sheet, column, column, Columns[i].Width, nullptr));
+            Check(worksheet_set_column(Sheet, column, column,
+                                       std::min(Columns[i].Width, Max_Column_Width), nullptr));
         }
         for (const auto& row : Titles) {
             for (std::size_t i = 0; i < row.size(); ++i) {
