@@ -1,4 +1,4 @@
-// convert_bench: measures the conversion of a large recording into its table.
+// convert_bench: measures the conversion of a large recording into its table and its workbook.
 //
 //   convert_bench [--size-mb N] [--runs N] [--folder DIR]
 //
@@ -10,11 +10,14 @@
 // that does nothing and N times with one that formats the percentage and writes it to
 // /dev/null on every call, taking turns. Each conversion runs in a forked process that does
 // nothing else, so the peak memory it reports (ru_maxrss) is the conversion's own. The figures
-// come from the fastest run of each kind; the folder is removed at the end.
+// come from the fastest run of each kind. Then the recording is converted N times into a
+// workbook (.xlsx, no-op outlet), which goes on to further sheets past 1,048,576 rows. The
+// folder is removed at the end.
 //
 // Targets: at least 50 million active values a second, under 32 MB peak memory, and under 1 %
 // of the conversion's time inside the printing outlet (the difference of the best runs is
-// printed beside it, with the spread of the runs that it has to be read against).
+// printed beside it, with the spread of the runs that it has to be read against). The workbook
+// has the same memory target; its speed is reported, with no target.
 //
 // MB are 10^6 bytes throughout, memory included. The recording is read from the page cache; the
 // finished table is flushed to the disk before it replaces the old one, as a user sees it.
@@ -53,6 +56,7 @@
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
+#include "converter/core/Workbook_Writer.h"
 
 namespace {
 
@@ -80,6 +84,7 @@ const char* const Folder_Variable = "CONVERT_BENCH_FOLDER";
 const char* const Config_Name = "KV_ECU.cfg";
 const char* const Recording_Name = "bench.osc";
 const char* const Table_Name = "bench.csv";
+const char* const Workbook_Name = "bench.xlsx";
 
 class Bench_Error : public std::runtime_error {
   public:
@@ -461,8 +466,10 @@ void Keep_Message(Run_Report& report, std::string_view text) {
     report.Message[length] = '\0';
 }
 
-void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind, Run_Report& report) {
+void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind,
+                             converter::Table_Type format, Run_Report& report) {
     converter::Converter_State state = converter::Make_Converter_State(folder, "convert_bench");
+    state.Settings.Table_Format = format;
     state.Settings.Language = "English";
     state.Settings.File_OSC_Name = Recording_Name;
     state.Settings.Line_Number = true;
@@ -506,14 +513,15 @@ void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind, Run_Re
     }
 }
 
-[[noreturn]] void Conversion_Child(const std::string& folder, Outlet_Kind kind, int pipe_end) {
+[[noreturn]] void Conversion_Child(const std::string& folder, Outlet_Kind kind,
+                                   converter::Table_Type format, int pipe_end) {
     Default_Stop_Signals();
     Run_Report report;
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     report.Start_Rss_KiB = usage.ru_maxrss;
     try {
-        Convert_In_This_Process(folder, kind, report);
+        Convert_In_This_Process(folder, kind, format, report);
     } catch (const std::exception& error) {
         report.Converted = false;
         Keep_Message(report, error.what());
@@ -527,7 +535,8 @@ void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind, Run_Re
     ::_exit(sent ? 0 : 1);
 }
 
-Run_Report Run_Conversion(const std::string& folder, Outlet_Kind kind) {
+Run_Report Run_Conversion(const std::string& folder, Outlet_Kind kind,
+                          converter::Table_Type format = converter::Table_Type::Csv) {
     int ends[2];
     if (::pipe(ends) != 0) {
         throw Bench_Error("pipe: " + Reason(errno));
@@ -542,7 +551,7 @@ Run_Report Run_Conversion(const std::string& folder, Outlet_Kind kind) {
     }
     if (child == 0) {
         ::close(ends[0]);
-        Conversion_Child(folder, kind, ends[1]);
+        Conversion_Child(folder, kind, format, ends[1]);
     }
     ::close(ends[1]);
     Run_Report report;
@@ -751,11 +760,57 @@ int Run_Bench(const Options& options) {
         Verdict(cheap_progress), inside_percent, difference_percent, spread_percent,
         Target_Progress_Percent);
 
+    // The workbook: the same recording, the same rows, numbers with their formats.
+    bool workbook_small = true;
+    if (converter::Workbook_Supported()) {
+        const std::string workbook_path = folder / Workbook_Name;
+        std::vector<Run_Report> workbook_runs;
+        std::int64_t workbook_bytes = -1;
+        for (std::int64_t run = 1; run <= options.Runs; ++run) {
+            Remove_File(workbook_path);
+            ::sync();
+            workbook_runs.push_back(
+                Run_Conversion(folder.Path(), Outlet_Kind::Quiet, converter::Table_Type::Xlsx));
+            const Run_Report& report = workbook_runs.back();
+            workbook_bytes = Size_Of(workbook_path);
+            if (workbook_bytes <= 0) {
+                throw Bench_Error("the workbook was not written");
+            }
+            std::printf(
+                "xlsx run %lld:          %7.3f s wall, CPU %.3f s user + %.3f s system, peak "
+                "%5.1f MB\n",
+                static_cast<long long>(run), report.Wall_Seconds, report.User_Seconds,
+                report.System_Seconds, MB_Of_KiB(report.Peak_Rss_KiB));
+        }
+        Remove_File(workbook_path);
+        const Run_Report& best_workbook =
+            *std::min_element(workbook_runs.begin(), workbook_runs.end(), faster);
+        long workbook_peak_kib = 0;
+        for (const Run_Report& report : workbook_runs) {
+            workbook_peak_kib = std::max(workbook_peak_kib, report.Peak_Rss_KiB);
+        }
+        const double workbook_peak = static_cast<double>(workbook_peak_kib) * 1024.0;
+        const std::int64_t rows_per_sheet = converter::Workbook_Writer::Max_Sheet_Rows - 4;
+        workbook_small = workbook_peak < Target_Peak_Bytes;
+        std::printf("\n");
+        std::printf("workbook:        %.2f MB, %lld sheets\n", MB(workbook_bytes),
+                    static_cast<long long>((frames + 3 + rows_per_sheet - 1) / rows_per_sheet));
+        std::printf("xlsx seconds:    %.3f (best of %lld; CPU %.3f s user + %.3f s system)\n",
+                    best_workbook.Wall_Seconds, static_cast<long long>(options.Runs),
+                    best_workbook.User_Seconds, best_workbook.System_Seconds);
+        std::printf("xlsx values/s:   %.1f million (no target)\n",
+                    static_cast<double>(values) / best_workbook.Wall_Seconds / Mega);
+        std::printf("%s xlsx peak memory: %.1f MB, target under %.0f MB\n", Verdict(workbook_small),
+                    workbook_peak / Mega, Target_Peak_Bytes / Mega);
+    } else {
+        std::printf("xlsx:            not measured, this build writes no .xlsx workbooks\n");
+    }
+
     const std::string removed = folder.Path();
     if (folder.Remove()) {
         std::printf("removed %s\n", removed.c_str());
     }
-    return fast && small && cheap_progress ? 0 : 1;
+    return fast && small && cheap_progress && workbook_small ? 0 : 1;
 }
 
 }  // namespace

@@ -85,6 +85,11 @@ class Replacement_File {
 
     // Throws File_Error naming the file (a full disk, the file size limit).
     void Write(std::string_view bytes);
+    // For a writer that opens files by name (a library): closes this object's own handle on
+    // the temporary file and gives its path. That writer rewrites the file at the path
+    // (truncating it, never removing or renaming it) and closes it before Commit; Write is no
+    // longer called. The destructor still removes the file unless it was committed.
+    const std::string& Hand_Over_Temporary();
     // Flushes to the disk and renames over the file; throws File_Error naming the file.
     void Commit();
 

@@ -5,7 +5,7 @@ set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 install_missing_packages() {
-    local wanted=(cmake ninja-build g++ libgtest-dev qt6-base-dev fonts-dejavu-core)
+    local wanted=(cmake ninja-build g++ libgtest-dev qt6-base-dev fonts-dejavu-core libxlsxwriter-dev unzip)
     local missing=()
     for package in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

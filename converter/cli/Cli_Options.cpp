@@ -2,16 +2,19 @@
 
 #include <string_view>
 
+#include "converter/core/Tarvel.h"
 #include "platform/Files.h"
 
 namespace converter::cli {
 
 const char* const Usage_Text =
     "Usage: tarvex-cli convert [options] RECORDING...\n"
-    "Converts ECU oscilloscope recordings (.osc) into tables (.csv) written beside them.\n"
+    "Converts ECU oscilloscope recordings (.osc) into tables (.csv) or workbooks (.xlsx) written\n"
+    "beside them.\n"
     "\n"
     "  -c, --config FILE      the parameter configuration; default: KV_ECU.cfg in the working "
     "folder\n"
+    "  -f, --format FORMAT    csv (a text table, the default) or xlsx (a workbook)\n"
     "  -n, --line-numbers     number the rows (default off)\n"
     "  -s, --separator CHAR   the cell separator; default: the system rule (\";\" or a blank)\n"
     "  -d, --decimal CHAR     the decimal separator; default: the user's locale\n"
@@ -75,7 +78,7 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
                 inline_value = std::string(argument.substr(equals + 1));
             }
         } else if (argument.size() > 2 &&
-                   std::string_view("csdl").find(argument[1]) != std::string_view::npos) {
+                   std::string_view("csdlf").find(argument[1]) != std::string_view::npos) {
             // "-s;" and "-cFILE" carry their value too.
             name = argument.substr(0, 2);
             inline_value = std::string(argument.substr(2));
@@ -121,6 +124,16 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
             } else {
                 options.Language = *text;
             }
+        } else if (name == "-f" || name == "--format") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                return Usage_Error("option " + std::string(name) + " needs a value");
+            }
+            const auto format = Table_Format_Of(*text);
+            if (!format) {
+                return Usage_Error("unknown format '" + *text + "' (csv or xlsx)");
+            }
+            options.Format = *format;
         } else if (name == "-s" || name == "--separator") {
             if (auto error = character(options.Separator)) {
                 return *error;

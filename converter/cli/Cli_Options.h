@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "converter/core/Settings_Class.h"
+
 namespace converter::cli {
 
 struct Cli_Options {
@@ -13,6 +15,7 @@ struct Cli_Options {
     std::optional<char> Decimal;    // default: the user's locale
     std::string Language = "English";
     bool Open = false;
+    Table_Type Format = Table_Type::Csv;
     std::vector<std::string> Recordings;
 };
 

@@ -28,6 +28,7 @@ Converter_State Make_State(const cli::Cli_Options& options) {
     state.Settings.Language = options.Language;
     state.Settings.Line_Number = options.Line_Numbers;
     state.Settings.Launch_Excel = options.Open;
+    state.Settings.Table_Format = options.Format;
     if (options.Separator) {
         state.Field_Separator = *options.Separator;
     }

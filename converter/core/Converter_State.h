@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/FindUnit.h"
 #include "converter/core/Config_Record.h"
 #include "converter/core/Language_State.h"
 #include "converter/core/Settings_Class.h"
+#include "converter/core/Workbook_Writer.h"
 
 namespace converter {
 
@@ -18,6 +20,8 @@ struct Converter_State {
     Language_State Language;
     char Field_Separator = ' ';    // written after every table cell
     char Decimal_Separator = '.';  // of the fixed-point cells
+    // Rows of one workbook sheet, its title rows included; longer recordings go on to more sheets.
+    std::int64_t Workbook_Sheet_Rows = Workbook_Writer::Max_Sheet_Rows;
     common::Keyed_Store Keyed_Store;
     common::Path_Split Path_Split;
 };

@@ -51,37 +51,52 @@ bool Read_Header_Text(std::FILE* recording, std::int64_t limit, std::string& tex
     return true;
 }
 
-Header_Block Build_Header_Block(const std::string& header_text, const Cap_Widths& widths,
-                                char separator) {
+Header_Cells Build_Header_Cells(const std::string& header_text, const Cap_Widths& widths) {
     std::string_view rest = header_text;
     auto take = [&rest](std::int32_t width) {
         const std::string_view field = rest.substr(0, static_cast<std::size_t>(width));
         rest.remove_prefix(field.size());
-        return field;
+        return std::string(field);
     };
-    const std::string S(1, separator);
 
-    Header_Block block;
-    std::string& out = block.Text;
-    out += "File data" + S;
-    const std::string_view frequency = take(widths.Frequency);
+    Header_Cells cells;
+    auto& file_row = cells.Rows.emplace_back();
+    file_row.push_back("File data");
+    const std::string frequency = take(widths.Frequency);
     const auto value = text::Text_To_Integer(frequency);
     if (!value) {
-        block.Bad_Frequency = std::string(frequency);
-        return block;
+        cells.Bad_Frequency = frequency;
+        return cells;
     }
-    if (*value < 1) {
-        out += "Frequency = Maximum" + S + S;
-    } else {
-        out += "Frequency = " + std::string(frequency) + ",sec" + S + S;
+    file_row.push_back(*value < 1 ? "Frequency = Maximum" : "Frequency = " + frequency + ",sec");
+    file_row.emplace_back();
+    file_row.push_back("Date: " + take(widths.File_Date));
+    file_row.emplace_back();
+    file_row.push_back("Time: " + take(widths.File_Time));
+    file_row.emplace_back();
+    cells.Rows.push_back(
+        {"ECU data", "Name: " + std::string(text::Trim_Text(take(widths.ECU_Name))), "",
+         "Date: " + take(widths.ECU_Date), "", "Version: " + take(widths.ECU_Version), ""});
+    return cells;
+}
+
+Header_Block Build_Header_Block(const std::string& header_text, const Cap_Widths& widths,
+                                char separator) {
+    const Header_Cells cells = Build_Header_Cells(header_text, widths);
+    Header_Block block;
+    block.Bad_Frequency = cells.Bad_Frequency;
+    for (const auto& row : cells.Rows) {
+        for (const auto& cell : row) {
+            block.Text += cell;
+            block.Text += separator;
+        }
+        if (!cells.Bad_Frequency) {
+            block.Text += "\r\n";
+        }
     }
-    out += "Date: " + std::string(take(widths.File_Date)) + S + S;
-    out += "Time: " + std::string(take(widths.File_Time)) + S + S + "\r\n";
-    out += "ECU data" + S;
-    out += "Name: " + std::string(text::Trim_Text(take(widths.ECU_Name))) + S + S;
-    out += "Date: " + std::string(take(widths.ECU_Date)) + S + S;
-    out += "Version: " + std::string(take(widths.ECU_Version)) + S + S + "\r\n";
-    out += "\r\n";
+    if (!cells.Bad_Frequency) {
+        block.Text += "\r\n";
+    }
     return block;
 }
 

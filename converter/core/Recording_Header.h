@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Profile_File.h"
 
@@ -32,6 +33,16 @@ std::optional<Cap_Widths> Read_Cap_Widths(const platform::Profile_File& configur
 // file, carriage returns left out), but never more than limit characters. The file is read
 // from its start. Gives false with errno set when it cannot be read.
 bool Read_Header_Text(std::FILE* recording, std::int64_t limit, std::string& text);
+
+struct Header_Cells {
+    // The "File data" and "ECU data" rows with their empty cells; before a bad frequency field
+    // only the cells in front of it.
+    std::vector<std::vector<std::string>> Rows;
+    std::optional<std::string> Bad_Frequency;  // the field's text when it is no whole number
+};
+
+// The cells of the header block, as bytes of the recording.
+Header_Cells Build_Header_Cells(const std::string& header_text, const Cap_Widths& widths);
 
 struct Header_Block {
     std::string Text;  // the three lines, or what stands before a bad frequency field

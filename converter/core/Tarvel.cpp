@@ -63,6 +63,10 @@ void Load_Settings(Converter_State& state) {
             *setting = store.Last_Boolean;
         }
     }
+    if (store.Find_Key("Table_Format")) {
+        settings.Table_Format =
+            Table_Format_Of(text::Trim_Text(store.Last_Value)).value_or(settings.Table_Format);
+    }
     store.Release_Keyed_Store();
 }
 
@@ -77,7 +81,27 @@ void Save_Settings(Converter_State& state) {
     store.Set_Key("Language", settings.Language, "");
     store.Set_Key("Line_Number", Bool_To_Text(settings.Line_Number), "");
     store.Set_Key("Launch_Excel", Bool_To_Text(settings.Launch_Excel), "");
+    if (settings.Table_Format != Table_Type::Csv || store.Find_Key("Table_Format")) {
+        store.Set_Key("Table_Format", Table_Format_Name(settings.Table_Format), "");
+    }
     store.Save_Keyed_File(path);
+}
+
+std::string_view Table_Format_Name(Table_Type format) {
+    return format == Table_Type::Xlsx ? "xlsx" : "csv";
+}
+
+std::optional<Table_Type> Table_Format_Of(std::string_view name) {
+    for (const Table_Type format : {Table_Type::Csv, Table_Type::Xlsx}) {
+        if (text::Same_Ignoring_Case(name, Table_Format_Name(format))) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view Table_Extension(Table_Type format) {
+    return format == Table_Type::Xlsx ? ".xlsx" : ".csv";
 }
 
 char Field_Separator_For(std::string_view system_language_name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,17 @@ std::string Settings_File_Path(const Converter_State& state);
 // only TRUE or FALSE. Throws platform::File_Error when it exists but cannot be read.
 void Load_Settings(Converter_State& state);
 
-// Writes the six settings back into the settings file, keeping its other lines. Throws
-// platform::File_Error naming the file.
+// Writes the six settings back into the settings file, keeping its other lines, and
+// Table_Format when it is not csv or the file holds it already, so a file written with the
+// default format keeps its six keys. Throws platform::File_Error naming the file.
 void Save_Settings(Converter_State& state);
+
+// "csv" or "xlsx", as the settings file and the command line name the table formats.
+std::string_view Table_Format_Name(Table_Type format);
+// The format of a name in any letter case; nothing for another text.
+std::optional<Table_Type> Table_Format_Of(std::string_view name);
+// ".csv" or ".xlsx".
+std::string_view Table_Extension(Table_Type format);
 
 // ";" when the system language is Russian, otherwise a single blank.
 char Field_Separator_For(std::string_view system_language_name);

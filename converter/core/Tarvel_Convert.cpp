@@ -14,8 +14,11 @@
 #include "converter/core/Cell_Table.h"
 #include "converter/core/Recording_Header.h"
 #include "converter/core/Table_Writer.h"
+#include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_LNG.h"
+#include "converter/core/Workbook_Writer.h"
+#include "platform/Code_Page.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
@@ -87,6 +90,22 @@ char* Write_Number_Cell(char* out, std::int64_t number, char separator) {
     return end;
 }
 
+// Above this many bytes of cells a workbook's parts may pass 4 GB and need ZIP64.
+constexpr std::int64_t Large_Workbook_Bytes = std::int64_t{3} << 30;
+constexpr std::int64_t Workbook_Bytes_Per_Sample = 48;  // a number cell's XML, about
+
+// A text of the suite's files as a workbook cell: UTF-8, and no control bytes, which XML
+// cannot hold.
+std::string Cell_Text(std::string_view bytes, std::uint16_t code_page) {
+    return text::Escape_Control(platform::Code_Page_To_UTF8(bytes, code_page));
+}
+
+std::size_t Shown_Width(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 // Steps the gauge about Progress_Steps times over the whole recording.
 class Progress_Stepper {
   public:
@@ -125,6 +144,16 @@ class Conversion {
     void Write_Data_Rows(Table_Writer& table, std::FILE* recording, const std::string& path,
                          std::int64_t first_sample, std::int64_t sample_count,
                          Progress_Stepper& progress);
+
+    void Write_Workbook(const std::string& path, std::FILE* recording,
+                        const std::string& recording_path, const std::optional<Cap_Widths>& widths,
+                        std::int64_t first_sample, std::int64_t sample_count,
+                        Progress_Stepper& progress);
+    void Write_Workbook_Rows(Workbook_Writer& book, std::FILE* recording, const std::string& path,
+                             std::int64_t first_sample, std::int64_t sample_count,
+                             Progress_Stepper& progress);
+
+    Convert_Result Open_Table(Convert_Result result) const;
 
     Convert_Result Report(Convert_Result result, const Conversion_Refused& refusal) const {
         result.Status = refusal.Status;
@@ -247,6 +276,165 @@ void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, cons
     progress.Report(row);
 }
 
+// How one entry of a frame becomes its workbook cell.
+struct Workbook_Channel {
+    bool Active = false;
+    bool As_Number = false;  // else the exact digits as text, past what a number format shows
+    int Decimals = 0;
+    double Scale = 1.0;  // 10 to the power Decimals
+    std::size_t Column = 0;
+};
+
+void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
+                                const std::string& recording_path,
+                                const std::optional<Cap_Widths>& widths, std::int64_t first_sample,
+                                std::int64_t sample_count, Progress_Stepper& progress) {
+    const bool numbered = State_.Settings.Line_Number;
+    const std::uint16_t title_code_page =
+        platform::Code_Page_Of_Charset(Language_File_Charset(State_));
+    std::vector<Workbook_Column> columns;
+    std::vector<std::vector<std::string>> titles(4);
+    if (numbered) {
+        const auto n = static_cast<std::int64_t>(State_.Config_Records.size());
+        const std::string last_row =
+            std::to_string(std::max<std::int64_t>((sample_count + n - 1) / n, 1));
+        columns.push_back({0, static_cast<double>(std::max<std::size_t>(last_row.size(), 4) + 1)});
+        for (auto& row : titles) {
+            row.emplace_back();
+        }
+    }
+    for (const auto& record : State_.Config_Records) {
+        if (!record.Active) {
+            continue;
+        }
+        std::size_t width = Fixed_Point_Text(-32768, record.Prec, '.').size();
+        for (std::size_t r = 0; r < 4; ++r) {
+            titles[r].push_back(Cell_Text(record.Title_Cells[r], title_code_page));
+            width = std::max(width, Shown_Width(titles[r].back()));
+        }
+        columns.push_back({record.Prec, static_cast<double>(width + 1)});
+    }
+    if (columns.size() > Workbook_Writer::Max_Columns) {
+        Refuse(path + ": " + std::to_string(columns.size()) +
+               " columns, more than a sheet holds (" +
+               std::to_string(Workbook_Writer::Max_Columns) + ")");
+    }
+
+    std::unique_ptr<Workbook_Writer> book;
+    try {
+        book = std::make_unique<Workbook_Writer>(
+            path, State_.Workbook_Sheet_Rows,
+            sample_count > Large_Workbook_Bytes / Workbook_Bytes_Per_Sample);
+    } catch (const platform::File_Error& error) {
+        Fail(error.Path() + ": cannot create the workbook: " + error.Reason());
+    }
+    try {
+        if (widths) {
+            std::string header;
+            if (!Read_Header_Text(recording, widths->Used_Length(), header)) {
+                Fail(recording_path +
+                     ": cannot read the recording: " + platform::System_Reason(errno));
+            }
+            const Header_Cells cells = Build_Header_Cells(header, *widths);
+            const std::uint16_t header_code_page = platform::System_Code_Page();
+            for (const auto& row : cells.Rows) {
+                std::vector<std::string> shown;
+                for (const auto& cell : row) {
+                    shown.push_back(Cell_Text(cell, header_code_page));
+                }
+                book->Header_Row(shown);
+            }
+            if (cells.Bad_Frequency) {
+                book->Close();
+                Fail(recording_path + ": the frequency field \"" +
+                     text::Escape_Control(*cells.Bad_Frequency) + "\" is not a whole number");
+            }
+            book->Header_Row({});
+        }
+        book->Start_Table(std::move(columns), std::move(titles));
+        progress.Report(1);
+        try {
+            Write_Workbook_Rows(*book, recording, recording_path, first_sample, sample_count,
+                                progress);
+        } catch (const Conversion_Refused& refusal) {
+            if (refusal.Status != Convert_Status::Cancelled) {
+                book->Close();  // keep what was written before the read error
+            }
+            throw;
+        }
+        book->Close();
+    } catch (const platform::File_Error& error) {
+        Fail(error.Path() + ": cannot write the workbook: " + error.Reason());
+    }
+}
+
+void Conversion::Write_Workbook_Rows(Workbook_Writer& book, std::FILE* recording,
+                                     const std::string& path, std::int64_t first_sample,
+                                     std::int64_t sample_count, Progress_Stepper& progress) {
+    const bool numbered = State_.Settings.Line_Number;
+    std::vector<Workbook_Channel> channels;
+    std::size_t column = numbered ? 1 : 0;
+    for (const auto& record : State_.Config_Records) {
+        Workbook_Channel channel;
+        channel.Active = record.Active;
+        channel.Decimals = record.Prec;
+        channel.As_Number = record.Prec <= Workbook_Writer::Max_Number_Decimals;
+        for (int i = 0; i < record.Prec && channel.As_Number; ++i) {
+            channel.Scale *= 10.0;
+        }
+        if (record.Active) {
+            channel.Column = column++;
+        }
+        channels.push_back(channel);
+    }
+    const std::size_t n = channels.size();
+
+    if (sample_count <= 0) {
+        Fail(path + ": the recording ends before its first sample");
+    }
+    if (!Seek_To(recording, 2 * first_sample)) {
+        Fail(path + ": cannot read the recording: " + platform::System_Reason(errno));
+    }
+    std::vector<unsigned char> bytes(
+        2 * static_cast<std::size_t>(
+                std::min<std::int64_t>(sample_count, static_cast<std::int64_t>(Samples_Per_Read))));
+    std::int64_t row = 1;
+    std::size_t entry = 0;
+    std::int64_t done = 0;
+    while (done < sample_count) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(
+            sample_count - done, static_cast<std::int64_t>(Samples_Per_Read)));
+        if (std::fread(bytes.data(), 2, wanted, recording) != wanted) {
+            const int error_number = std::ferror(recording) ? errno : EIO;
+            Fail(path + ": cannot read the recording: " + platform::System_Reason(error_number));
+        }
+        const unsigned char* sample_bytes = bytes.data();
+        for (std::size_t i = 0; i < wanted; ++i, sample_bytes += 2) {
+            if (entry == 0) {
+                book.Next_Row();
+                if (numbered) {
+                    book.Number(0, static_cast<double>(row));
+                }
+            }
+            const auto sample = static_cast<std::int16_t>(
+                static_cast<std::uint16_t>(sample_bytes[0] | (sample_bytes[1] << 8)));
+            const Workbook_Channel& channel = channels[entry];
+            if (channel.As_Number && channel.Active) {
+                book.Number(channel.Column, sample / channel.Scale);
+            } else if (channel.Active) {
+                book.Text(channel.Column, Fixed_Point_Text(sample, channel.Decimals, '.'));
+            }
+            if (++entry == n) {
+                entry = 0;
+                ++row;
+                progress.Reached(row);
+            }
+        }
+        done += static_cast<std::int64_t>(wanted);
+    }
+    progress.Report(row);
+}
+
 Convert_Result Conversion::Run() {
     Convert_Result result;
     const std::string config_path = Config_File_Path(State_);
@@ -260,6 +448,10 @@ Convert_Result Conversion::Run() {
         const std::size_t n = State_.Config_Records.size();
         if (n == 0) {
             Refuse(config_path + ": the configuration has no parameters");
+        }
+        const bool workbook = State_.Settings.Table_Format == Table_Type::Xlsx;
+        if (workbook && !Workbook_Supported()) {
+            Refuse(result.Table_Path + ": this build writes no .xlsx workbooks");
         }
         std::optional<Cap_Widths> widths;
         try {
@@ -280,7 +472,8 @@ Convert_Result Conversion::Run() {
 
         if (File_Is_Open(result.Table_Path)) {
             Refuse(Get_Text_Once_UTF8(State_, "MSG_FileIsOpen") + " \"" +
-                   common::Strip_Extension(State_.Settings.File_OSC_Name) + ".csv\"");
+                   common::Strip_Extension(State_.Settings.File_OSC_Name) +
+                   std::string(Table_Extension(State_.Settings.Table_Format)) + "\"");
         }
 
         // Creating the table must never empty the recording or the configuration.
@@ -298,6 +491,13 @@ Convert_Result Conversion::Run() {
 
         const std::int64_t first_sample = widths ? widths->Length : 0;
         const std::int64_t sample_count = recording_size / 2 - first_sample;
+        if (workbook) {
+            Progress_Stepper stepper(progress, maximum);
+            Write_Workbook(result.Table_Path, recording.get(), recording_path, widths, first_sample,
+                           sample_count, stepper);
+            progress.Hide();
+            return Open_Table(result);
+        }
         Plan_Channels(sample_count);
         std::unique_ptr<Table_Writer> table;
         try {
@@ -350,12 +550,16 @@ Convert_Result Conversion::Run() {
             Fail(error.Path() + ": cannot write the table: " + error.Reason());
         }
         progress.Hide();
+        return Open_Table(result);
     } catch (const platform::File_Error& error) {
         // A language file that exists but cannot be read, for the refusal's text.
         return Report(result, {Convert_Status::Failed, error.what()});
     } catch (const Conversion_Refused& refusal) {
         return Report(result, refusal);
     }
+}
+
+Convert_Result Conversion::Open_Table(Convert_Result result) const {
     if (State_.Settings.Launch_Excel) {
         Outlets_.Shell.Open(result.Table_Path);
     }
@@ -370,7 +574,8 @@ std::string Recording_File_Path(const Converter_State& state) {
 
 std::string Table_File_Path(const Converter_State& state) {
     return state.Settings.File_OSC_Path + platform::Path_Separator +
-           common::Strip_Extension(state.Settings.File_OSC_Name) + ".csv";
+           common::Strip_Extension(state.Settings.File_OSC_Name) +
+           std::string(Table_Extension(state.Settings.Table_Format));
 }
 
 Convert_Result Convert_Recording(Converter_State& state, const Conversion_Outlets& outlets) {

@@ -23,14 +23,16 @@ struct Convert_Result {
 
 // Recording folder, separator, recording name.
 std::string Recording_File_Path(const Converter_State& state);
-// Recording folder, separator, recording name without extension, ".csv".
+// Recording folder, separator, recording name without extension, ".csv" or ".xlsx" by the
+// table format.
 std::string Table_File_Path(const Converter_State& state);
 
-// Converts the current recording into its table with the current configuration's records,
-// streaming: memory does not grow with the recording. The table is written beside its place
-// and put there when complete (also when a read error ends the recording early); a write error
-// or a cancel leaves the previous table whole. Refusals and failures go to the message outlet
-// as one UTF-8 text naming the file and the reason; a cancel is not reported there.
+// Converts the current recording into its table (or workbook, by the table format) with the
+// current configuration's records, streaming: memory does not grow with the recording. The table is
+// written beside its place and put there when complete (also when a read error ends the recording
+// early); a write error or a cancel leaves the previous table whole. Refusals and failures go to
+// the message outlet as one UTF-8 text naming the file and the reason; a cancel is not reported
+// there.
 Convert_Result Convert_Recording(Converter_State& state, const Conversion_Outlets& outlets);
 
 }  // namespace converter

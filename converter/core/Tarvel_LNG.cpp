@@ -15,7 +15,7 @@ namespace {
 using Text_Pair = std::pair<std::string_view, std::string_view>;
 
 // Texts are bytes of the single-byte code page: "\xB0" is the degree sign.
-constexpr std::array<Text_Pair, 60> Built_In_Texts{{
+constexpr std::array<Text_Pair, 61> Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -74,6 +74,7 @@ constexpr std::array<Text_Pair, 60> Built_In_Texts{{
     {"MSG_FileIsOpen", "File is already open. To make the conversion necessary to close the file"},
     {"Label_GEN_File_Name", "File name"},
     {"CheckBox_GEN_Line_Number", "Include line numbers"},
+    {"Label_GEN_Table_Format", "Table format"},
     {"Button_GEN_Deselect_All", "Unselect all"},
     {"Button_GEN_Select_All", "Select all"},
     {"Label_GEN_Config", "File type"},

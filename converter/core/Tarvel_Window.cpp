@@ -29,6 +29,7 @@ Main_Window_Texts Apply_Language(Converter_State& state) {
     texts.Label_GEN_File_Name = text("Label_GEN_File_Name") + " OSC";
     texts.Label_GEN_Line_Number = text("CheckBox_GEN_Line_Number");
     texts.Label_GEN_Launch_Excel = text("Launch") + " Microsoft Office Excel";
+    texts.Label_GEN_Table_Format = text("Label_GEN_Table_Format");
     texts.Button_GEN_Deselect_All = text("Button_GEN_Deselect_All");
     texts.Button_GEN_Select_All = text("Button_GEN_Select_All");
     texts.Label_GEN_Config = text("Label_GEN_Config");

@@ -26,6 +26,7 @@ struct Main_Window_Texts {
     std::string Label_GEN_File_Name;
     std::string Label_GEN_Line_Number;
     std::string Label_GEN_Launch_Excel;
+    std::string Label_GEN_Table_Format;
     std::string Button_GEN_Deselect_All;
     std::string Button_GEN_Select_All;
     std::string Label_GEN_Config;

@@ -145,6 +145,13 @@ void TForm_OSC::Build_Controls() {
         label->installEventFilter(this);
         label->setWordWrap(false);
     }
+    Label_GEN_Table_Format_ = Make<QLabel>("Label_GEN_Table_Format", Panel_GEN_);
+    ComboBox_GEN_Table_Format_ = Make<QComboBox>("ComboBox_GEN_Table_Format", Panel_GEN_);
+    // Items in the order of converter::Table_Type.
+    for (const auto format : {Table_Type::Csv, Table_Type::Xlsx}) {
+        ComboBox_GEN_Table_Format_->addItem(Shown_UTF8(std::string(Table_Extension(format))));
+    }
+    Label_GEN_Table_Format_->setBuddy(ComboBox_GEN_Table_Format_);
     CheckListBox_GEN_ = Make<QListWidget>("CheckListBox_GEN", Panel_GEN_);
     CheckListBox_GEN_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     CheckListBox_GEN_->setMinimumHeight(120);
@@ -174,6 +181,10 @@ void TForm_OSC::Build_Controls() {
         row->addWidget(label, 1);
         layout->addLayout(row);
     }
+    auto* format_row = new QHBoxLayout;
+    format_row->addWidget(Label_GEN_Table_Format_);
+    format_row->addWidget(ComboBox_GEN_Table_Format_, 1);
+    layout->addLayout(format_row);
     layout->addWidget(CheckListBox_GEN_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button_GEN_Deselect_All_);
@@ -189,6 +200,8 @@ void TForm_OSC::Build_Controls() {
             [this](bool checked) { State_.Settings.Line_Number = checked; });
     connect(CheckBox_GEN_Launch_Excel_, &QCheckBox::toggled, this,
             [this](bool checked) { State_.Settings.Launch_Excel = checked; });
+    connect(ComboBox_GEN_Table_Format_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { State_.Settings.Table_Format = static_cast<Table_Type>(index); });
     connect(CheckListBox_GEN_, &QListWidget::itemChanged, this,
             &TForm_OSC::CheckListBox_GENClickCheck);
     connect(Button_GEN_Deselect_All_, &QPushButton::clicked, this, [this] { Set_All(false); });
@@ -247,6 +260,7 @@ void TForm_OSC::FormCreate() {
     }
     CheckBox_GEN_Line_Number_->setChecked(State_.Settings.Line_Number);
     CheckBox_GEN_Launch_Excel_->setChecked(State_.Settings.Launch_Excel);
+    ComboBox_GEN_Table_Format_->setCurrentIndex(static_cast<int>(State_.Settings.Table_Format));
 
     Find_Languages(State_);
     Build_Language_Menu();
@@ -301,6 +315,7 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     Label_GEN_File_Name_->setText(shown(texts.Label_GEN_File_Name));
     Label_GEN_Line_Number_->setText(shown(texts.Label_GEN_Line_Number));
     Label_GEN_Launch_Excel_->setText(shown(texts.Label_GEN_Launch_Excel));
+    Label_GEN_Table_Format_->setText(shown(texts.Label_GEN_Table_Format));
     Button_GEN_Deselect_All_->setText(shown(texts.Button_GEN_Deselect_All));
     Button_GEN_Select_All_->setText(shown(texts.Button_GEN_Select_All));
     Label_GEN_Config_->setText(shown(texts.Label_GEN_Config));
@@ -310,7 +325,7 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     }
 
     for (QLabel* label : {Label_GEN_File_Name_, Label_GEN_Line_Number_, Label_GEN_Launch_Excel_,
-                          Label_GEN_Config_}) {
+                          Label_GEN_Table_Format_, Label_GEN_Config_}) {
         label->setAccessibleName(label->text());
     }
     for (QPushButton* button :
@@ -320,6 +335,7 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     Edit_GEN_File_Name_->setAccessibleName(Label_GEN_File_Name_->text());
     CheckBox_GEN_Line_Number_->setAccessibleName(Label_GEN_Line_Number_->text());
     CheckBox_GEN_Launch_Excel_->setAccessibleName(Label_GEN_Launch_Excel_->text());
+    ComboBox_GEN_Table_Format_->setAccessibleName(Label_GEN_Table_Format_->text());
     CheckListBox_GEN_->setAccessibleName(Menu_View_->title());
     ComboBox_GEN_Config_->setAccessibleName(Label_GEN_Config_->text());
     Gauge_GEN_->setAccessibleName(Convert_Text_);
@@ -374,8 +390,9 @@ void TForm_OSC::Update_Commands() {
     Conver_->setEnabled(idle && Tools_Convert_Enabled_);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
-             Label_GEN_Launch_Excel_, CheckListBox_GEN_, Button_GEN_Deselect_All_,
-             Button_GEN_Select_All_, ComboBox_GEN_Config_, Form_CFG_}) {
+             Label_GEN_Launch_Excel_, Label_GEN_Table_Format_, ComboBox_GEN_Table_Format_,
+             CheckListBox_GEN_, Button_GEN_Deselect_All_, Button_GEN_Select_All_,
+             ComboBox_GEN_Config_, Form_CFG_}) {
         if (widget != nullptr) {
             widget->setEnabled(idle);
         }

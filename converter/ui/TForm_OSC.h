@@ -108,6 +108,8 @@ class TForm_OSC : public QMainWindow {
     QLabel* Label_GEN_Line_Number_;
     QCheckBox* CheckBox_GEN_Launch_Excel_;
     QLabel* Label_GEN_Launch_Excel_;
+    QLabel* Label_GEN_Table_Format_;
+    QComboBox* ComboBox_GEN_Table_Format_;
     QListWidget* CheckListBox_GEN_;
     QPushButton* Button_GEN_Deselect_All_;
     QPushButton* Button_GEN_Select_All_;

@@ -369,9 +369,22 @@ void Replacement_File::Write(std::string_view bytes) {
     }
 }
 
+const std::string& Replacement_File::Hand_Over_Temporary() {
+    if (Handle_ >= 0) {
+        ::close(static_cast<int>(Handle_));
+        Handle_ = -1;
+    }
+    return Temporary_;
+}
+
 void Replacement_File::Commit() {
-    const int fd = static_cast<int>(Handle_);
+    // A handed-over file is opened again only to flush it.
+    const int fd = Handle_ >= 0 ? static_cast<int>(Handle_)
+                                : ::open(Temporary_.c_str(), O_RDONLY | O_CLOEXEC);
     Handle_ = -1;
+    if (fd < 0) {
+        throw Make_File_Error(Path_, errno);
+    }
     if (::fsync(fd) != 0) {
         const int error_number = errno;
         ::close(fd);

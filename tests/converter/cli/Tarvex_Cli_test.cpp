@@ -133,6 +133,31 @@ TEST(Tarvex_Cli, ConvertsSeveralRecordingsFromAnyFolderAndReportsEachFailure) {
                            ": the recording ends before its first sample\n");
 }
 
+// --format xlsx gives a workbook beside the recording in place of the table; a build without
+// the workbook library says so and writes nothing.
+TEST(Tarvex_Cli, FormatChoosesTableOrWorkbook) {
+    for (const auto& format : {"--format=xlsx", "-fXLSX", "--format=csv"}) {
+        SCOPED_TRACE(format);
+        Temp_Folder work;
+        work.Write("KV_ECU.cfg", Two_Channels);
+        work.Write("trip.osc", Two_Frames);
+        const bool workbook = std::string(format) != "--format=csv";
+        const std::string written = work / (workbook ? "trip.xlsx" : "trip.csv");
+        const auto run = Tarvex({"convert", format, "trip.osc"}, work.Path());
+        if (workbook && !TOOLS_XLSX_BUILT) {
+            EXPECT_EQ(run.Exit_Status, 1);
+            EXPECT_EQ(run.Err,
+                      "tarvex-cli: " + written + ": this build writes no .xlsx workbooks\n");
+            EXPECT_FALSE(platform::File_Exists(written));
+            continue;
+        }
+        EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+        EXPECT_EQ(run.Out, "trip.osc -> " + written + "\n");
+        EXPECT_EQ(Read_Bytes(written).substr(0, 4), workbook ? "PK\x03\x04" : "R.P.");
+        EXPECT_NE(platform::File_Exists(work / "trip.csv"), workbook);
+    }
+}
+
 TEST(Tarvex_Cli, ConfigurationCanLiveElsewhere) {
     Temp_Folder work;
     Temp_Folder configs;
@@ -325,6 +350,8 @@ TEST(Tarvex_Cli, UsageErrorsExitWithTwo) {
         {"convert", "--decimal=", "trip.osc"},
         {"convert", "-c"},
         {"convert", "--open=yes", "trip.osc"},
+        {"convert", "--format", "ods", "trip.osc"},
+        {"convert", "trip.osc", "-f"},
     };
     for (const auto& arguments : cases) {
         const auto run = Tarvex(arguments, work.Path());

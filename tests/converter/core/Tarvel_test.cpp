@@ -110,6 +110,44 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     EXPECT_FALSE(loaded.Settings.Launch_Excel);
 }
 
+// The table format has its own key beside the six: read in any letter case, written only when
+// it is not the default or is there already, so a csv user's file keeps its six keys.
+TEST(Settings, TableFormatHasItsOwnKey) {
+    struct Case {
+        const char* File;  // before loading
+        Table_Type Loaded;
+        Table_Type Saved;
+        const char* Line;  // the key's line after saving, or empty for none
+    };
+    const Case cases[] = {
+        {"", Table_Type::Csv, Table_Type::Csv, ""},
+        {"", Table_Type::Csv, Table_Type::Xlsx, "Table_Format                 xlsx {}\r\n"},
+        {"table_format=XLSX\r\n", Table_Type::Xlsx, Table_Type::Csv,
+         "Table_Format                 csv {}\r\n"},
+        {"Table_Format pdf {}\r\n", Table_Type::Csv, Table_Type::Csv,
+         "Table_Format                 csv {}\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        Temp_Folder folder;
+        if (*c.File != '\0') {
+            folder.Write("Tarvex.ini", c.File);
+        }
+        Converter_State state = Make_State(folder);
+        Load_Settings(state);
+        EXPECT_EQ(state.Settings.Table_Format, c.Loaded);
+        state.Settings.Table_Format = c.Saved;
+        Save_Settings(state);
+        const std::string saved = Read_Bytes(folder / "Tarvex.ini");
+        const auto at = saved.find("Table_Format");
+        EXPECT_EQ(at == std::string::npos ? "" : saved.substr(at, saved.find('\n', at) + 1 - at),
+                  c.Line);
+        Converter_State loaded = Make_State(folder);
+        Load_Settings(loaded);
+        EXPECT_EQ(loaded.Settings.Table_Format, c.Saved);
+    }
+}
+
 TEST(Settings, UnwritableSettingsFileIsReportedAndKept) {
     Temp_Folder folder;
     const std::string path = folder.Write("Tarvex.ini", "Language English {}\r\n");

@@ -22,6 +22,7 @@
 
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
+#include "converter/core/Workbook_Writer.h"
 #include "converter/ui/TForm_OSC.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"
@@ -316,6 +317,34 @@ class TForm_OSC_Test : public QObject {
         QVERIFY(Find<QProgressBar>(window, "Gauge_GEN")->isHidden());
         QVERIFY(Find<QAction>(window, "Open")->isEnabled());
         QVERIFY(Find<QComboBox>(window, "ComboBox_GEN_Config")->isEnabled());
+    }
+
+    // The format box is remembered in the settings file, and the conversion writes and opens
+    // the file of the chosen format.
+    void TableFormatChoiceIsRememberedAndWritten() {
+        Temp_Folder folder;
+        folder.Write("kv-tarvex.ini", "Table_Format xlsx {}\r\n");
+        converter::Converter_State state = Sample_State(folder);
+        state.Settings.Launch_Excel = false;
+        TForm_OSC window(std::move(state));
+        window.show();
+        auto* box = Find<QComboBox>(window, "ComboBox_GEN_Table_Format");
+        QCOMPARE(box->currentText(), QStringLiteral(".xlsx"));
+        QCOMPARE(box->accessibleName(), QStringLiteral("Table format"));
+        if (converter::Workbook_Supported()) {
+            window.Open_Recording_File(QStringLiteral("sample.osc"));
+            QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+            window.Convert();
+            QVERIFY(!box->isEnabled());
+            QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
+            QCOMPARE(Read_Bytes(folder / "sample.xlsx").substr(0, 2), std::string("PK"));
+            QVERIFY(!std::filesystem::exists(folder / "sample.csv"));
+        }
+        box->setCurrentIndex(box->findText(QStringLiteral(".csv")));
+        QCOMPARE(window.State().Settings.Table_Format, converter::Table_Type::Csv);
+        QVERIFY(window.close());
+        QCOMPARE(Settings_Keys(folder / "kv-tarvex.ini").front(), std::string("Table_Format"));
+        QVERIFY(Read_Bytes(folder / "kv-tarvex.ini").find(" csv {}") != std::string::npos);
     }
 
     void CancelledConversionLeavesTheOldTable() {

@@ -1,0 +1,351 @@
+// Workbooks read back from their XML parts, unpacked by a real unzip.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "converter/core/Calc_Unit.h"
+#include "converter/core/Tarvel_CFG.h"
+#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/Workbook_Writer.h"
+#include "platform/Files.h"
+#include "tests/converter/core/Converter_Fixture.h"
+#include "tests/support/Run_Process.h"
+
+namespace converter {
+namespace {
+
+using test_support::Make_State;
+using test_support::Read_Bytes;
+using test_support::Recording_Outlets;
+using test_support::Samples;
+using test_support::Temp_Folder;
+
+struct Cell {
+    bool Is_Text = false;
+    std::string Value;   // the text, or the number as the XML holds it
+    std::string Format;  // the number format's code
+};
+
+// The parts of a workbook that a spreadsheet reads for its cells.
+class Workbook {
+  public:
+    explicit Workbook(std::string path) : Path_(std::move(path)) {
+        const std::string styles = Part("xl/styles.xml");
+        std::map<std::string, std::string> codes{{"0", "General"}, {"1", "0"}, {"2", "0.00"}};
+        const std::regex num_fmt(R"re(<numFmt numFmtId="(\d+)" formatCode="([^"]*)")re");
+        for (std::sregex_iterator i(styles.begin(), styles.end(), num_fmt), end; i != end; ++i) {
+            codes[(*i)[1]] = (*i)[2];
+        }
+        const std::string xfs = styles.substr(styles.find("<cellXfs"));
+        const std::regex xf(R"re(<xf numFmtId="(\d+)")re");
+        for (std::sregex_iterator i(xfs.begin(), xfs.end(), xf), end; i != end; ++i) {
+            Style_Formats_.push_back(codes.at((*i)[1]));
+        }
+    }
+
+    int Sheet_Count() const {
+        const std::string book = Part("xl/workbook.xml");
+        const std::regex sheet("<sheet ");
+        return static_cast<int>(std::distance(std::sregex_iterator(book.begin(), book.end(), sheet),
+                                              std::sregex_iterator()));
+    }
+
+    // The cells of a sheet (1, 2, ...) by reference ("A1").
+    std::map<std::string, Cell> Cells(int sheet) const {
+        const std::string xml = Sheet(sheet);
+        std::map<std::string, Cell> cells;
+        const std::regex cell(
+            R"re(<c r="([A-Z]+\d+)"( s="(\d+)")?( t="(\w+)")?>(<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>)re");
+        for (std::sregex_iterator i(xml.begin(), xml.end(), cell), end; i != end; ++i) {
+            const auto& m = *i;
+            Cell c;
+            c.Is_Text = m[5] == "inlineStr" || m[5] == "s";
+            c.Value = c.Is_Text ? m[8].str() : m[7].str();
+            c.Format = Style_Formats_.at(m[3].matched ? std::stoul(m[3]) : 0);
+            cells[m[1]] = c;
+        }
+        return cells;
+    }
+
+    // The first row under the frozen panes ("A8"), or empty.
+    std::string Frozen_At(int sheet) const {
+        const std::string xml = Sheet(sheet);
+        std::smatch m;
+        const std::regex pane(
+            R"re(<pane ySplit="\d+" topLeftCell="([A-Z]+\d+)"[^>]*state="frozen")re");
+        return std::regex_search(xml, m, pane) ? m[1].str() : std::string();
+    }
+
+    std::string Sheet(int sheet) const {
+        return Part("xl/worksheets/sheet" + std::to_string(sheet) + ".xml");
+    }
+
+  private:
+    std::string Part(const std::string& name) const {
+        const auto run = test_support::Run_Process(UNZIP_PROGRAM, {"-p", Path_, name}, "/");
+        if (run.Exit_Status != 0) {
+            throw std::runtime_error("unzip " + Path_ + " " + name + ": " + run.Err);
+        }
+        return run.Out;
+    }
+
+    std::string Path_;
+    std::vector<std::string> Style_Formats_;
+};
+
+// RPM (no decimals) and TempVap (one decimal), both active.
+const std::string Two_Channels =
+    "[LOG]\r\nQuantity_GEN=2\r\n[GEN]\r\n"
+    "1_Name=RPM\r\n1_Dim=Dim_RPM\r\n1_Prec=0\r\n1_Active=1\r\n"
+    "2_Name=TempVap\r\n2_Dim=Dim_Degree\r\n2_Prec=1\r\n2_Active=1\r\n";
+
+// Frequency, file date and time, ECU name, date and version, padded to the first sample.
+std::string Header_Area() {
+    std::string area = "  514.12.202609:41  KV-ECU 4 cyl  01.03.20251.05\r\n";
+    area.resize(96, '\0');
+    return area;
+}
+
+class Workbook_Conversion : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Workbook_Supported()) {
+            GTEST_SKIP() << "this build writes no .xlsx workbooks";
+        }
+        State.Settings.Launch_Excel = false;
+        State.Settings.File_OSC_Name = "trip.osc";
+        State.Settings.Table_Format = Table_Type::Xlsx;
+    }
+
+    void Configure(const std::string& contents) {
+        Folder.Write("KV_ECU.cfg", contents);
+        Load_CFG(State);
+    }
+
+    Convert_Result Convert(const std::string& recording_bytes) {
+        Folder.Write(State.Settings.File_OSC_Name, recording_bytes);
+        return Convert_Recording(State, Outlets.Outlets());
+    }
+
+    Temp_Folder Folder;
+    Converter_State State = Make_State(Folder);
+    Recording_Outlets Outlets;
+};
+
+TEST_F(Workbook_Conversion, HoldsTheTablesContentAsTextsAndNumbers) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    State.Settings.Line_Number = true;
+    State.Settings.Launch_Excel = true;
+    const auto result = Convert(Samples({850, 235, 870, -5}, Header_Area()));
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    EXPECT_EQ(result.Table_Path, Folder / "trip.xlsx");
+    EXPECT_EQ(Outlets.Opened, std::vector<std::string>{Folder / "trip.xlsx"});
+    EXPECT_FALSE(platform::File_Exists(Folder / "trip.csv"));
+
+    const Workbook book(result.Table_Path);
+    EXPECT_EQ(book.Sheet_Count(), 1);
+    EXPECT_EQ(book.Frozen_At(1), "A8");  // header block (3 rows) and titles (4 rows)
+    const auto cells = book.Cells(1);
+    const std::map<std::string, std::string> texts{
+        {"A1", "File data"},
+        {"B1", "Frequency =   5,sec"},
+        {"D1", "Date: 14.12.2026"},
+        {"F1", "Time: 09:41"},
+        {"A2", "ECU data"},
+        {"B2", "Name: KV-ECU 4 cyl"},
+        {"D2", "Date: 01.03.2025"},
+        {"F2", "Version: 1.05"},
+        {"B4", "R.P.M.,r"},
+        {"C4", "Vaporize"},
+        {"B5", "pm"},
+        {"C5", "r temper"},
+        {"C6", "ature,\u00B0C"},
+    };
+    // Row number, value, number format: the digits the table would show.
+    const std::map<std::string, std::pair<std::string, std::string>> numbers{
+        {"A8", {"1", "0"}}, {"B8", {"850", "0"}}, {"C8", {"23.5", "0.0"}},
+        {"A9", {"2", "0"}}, {"B9", {"870", "0"}}, {"C9", {"-0.5", "0.0"}},
+    };
+    EXPECT_EQ(cells.size(), texts.size() + numbers.size());  // no cell for the empty ones
+    for (const auto& [reference, text] : texts) {
+        ASSERT_TRUE(cells.count(reference)) << reference;
+        EXPECT_TRUE(cells.at(reference).Is_Text) << reference;
+        EXPECT_EQ(cells.at(reference).Value, text) << reference;
+    }
+    for (const auto& [reference, number] : numbers) {
+        ASSERT_TRUE(cells.count(reference)) << reference;
+        EXPECT_FALSE(cells.at(reference).Is_Text) << reference;
+        EXPECT_EQ(cells.at(reference).Value, number.first) << reference;
+        EXPECT_EQ(cells.at(reference).Format, number.second) << reference;
+    }
+    EXPECT_NE(book.Sheet(1).find("<cols>"), std::string::npos);  // widths are set
+}
+
+// Captions stay in their language's letters: a Cyrillic language file (code page 1251).
+TEST_F(Workbook_Conversion, RussianCaptionsStayCyrillic) {
+    Folder.Write("Russian.lng",
+                 "Single_Byte_Character 204\r\n"
+                 "RPM \xCE\xE1\xEE\xF0\xEE\xF2\xFB\r\n"  // Обороты
+                 "Dim_RPM \xEE\xE1/\xEC\xE8\xED\r\n");   // об/мин
+    State.Settings.Language = "Russian";
+    Configure("[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=RPM\r\n1_Dim=Dim_RPM\r\n1_Active=1\r\n");
+    ASSERT_EQ(Convert(Samples({850})).Status, Convert_Status::Converted);
+    const auto cells = Workbook(Folder / "trip.xlsx").Cells(1);
+    EXPECT_EQ(cells.at("A1").Value, "\u041E\u0431\u043E\u0440\u043E\u0442\u044B,");
+    EXPECT_EQ(cells.at("A2").Value, "\u043E\u0431/\u043C\u0438\u043D");
+    EXPECT_EQ(cells.at("A5").Value, "850");
+}
+
+// A recording longer than a sheet goes on to further sheets, each headed by the title rows;
+// no row is lost or repeated.
+TEST_F(Workbook_Conversion, LongRecordingsContinueOnFurtherSheets) {
+    struct Case {
+        bool Header;
+        std::int64_t Sheet_Rows;
+        int Frames;
+        std::vector<int> Rows_Per_Sheet;
+    };
+    const Case cases[] = {
+        {false, 10, 12, {6, 6}},  // exactly full sheets
+        {false, 10, 13, {6, 6, 1}},
+        {true, 10, 5, {3, 2}},     // the header block takes room on the first sheet only
+        {false, 1, 3, {1, 1, 1}},  // too small a sheet still takes a row under its titles
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("sheet rows " + std::to_string(c.Sheet_Rows) + ", frames " +
+                     std::to_string(c.Frames));
+        Configure(Two_Channels + (c.Header ? "[CAP]\r\nLength=48\r\n" : ""));
+        State.Settings.Line_Number = true;
+        State.Workbook_Sheet_Rows = c.Sheet_Rows;
+        std::string recording = c.Header ? Header_Area() : std::string();
+        for (int frame = 1; frame <= c.Frames; ++frame) {
+            recording += Samples({static_cast<std::int16_t>(frame), 0});
+        }
+        ASSERT_EQ(Convert(recording).Status, Convert_Status::Converted);
+
+        const Workbook book(Folder / "trip.xlsx");
+        ASSERT_EQ(book.Sheet_Count(), static_cast<int>(c.Rows_Per_Sheet.size()));
+        int next = 1;
+        for (int sheet = 1; sheet <= book.Sheet_Count(); ++sheet) {
+            const int first = (sheet == 1 && c.Header ? 3 : 0) + 5;
+            const auto cells = book.Cells(sheet);
+            EXPECT_EQ(book.Frozen_At(sheet), "A" + std::to_string(first));
+            EXPECT_EQ(cells.at("B" + std::to_string(first - 4)).Value, "R.P.M.,r");
+            for (int k = 0; k < c.Rows_Per_Sheet[static_cast<std::size_t>(sheet - 1)]; ++k) {
+                const std::string row = std::to_string(first + k);
+                EXPECT_EQ(cells.at("A" + row).Value, std::to_string(next)) << row;
+                EXPECT_EQ(cells.at("B" + row).Value, std::to_string(next)) << row;
+                ++next;
+            }
+            EXPECT_FALSE(cells.count(
+                "A" +
+                std::to_string(first + c.Rows_Per_Sheet[static_cast<std::size_t>(sheet - 1)])));
+        }
+        EXPECT_EQ(next, c.Frames + 1);
+    }
+}
+
+// A value in the workbook is the sample divided by 10 to the decimals, a number whose
+// formatted digits are the table's; past what a number format shows, the digits as text.
+TEST_F(Workbook_Conversion, ValuesShowTheTablesDigitsAtEveryDecimalCount) {
+    const int decimals[] = {0,
+                            1,
+                            2,
+                            3,
+                            4,
+                            9,
+                            Workbook_Writer::Max_Number_Decimals,
+                            Workbook_Writer::Max_Number_Decimals + 1,
+                            255};
+    const std::int16_t samples[] = {-32768, 32767, -5, 1, 0};
+    const std::size_t n = std::size(decimals);
+    std::string cfg = "[LOG]\r\nQuantity_GEN=" + std::to_string(n) + "\r\n[GEN]\r\n";
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string key = std::to_string(i + 1);
+        cfg += key + "_Name=C" + key + "\r\n" + key + "_Prec=" + std::to_string(decimals[i]) +
+               "\r\n" + key + "_Active=1\r\n";
+    }
+    Configure(cfg);
+    std::string recording;
+    for (const std::int16_t sample : samples) {
+        for (std::size_t i = 0; i < n; ++i) {
+            recording += Samples({sample});
+        }
+    }
+    ASSERT_EQ(Convert(recording).Status, Convert_Status::Converted);
+
+    const auto cells = Workbook(Folder / "trip.xlsx").Cells(1);
+    for (std::size_t s = 0; s < std::size(samples); ++s) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const int d = decimals[i];
+            const std::string reference =
+                std::string(1, static_cast<char>('A' + i)) + std::to_string(s + 5);
+            SCOPED_TRACE(reference + ": " + std::to_string(samples[s]) + " with " +
+                         std::to_string(d) + " decimals");
+            const std::string expected = Fixed_Point_Text(samples[s], d, '.');
+            ASSERT_TRUE(cells.count(reference));
+            const Cell& cell = cells.at(reference);
+            if (d > Workbook_Writer::Max_Number_Decimals) {
+                EXPECT_TRUE(cell.Is_Text);
+                EXPECT_EQ(cell.Value, expected);
+                continue;
+            }
+            EXPECT_FALSE(cell.Is_Text);
+            EXPECT_EQ(cell.Format,
+                      d == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(d), '0'));
+            std::string shown(512, '\0');
+            shown.resize(static_cast<std::size_t>(std::snprintf(
+                shown.data(), shown.size(), "%.*f", d, std::strtod(cell.Value.c_str(), nullptr))));
+            EXPECT_EQ(shown, expected);
+        }
+    }
+}
+
+// The previous workbook stays whole when a conversion does not finish or may not start, and
+// nothing else is left in the folder.
+TEST_F(Workbook_Conversion, PreviousWorkbookSurvivesRefusalAndCancel) {
+    struct Cancelling_Outlets : Recording_Outlets {
+        bool Cancel_Requested() override { return Positions.size() >= 3; }
+    } cancelling;
+    Configure(Two_Channels);
+    const std::string previous = Folder.Write("trip.xlsx", "previous workbook");
+    auto folder_size = [&] {
+        return std::distance(std::filesystem::directory_iterator(Folder.Path()),
+                             std::filesystem::directory_iterator());
+    };
+
+    const std::string office_lock = Folder.Write(".~lock.trip.xlsx#", "x");
+    auto result = Convert(Samples({1, 2}));
+    EXPECT_EQ(result.Status, Convert_Status::Refused);
+    EXPECT_EQ(result.Message,
+              "File is already open. To make the conversion necessary to close the file "
+              "\"trip.xlsx\"");
+    std::filesystem::remove(office_lock);
+
+    Folder.Write("trip.osc", std::string(400000, '\x01'));
+    result = Convert_Recording(State, cancelling.Outlets());
+    EXPECT_EQ(result.Status, Convert_Status::Cancelled);
+    EXPECT_TRUE(cancelling.Messages.empty());
+
+    EXPECT_EQ(Read_Bytes(previous), "previous workbook");
+    EXPECT_EQ(folder_size(), 3);  // configuration, recording, workbook
+}
+
+// A read error keeps what was converted before it, as the table does.
+TEST_F(Workbook_Conversion, RecordingEndingBeforeItsFirstSampleKeepsTheTitles) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    const auto result = Convert(Header_Area());
+    EXPECT_EQ(result.Status, Convert_Status::Failed);
+    const auto cells = Workbook(Folder / "trip.xlsx").Cells(1);
+    EXPECT_EQ(cells.at("A1").Value, "File data");
+    EXPECT_EQ(cells.at("A4").Value, "R.P.M.,r");
+}
+
+}  // namespace
+}  // namespace converter
