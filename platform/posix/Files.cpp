@@ -379,8 +379,8 @@ const std::string& Replacement_File::Hand_Over_Temporary() {
 
 void Replacement_File::Commit() {
     // A handed-over file is opened again only to flush it.
-    const int fd = Handle_ >= 0 ? static_cast<int>(Handle_)
-                                : ::open(Temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        Handle_ >= 0 ? static_cast<int>(Handle_) : ::open(Temporary_.c_str(), O_RDONLY | O_CLOEXEC);
     Handle_ = -1;
     if (fd < 0) {
         throw Make_File_Error(Path_, errno);

@@ -345,11 +345,11 @@ const std::string& Replacement_File::Hand_Over_Temporary() {
 
 void Replacement_File::Commit() {
     // A handed-over file is opened again only to flush it.
-    const HANDLE file = Handle_ != -1
-                            ? reinterpret_cast<HANDLE>(Handle_)
-                            : ::CreateFileA(Temporary_.c_str(), GENERIC_WRITE,
-                                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        Handle_ != -1
+            ? reinterpret_cast<HANDLE>(Handle_)
+            : ::CreateFileA(Temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     Handle_ = -1;
     if (file == INVALID_HANDLE_VALUE) {
         throw Make_Windows_File_Error(Path_, ::GetLastError());
