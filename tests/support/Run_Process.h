@@ -102,7 +102,8 @@ inline Process_Result Run_Process(const std::string& program,
     }
     std::string command_line = detail::Quote_Argument(program);
     for (const auto& argument : arguments) {
-        command_line += " " + detail::Quote_Argument(argument);
+        command_line += ' ';
+        command_line += detail::Quote_Argument(argument);
     }
     std::string env_block;
     for (const auto& text : env_text) {
