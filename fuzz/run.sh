@@ -17,23 +17,8 @@ targets=(fuzz_profile_file fuzz_keyed_file fuzz_language_file fuzz_recording
     fuzz_manager_names fuzz_manager_lists)
 
 # clang, libFuzzer and the sanitizers' runtimes, cmake and ninja: Debian packages only.
-wanted=(clang libclang-rt-14-dev cmake ninja-build)
-missing=()
-for package in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo=(sudo)
-    fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
-fi
+source "$repo_root/scripts/setup.sh"
+install_packages clang libclang-rt-14-dev cmake ninja-build
 
 CC=clang CXX=clang++ cmake -S "$repo_root" -B "$build" -G Ninja -DTOOLS_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -4,10 +4,10 @@ set -euo pipefail
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-install_missing_packages() {
-    local wanted=(cmake ninja-build g++ libgtest-dev qt6-base-dev fonts-dejavu-core libxlsxwriter-dev unzip)
+# install_packages PACKAGE...: installs those of the Debian packages that are missing.
+install_packages() {
     local missing=()
-    for package in "${wanted[@]}"; do
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
         fi
@@ -22,6 +22,12 @@ install_missing_packages() {
     fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The packages the build and its tests need.
+install_missing_packages() {
+    install_packages cmake ninja-build g++ libgtest-dev qt6-base-dev fonts-dejavu-core \
+        libxlsxwriter-dev unzip
 }
 
 # build_tree FOLDER [cmake options...]

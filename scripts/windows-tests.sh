@@ -6,22 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
-packages=(g++-mingw-w64-x86-64-posix wine64 wine nsis)
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo=(sudo)
-    fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
-fi
+install_packages g++-mingw-w64-x86-64-posix wine64 wine nsis
 install_missing_packages
 
 folder="$(realpath -m "${1:-$repo_root/build-windows}")"

@@ -79,6 +79,34 @@ bool Seek_To(std::FILE* file, std::int64_t offset) {
     return true;
 }
 
+// Reads the samples from first_sample on in blocks and hands each to take(bytes, count, done):
+// count samples of two bytes each, done the samples before the block. Fails naming path.
+template <typename Take>
+void Read_Sample_Blocks(std::FILE* recording, const std::string& path, std::int64_t first_sample,
+                        std::int64_t sample_count, Take&& take) {
+    if (sample_count <= 0) {
+        Fail(path + ": the recording ends before its first sample");
+    }
+    if (!Seek_To(recording, 2 * first_sample)) {
+        Fail(path + ": cannot read the recording: " + platform::System_Reason(errno));
+    }
+    // A small recording gets a small buffer: zeroing 128 KB would cost more than converting it.
+    std::vector<unsigned char> bytes(
+        2 * static_cast<std::size_t>(
+                std::min<std::int64_t>(sample_count, static_cast<std::int64_t>(Samples_Per_Read))));
+    std::int64_t done = 0;
+    while (done < sample_count) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(
+            sample_count - done, static_cast<std::int64_t>(Samples_Per_Read)));
+        if (std::fread(bytes.data(), 2, wanted, recording) != wanted) {
+            const int error_number = std::ferror(recording) ? errno : EIO;
+            Fail(path + ": cannot read the recording: " + platform::System_Reason(error_number));
+        }
+        take(static_cast<const unsigned char*>(bytes.data()), wanted, done);
+        done += static_cast<std::int64_t>(wanted);
+    }
+}
+
 // Fit_Text(5, number) and the separator: short numbers are padded to four characters, longer
 // ones are written whole.
 char* Write_Number_Cell(char* out, std::int64_t number, char separator) {
@@ -218,61 +246,43 @@ void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, cons
     const bool numbered = State_.Settings.Line_Number;
     const std::size_t n = Plans_.size();
 
-    if (sample_count <= 0) {
-        Fail(path + ": the recording ends before its first sample");
-    }
-    if (!Seek_To(recording, 2 * first_sample)) {
-        Fail(path + ": cannot read the recording: " + platform::System_Reason(errno));
-    }
-
-    // A small recording gets a small buffer: zeroing 128 KB would cost more than converting it.
-    std::vector<unsigned char> bytes(
-        2 * static_cast<std::size_t>(
-                std::min<std::int64_t>(sample_count, static_cast<std::int64_t>(Samples_Per_Read))));
     std::int64_t row = 1;
     std::size_t entry = 0;
-    std::int64_t done = 0;
-    while (done < sample_count) {
-        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(
-            sample_count - done, static_cast<std::int64_t>(Samples_Per_Read)));
-        if (std::fread(bytes.data(), 2, wanted, recording) != wanted) {
-            const int error_number = std::ferror(recording) ? errno : EIO;
-            Fail(path + ": cannot read the recording: " + platform::System_Reason(error_number));
-        }
-        // A local cursor keeps the writer's fields out of the loop's memory traffic.
-        char* out = table.Next;
-        char* limit = table.Limit();
-        const unsigned char* sample_bytes = bytes.data();
-        for (std::size_t i = 0; i < wanted; ++i, sample_bytes += 2) {
-            if (out > limit) {
-                table.Next = out;
-                table.Flush();
-                out = table.Next;
-                limit = table.Limit();
-            }
-            const auto sample = static_cast<std::int16_t>(
-                static_cast<std::uint16_t>(sample_bytes[0] | (sample_bytes[1] << 8)));
-            const Channel_Plan& plan = Plans_[entry];
-            if (plan.Table != nullptr) {
-                out = plan.Table->Write(out, sample);
-            } else if (plan.Active) {
-                out += Format_Fixed_Point(out, sample, plan.Decimals, decimal);
-                *out++ = S;
-            }
-            if (++entry == n) {
-                entry = 0;
-                *out++ = '\r';
-                *out++ = '\n';
-                ++row;
-                progress.Reached(row);
-                if (numbered && done + static_cast<std::int64_t>(i) + 1 < sample_count) {
-                    out = Write_Number_Cell(out, row, S);
+    Read_Sample_Blocks(
+        recording, path, first_sample, sample_count,
+        [&](const unsigned char* sample_bytes, std::size_t wanted, std::int64_t done) {
+            // A local cursor keeps the writer's fields out of the loop's memory traffic.
+            char* out = table.Next;
+            char* limit = table.Limit();
+            for (std::size_t i = 0; i < wanted; ++i, sample_bytes += 2) {
+                if (out > limit) {
+                    table.Next = out;
+                    table.Flush();
+                    out = table.Next;
+                    limit = table.Limit();
+                }
+                const auto sample = static_cast<std::int16_t>(
+                    static_cast<std::uint16_t>(sample_bytes[0] | (sample_bytes[1] << 8)));
+                const Channel_Plan& plan = Plans_[entry];
+                if (plan.Table != nullptr) {
+                    out = plan.Table->Write(out, sample);
+                } else if (plan.Active) {
+                    out += Format_Fixed_Point(out, sample, plan.Decimals, decimal);
+                    *out++ = S;
+                }
+                if (++entry == n) {
+                    entry = 0;
+                    *out++ = '\r';
+                    *out++ = '\n';
+                    ++row;
+                    progress.Reached(row);
+                    if (numbered && done + static_cast<std::int64_t>(i) + 1 < sample_count) {
+                        out = Write_Number_Cell(out, row, S);
+                    }
                 }
             }
-        }
-        table.Next = out;
-        done += static_cast<std::int64_t>(wanted);
-    }
+            table.Next = out;
+        });
     progress.Report(row);
 }
 
@@ -388,50 +398,33 @@ void Conversion::Write_Workbook_Rows(Workbook_Writer& book, std::FILE* recording
         channels.push_back(channel);
     }
     const std::size_t n = channels.size();
-
-    if (sample_count <= 0) {
-        Fail(path + ": the recording ends before its first sample");
-    }
-    if (!Seek_To(recording, 2 * first_sample)) {
-        Fail(path + ": cannot read the recording: " + platform::System_Reason(errno));
-    }
-    std::vector<unsigned char> bytes(
-        2 * static_cast<std::size_t>(
-                std::min<std::int64_t>(sample_count, static_cast<std::int64_t>(Samples_Per_Read))));
     std::int64_t row = 1;
     std::size_t entry = 0;
-    std::int64_t done = 0;
-    while (done < sample_count) {
-        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(
-            sample_count - done, static_cast<std::int64_t>(Samples_Per_Read)));
-        if (std::fread(bytes.data(), 2, wanted, recording) != wanted) {
-            const int error_number = std::ferror(recording) ? errno : EIO;
-            Fail(path + ": cannot read the recording: " + platform::System_Reason(error_number));
-        }
-        const unsigned char* sample_bytes = bytes.data();
-        for (std::size_t i = 0; i < wanted; ++i, sample_bytes += 2) {
-            if (entry == 0) {
-                book.Next_Row();
-                if (numbered) {
-                    book.Number(0, static_cast<double>(row));
+    Read_Sample_Blocks(
+        recording, path, first_sample, sample_count,
+        [&](const unsigned char* sample_bytes, std::size_t wanted, std::int64_t /*done*/) {
+            for (std::size_t i = 0; i < wanted; ++i, sample_bytes += 2) {
+                if (entry == 0) {
+                    book.Next_Row();
+                    if (numbered) {
+                        book.Number(0, static_cast<double>(row));
+                    }
+                }
+                const auto sample = static_cast<std::int16_t>(
+                    static_cast<std::uint16_t>(sample_bytes[0] | (sample_bytes[1] << 8)));
+                const Workbook_Channel& channel = channels[entry];
+                if (channel.As_Number && channel.Active) {
+                    book.Number(channel.Column, sample / channel.Scale);
+                } else if (channel.Active) {
+                    book.Text(channel.Column, Fixed_Point_Text(sample, channel.Decimals, '.'));
+                }
+                if (++entry == n) {
+                    entry = 0;
+                    ++row;
+                    progress.Reached(row);
                 }
             }
-            const auto sample = static_cast<std::int16_t>(
-                static_cast<std::uint16_t>(sample_bytes[0] | (sample_bytes[1] << 8)));
-            const Workbook_Channel& channel = channels[entry];
-            if (channel.As_Number && channel.Active) {
-                book.Number(channel.Column, sample / channel.Scale);
-            } else if (channel.Active) {
-                book.Text(channel.Column, Fixed_Point_Text(sample, channel.Decimals, '.'));
-            }
-            if (++entry == n) {
-                entry = 0;
-                ++row;
-                progress.Reached(row);
-            }
-        }
-        done += static_cast<std::int64_t>(wanted);
-    }
+        });
     progress.Report(row);
 }
 

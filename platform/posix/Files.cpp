@@ -396,12 +396,6 @@ void Replacement_File::Commit() {
     Committed_ = true;
 }
 
-void Replace_File(const std::string& path, const std::string& contents) {
-    Replacement_File file(path);
-    file.Write(contents);
-    file.Commit();
-}
-
 void Copy_File(const std::string& source, const std::string& target) {
     const Descriptor in(Open_Regular(Actual_Path(source)));
     Replacement_File out(target, source);

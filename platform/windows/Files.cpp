@@ -8,31 +8,12 @@
 #include <random>
 
 #include "platform/File_Error.h"
+#include "platform/windows/Handle.h"
 #include "platform/windows/Windows_Error.h"
 #include "text/Text.h"
 
 namespace platform {
 namespace {
-
-// Closes a handle when it goes out of scope.
-class Handle {
-  public:
-    explicit Handle(HANDLE handle) : Value(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (Valid()) {
-            ::CloseHandle(Value);
-        }
-    }
-    bool Valid() const { return Value != INVALID_HANDLE_VALUE && Value != nullptr; }
-    HANDLE Release() {
-        const HANDLE released = Value;
-        Value = INVALID_HANDLE_VALUE;
-        return released;
-    }
-    HANDLE Value;
-};
 
 // Closes a folder search when it goes out of scope.
 class Search {
@@ -364,12 +345,6 @@ void Replacement_File::Commit() {
         throw Make_Windows_File_Error(Path_, error);
     }
     Committed_ = true;
-}
-
-void Replace_File(const std::string& path, const std::string& contents) {
-    Replacement_File file(path);
-    file.Write(contents);
-    file.Commit();
 }
 
 void Copy_File(const std::string& source, const std::string& target) {

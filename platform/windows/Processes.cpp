@@ -6,25 +6,12 @@
 #include <tlhelp32.h>
 
 #include "platform/Files.h"
+#include "platform/windows/Handle.h"
 #include "platform/windows/Windows_Error.h"
 #include "text/Text.h"
 
 namespace platform {
 namespace {
-
-// Closes a handle when it goes out of scope.
-class Handle {
-  public:
-    explicit Handle(HANDLE handle) : Value(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (Value != nullptr && Value != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(Value);
-        }
-    }
-    HANDLE Value;
-};
 
 // How long Terminate_Process waits for the process to be gone, so its executable may be
 // replaced at once.
@@ -35,7 +22,7 @@ constexpr DWORD Exit_Wait_Milliseconds = 10000;
 std::vector<Process_Entry> List_Processes() {
     std::vector<Process_Entry> processes;
     const Handle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (snapshot.Value == INVALID_HANDLE_VALUE) {
+    if (!snapshot.Valid()) {
         return processes;
     }
     PROCESSENTRY32 entry{};
@@ -60,7 +47,7 @@ Outcome Terminate_Process(std::int64_t id) {
     }
     const Handle process(
         ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(id)));
-    if (process.Value == nullptr) {
+    if (!process.Valid()) {
         return Outcome::Failed(Windows_Reason(::GetLastError()));
     }
     if (!::TerminateProcess(process.Value, 1)) {

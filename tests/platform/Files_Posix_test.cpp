@@ -21,18 +21,9 @@
 
 namespace {
 
+using test_support::Names_In;
 using test_support::Read_Bytes;
 using test_support::Temp_Folder;
-
-// Names in a folder, sorted, hidden ones included: what a failed write may leave behind.
-std::vector<std::string> Names_In(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t Mode_Of(const std::string& path) {
     struct stat info {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Files.h"  // Path_Separator
 
@@ -80,6 +82,16 @@ inline void Set_Read_Only(const std::string& path, bool read_only) {
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     fs::permissions(path, read_only ? write : fs::perms::owner_write,
                     read_only ? fs::perm_options::remove : fs::perm_options::add);
+}
+
+// Names in a folder, sorted, hidden ones included: what a failed write may leave behind.
+inline std::vector<std::string> Names_In(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline std::string Read_Bytes(const std::string& path) {
