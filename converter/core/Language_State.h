@@ -16,6 +16,9 @@ struct Language_State {
     std::vector<std::string> Language_List{"English"};
     std::uint8_t Language_Count = 1;
     int Language_Charset = 1;
+    // The current language's file could not be read: its texts are the built-in ones until
+    // another language is chosen, while the setting keeps the language's name.
+    bool Built_In_Texts = false;
 };
 
 }  // namespace converter

@@ -1,7 +1,9 @@
 #include "converter/core/Recording_Header.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
+#include <utility>
 
 #include "converter/core/Tarvel_CFG.h"
 #include "text/Text.h"
@@ -14,23 +16,40 @@ std::int64_t Cap_Widths::Used_Length() const {
     return std::min<std::int64_t>(Length, fields);
 }
 
+namespace {
+
+// The [CAP] keys in the order a configuration lists them.
+constexpr std::array<std::pair<const char*, std::int32_t Cap_Widths::*>, 7> Cap_Keys{{
+    {"Length", &Cap_Widths::Length},
+    {"Frequency", &Cap_Widths::Frequency},
+    {"File_Date", &Cap_Widths::File_Date},
+    {"File_Time", &Cap_Widths::File_Time},
+    {"ECU_Name", &Cap_Widths::ECU_Name},
+    {"ECU_Date", &Cap_Widths::ECU_Date},
+    {"ECU_Version", &Cap_Widths::ECU_Version},
+}};
+
+}  // namespace
+
 std::optional<Cap_Widths> Read_Cap_Widths(const platform::Profile_File& configuration) {
     if (!configuration.Section_Exists("CAP")) {
         return std::nullopt;
     }
     Cap_Widths widths;
-    auto read = [&](const char* key, std::int32_t& width) {
+    for (const auto& [key, field] : Cap_Keys) {
+        std::int32_t& width = widths.*field;
         width = Read_Profile_Integer(configuration, "CAP", key, width);
-    };
-    read("Length", widths.Length);
-    for (auto [key, width] :
-         {std::pair{"Frequency", &widths.Frequency}, std::pair{"File_Date", &widths.File_Date},
-          std::pair{"File_Time", &widths.File_Time}, std::pair{"ECU_Name", &widths.ECU_Name},
-          std::pair{"ECU_Date", &widths.ECU_Date}, std::pair{"ECU_Version", &widths.ECU_Version}}) {
-        read(key, *width);
-        *width = std::max(*width, 0);
+        if (field != &Cap_Widths::Length) {
+            width = std::max(width, 0);
+        }
     }
     return widths;
+}
+
+void Write_Cap_Widths(platform::Profile_File& configuration, const Cap_Widths& widths) {
+    for (const auto& [key, field] : Cap_Keys) {
+        configuration.Write_String("CAP", key, std::to_string(widths.*field));
+    }
 }
 
 bool Read_Header_Text(std::FILE* recording, std::int64_t limit, std::string& text) {

@@ -28,6 +28,8 @@ struct Cap_Widths {
 // The widths of a configuration whose [CAP] section holds a key, else nothing. A negative
 // field width reads as 0; Length is given as it stands.
 std::optional<Cap_Widths> Read_Cap_Widths(const platform::Profile_File& configuration);
+// Writes the seven widths into the configuration's [CAP] section (not saved).
+void Write_Cap_Widths(platform::Profile_File& configuration, const Cap_Widths& widths);
 
 // The first line of the recording (up to a line feed, an end-of-text mark 26 or the end of the
 // file, carriage returns left out), but never more than limit characters. The file is read

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "converter/core/Recording_Header.h"
 #include "converter/core/Tarvel_LNG.h"
+#include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
 
@@ -17,6 +19,19 @@ std::string Chosen_Or_Typed(const std::array<std::string_view, N>& keys,
         return std::string(keys[*item]);
     }
     return typed;
+}
+
+// The header widths of the configuration the designer was opened on; the standard ones when it
+// has none or cannot be read.
+Cap_Widths Opened_On_Widths(const Designer_Draft& draft) {
+    if (draft.Opened_On.empty() || !platform::File_Exists(draft.Opened_On)) {
+        return {};
+    }
+    try {
+        return Read_Cap_Widths(platform::Profile_File(draft.Opened_On)).value_or(Cap_Widths{});
+    } catch (const platform::File_Error&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -46,7 +61,11 @@ Designer_Texts Designer_FormActivate(Converter_State& state) {
     return texts;
 }
 
-void Designer_Add(Converter_State& state, std::optional<std::size_t> name_item,
+Designer_Draft Designer_Open(const Converter_State& state) {
+    return {state.Config_Records, Config_File_Path(state)};
+}
+
+void Designer_Add(Designer_Draft& draft, std::optional<std::size_t> name_item,
                   std::string typed_name, std::optional<std::size_t> dim_item,
                   std::string typed_dim, int places) {
     Config_Record record;
@@ -54,23 +73,23 @@ void Designer_Add(Converter_State& state, std::optional<std::size_t> name_item,
     record.Dim = Chosen_Or_Typed(Dim_Keys, dim_item, std::move(typed_dim));
     record.Prec = static_cast<std::uint8_t>(std::clamp(places, 0, Max_Designer_Places));
     record.Active = true;
-    state.Config_Records.push_back(std::move(record));
+    draft.Records.push_back(std::move(record));
 }
 
-void Designer_Del(Converter_State& state) {
-    if (!state.Config_Records.empty()) {
-        state.Config_Records.pop_back();
+void Designer_Del(Designer_Draft& draft) {
+    if (!draft.Records.empty()) {
+        draft.Records.pop_back();
     }
 }
 
-bool Designer_Can_Delete(const Converter_State& state) {
-    return !state.Config_Records.empty();
+bool Designer_Can_Delete(const Designer_Draft& draft) {
+    return !draft.Records.empty();
 }
 
-std::vector<std::string> Show_CFG_List(Converter_State& state) {
+std::vector<std::string> Show_CFG_List(Converter_State& state, const Designer_Draft& draft) {
     std::vector<std::string> lines;
     Open_Language(state);
-    for (const auto& record : state.Config_Records) {
+    for (const auto& record : draft.Records) {
         // Get_Text of an empty unit is empty: the line then ends in ", ".
         lines.push_back(Get_Text(state, record.Name) + ", " + Get_Text(state, record.Dim));
     }
@@ -78,20 +97,27 @@ std::vector<std::string> Show_CFG_List(Converter_State& state) {
     return lines;
 }
 
-Parameters_View Create_CFG(Converter_State& state, std::string_view chosen_path) {
+Parameters_View Create_CFG(Converter_State& state, const Designer_Draft& draft,
+                           std::string_view chosen_path) {
     // Only the name counts: the configuration always lives in the working folder.
     auto& split = state.Path_Split;
-    state.Settings.File_CFG_Name =
+    const std::string name =
         split.Split_Path(chosen_path) ? split.Split_Name : std::string(chosen_path);
-
-    platform::Profile_File profile(Config_File_Path(state));
-    profile.Write_String("LOG", "Quantity_GEN", std::to_string(state.Config_Records.size()));
-    Write_Parameters(profile, state.Config_Records);
-    profile.Save();
-    return Load_CFG(state);
-}
-
-Parameters_View Designer_Dismiss(Converter_State& state) {
+    const std::string previous_name = std::exchange(state.Settings.File_CFG_Name, name);
+    const std::string path = Config_File_Path(state);
+    try {
+        platform::Profile_File profile(path);
+        profile.Write_String("LOG", "Quantity_GEN", std::to_string(draft.Records.size()));
+        Write_Parameters(profile, draft.Records);
+        if (!platform::File_Exists(path)) {
+            // Without the widths the conversion would take the header line for samples.
+            Write_Cap_Widths(profile, Opened_On_Widths(draft));
+        }
+        profile.Save();
+    } catch (...) {
+        state.Settings.File_CFG_Name = previous_name;
+        throw;
+    }
     return Load_CFG(state);
 }
 

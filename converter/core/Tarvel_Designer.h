@@ -44,31 +44,42 @@ struct Designer_Texts {
 // The designer's texts in the current language.
 Designer_Texts Designer_FormActivate(Converter_State& state);
 
-// Appends a parameter to Config_Records: the key of the chosen name item, else the typed
-// name; the same for the unit; places held to 0..Max_Designer_Places; active. An item index
-// outside its list counts as no choice.
-void Designer_Add(Converter_State& state, std::optional<std::size_t> name_item,
+// What the designer edits: its own copy of the parameter list, taken when it opens, so that
+// its additions and removals reach the main window only through Create, and the configuration
+// it was opened on, whose header widths a new file takes.
+struct Designer_Draft {
+    Config_Records Records;
+    std::string Opened_On;  // path of the configuration current at the opening
+};
+
+// The draft of a designer opened now.
+Designer_Draft Designer_Open(const Converter_State& state);
+
+// Appends a parameter to the draft: the key of the chosen name item, else the typed name; the
+// same for the unit; places held to 0..Max_Designer_Places; active. An item index outside its
+// list counts as no choice.
+void Designer_Add(Designer_Draft& draft, std::optional<std::size_t> name_item,
                   std::string typed_name, std::optional<std::size_t> dim_item,
                   std::string typed_dim, int places);
 
 // Removes the last parameter; an empty list stays empty.
-void Designer_Del(Converter_State& state);
+void Designer_Del(Designer_Draft& draft);
 
-// Delete last is enabled only while there is a parameter to delete.
-bool Designer_Can_Delete(const Converter_State& state);
+// Delete last is enabled only while there is a parameter to delete; Create asks for a file
+// name only then too.
+bool Designer_Can_Delete(const Designer_Draft& draft);
 
 // The list box lines: each parameter's name text, ", " and its unit text.
-std::vector<std::string> Show_CFG_List(Converter_State& state);
+std::vector<std::string> Show_CFG_List(Converter_State& state, const Designer_Draft& draft);
 
-// Create a file type: the list is written as the configuration named by the file name of
+// Create a file type: the draft is written as the configuration named by the file name of
 // chosen_path, always in the working folder, which becomes the current one and is loaded
-// back. A new file is created; an existing one keeps its other sections and keys (also those
-// of numbers beyond the list). Throws platform::File_Error naming the file when it cannot be
-// read or written, and as Load_CFG does.
-Parameters_View Create_CFG(Converter_State& state, std::string_view chosen_path);
-
-// The designer is closed without Create: the current configuration is loaded again, so the
-// list loses what was added or deleted. Throws as Load_CFG does.
-Parameters_View Designer_Dismiss(Converter_State& state);
+// back into Config_Records. A new file gets the count and the header widths ([CAP]) of the
+// configuration the designer was opened on, or the standard widths when that has none; an
+// existing one keeps its own widths, other sections and keys (also those of numbers beyond
+// the list). Throws platform::File_Error naming the file when it cannot be read or written,
+// and as Load_CFG does.
+Parameters_View Create_CFG(Converter_State& state, const Designer_Draft& draft,
+                           std::string_view chosen_path);
 
 }  // namespace converter

@@ -90,7 +90,7 @@ constexpr std::array<Text_Pair, 61> Built_In_Texts{{
 }};
 
 bool Is_English(const Converter_State& state) {
-    return state.Settings.Language == "English";
+    return state.Settings.Language == "English" || state.Language.Built_In_Texts;
 }
 
 }  // namespace
@@ -150,10 +150,9 @@ std::string Get_Text(const Converter_State& state, std::string_view key) {
 }
 
 std::string Get_Text_Once(Converter_State& state, std::string_view key) {
-    Load_Language(state);
+    Open_Language(state);
     std::string text = Get_Text(state, key);
-    state.Language.Language_Keys.clear();
-    state.Language.Language_Texts.clear();
+    Close_Language(state);
     return text;
 }
 
@@ -164,7 +163,7 @@ std::string Get_Text_Once_UTF8(Converter_State& state, std::string_view key) {
 }
 
 int Language_File_Charset(const Converter_State& state) {
-    if (text::Upper_Ascii(state.Settings.Language) == "ENGLISH") {
+    if (text::Upper_Ascii(state.Settings.Language) == "ENGLISH" || state.Language.Built_In_Texts) {
         return 1;
     }
     return common::Read_Integer_From_File(Language_File_Path(state), "Single_Byte_Character", 1);

@@ -10,7 +10,9 @@
 
 namespace converter {
 
-Main_Window_Texts Apply_Language(Converter_State& state) {
+namespace {
+
+Main_Window_Texts Language_Texts(Converter_State& state) {
     Main_Window_Texts texts;
     texts.Language_Charset = Apply_Language_Charset(state);
 
@@ -41,8 +43,23 @@ Main_Window_Texts Apply_Language(Converter_State& state) {
     return texts;
 }
 
+}  // namespace
+
+Main_Window_Texts Apply_Language(Converter_State& state) {
+    try {
+        return Language_Texts(state);
+    } catch (const platform::File_Error& error) {
+        Close_Language(state);
+        state.Language.Built_In_Texts = true;
+        Main_Window_Texts texts = Language_Texts(state);
+        texts.Problem = error.what();
+        return texts;
+    }
+}
+
 Main_Window_Texts Choose_Language(Converter_State& state, std::size_t index) {
     state.Settings.Language = state.Language.Language_List.at(index);
+    state.Language.Built_In_Texts = false;
     return Apply_Language(state);
 }
 

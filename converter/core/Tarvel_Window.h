@@ -33,6 +33,9 @@ struct Main_Window_Texts {
     std::string Button_GEN_Convert;
     Parameters_View Parameters;  // the Parameters menu and the check list
     int Language_Charset = 1;
+    // Why the built-in texts stand in for the language's (its file could not be read); empty
+    // when the language was applied.
+    std::string Problem;
 };
 
 // The recording box and whether Convert can be pressed.
@@ -48,11 +51,13 @@ struct Config_Change_View : Parameters_View {
 };
 
 // The current language's character set, the window's texts in it, then the parameters
-// (Show_Parameters). Throws platform::File_Error when the language file cannot be read.
+// (Show_Parameters). When the language file cannot be read, the built-in texts stand in and
+// the reason is in Problem; the language keeps its name, so the choice is saved as made.
 Main_Window_Texts Apply_Language(Converter_State& state);
 
 // A click on the Language menu's item at index (of Language_List): that language becomes the
-// current one. An index outside the list throws std::out_of_range.
+// current one, as Apply_Language applies it. An index outside the list throws
+// std::out_of_range.
 Main_Window_Texts Choose_Language(Converter_State& state, std::size_t index);
 
 // A file exists at the remembered recording's path: Convert is enabled at start only then.

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -42,6 +43,7 @@ QPushButton* Make_Button(const char* name, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -134,13 +136,30 @@ TForm_CFG::TForm_CFG(converter::Converter_State& state, QWidget* parent)
 
 void TForm_CFG::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
+        // Opened: a fresh copy of the main window's list.
+        Draft_ = Designer_Open(State_);
         FormActivate();
     }
     QDialog::showEvent(event);
 }
 
+// Every activation, also a return from the main window, takes the texts of the current
+// language and empties the view.
+bool TForm_CFG::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
+        FormActivate();
+    }
+    return QDialog::event(event);
+}
+
 void TForm_CFG::FormActivate() {
-    const Designer_Texts texts = Designer_FormActivate(State_);
+    Designer_Texts texts;
+    try {
+        texts = Designer_FormActivate(State_);
+    } catch (const platform::File_Error& error) {
+        Report(Shown_UTF8(error.what()));
+        return;
+    }
     Charset_ = texts.Language_Charset;
     auto shown = [&](const std::string& text) { return Shown_Text(text, Charset_); };
     setWindowTitle(shown(texts.Caption));
@@ -184,7 +203,7 @@ void TForm_CFG::Fit() {
 void TForm_CFG::Button_CFG_StartClick() {
     ListBox_CFG_->clear();
     Button_CFG_NewClick();
-    Button_CFG_Del_->setEnabled(Designer_Can_Delete(State_));
+    Button_CFG_Del_->setEnabled(Designer_Can_Delete(Draft_));
 }
 
 void TForm_CFG::Button_CFG_NewClick() {
@@ -196,48 +215,46 @@ void TForm_CFG::Button_CFG_NewClick() {
 
 void TForm_CFG::Button_CFG_AddClick() {
     Designer_Add(
-        State_, Chosen_Item(*ComboBox_CFG_Name_),
+        Draft_, Chosen_Item(*ComboBox_CFG_Name_),
         Typed_Text(ComboBox_CFG_Name_->currentText(), Charset_), Chosen_Item(*ComboBox_CFG_Dim_),
         Typed_Text(ComboBox_CFG_Dim_->currentText(), Charset_), UpDown_CFG_Decimal_->value());
     Show_List();
 }
 
 void TForm_CFG::Button_CFG_DelClick() {
-    Designer_Del(State_);
+    Designer_Del(Draft_);
     Show_List();
 }
 
 void TForm_CFG::Show_List() {
     ListBox_CFG_->clear();
-    for (const auto& line : Show_CFG_List(State_)) {
+    std::vector<std::string> lines;
+    try {
+        lines = Show_CFG_List(State_, Draft_);
+    } catch (const platform::File_Error& error) {
+        Report(Shown_UTF8(error.what()));
+    }
+    for (const auto& line : lines) {
         ListBox_CFG_->addItem(Shown_Text(line, Charset_));
     }
-    Button_CFG_Del_->setEnabled(Designer_Can_Delete(State_));
+    Button_CFG_Del_->setEnabled(Designer_Can_Delete(Draft_));
 }
 
+// Without a parameter there is nothing to write; without a name, nothing is written. Either way
+// the designer closes and its draft is dropped.
 void TForm_CFG::Button_CFG_CreateClick() {
-    const QString path = ListBox_CFG_->count() > 0 ? Choose_Config_Path(this) : QString();
-    try {
-        if (path.isEmpty()) {
-            Designer_Dismiss(State_);
-        } else {
-            Create_CFG(State_, To_UTF8(path));
+    const QString path = Designer_Can_Delete(Draft_) ? Choose_Config_Path(this) : QString();
+    if (!path.isEmpty()) {
+        try {
+            Create_CFG(State_, Draft_, To_UTF8(path));
+        } catch (const platform::File_Error& error) {
+            Report(Shown_UTF8(error.what()));
         }
-    } catch (const platform::File_Error& error) {
-        Report(Shown_UTF8(error.what()));
     }
     hide();
-    emit Configuration_Changed();
-}
-
-void TForm_CFG::reject() {
-    try {
-        Designer_Dismiss(State_);
-    } catch (const platform::File_Error& error) {
-        Report(Shown_UTF8(error.what()));
+    if (!path.isEmpty()) {
+        emit Configuration_Changed();
     }
-    QDialog::reject();
-    emit Configuration_Changed();
 }
 
 void TForm_CFG::Report(const QString& text) {

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include "converter/core/Converter_State.h"
+#include "converter/core/Tarvel_Designer.h"
 
 class QComboBox;
+class QEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -28,14 +30,15 @@ class TForm_CFG : public QDialog {
     // Asks where Create writes; an empty text is a cancel. A save dialog unless replaced.
     std::function<QString(QWidget* parent)> Choose_Config_Path;
 
-  public slots:
-    void reject() override;
+    // The parameter list the designer edits: the main window's, as it was at the opening.
+    const converter::Designer_Draft& Draft() const { return Draft_; }
 
   signals:
-    // Create or a close without it: the current configuration may be another one now.
+    // Create wrote a configuration, which is the current one now.
     void Configuration_Changed();
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -50,6 +53,7 @@ class TForm_CFG : public QDialog {
     void Fit();
 
     converter::Converter_State& State_;
+    converter::Designer_Draft Draft_;
     int Charset_ = 1;
 
     QWidget* Panel_CFG_;

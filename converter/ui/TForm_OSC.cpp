@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -36,6 +37,7 @@
 #include "platform/Shell.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Shown_Text.h"
+#include "ui_common/Window_Place.h"
 
 namespace converter::ui {
 
@@ -170,6 +172,12 @@ void TForm_OSC::Build_Controls() {
     Gauge_GEN_->setSizePolicy(keep_place);
     Gauge_GEN_->hide();
     Button_GEN_Convert_ = Make_Button("Button_GEN_Convert", Panel_GEN_);
+    for (QWidget* pointed : std::initializer_list<QWidget*>{
+             CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
+             Label_GEN_Launch_Excel_, Button_GEN_Deselect_All_, Button_GEN_Select_All_,
+             Button_GEN_Convert_, ComboBox_GEN_Config_}) {
+        pointed->setCursor(Qt::PointingHandCursor);
+    }
 
     auto* layout = new QVBoxLayout(Panel_GEN_);
     layout->addWidget(Label_GEN_File_Name_);
@@ -238,7 +246,11 @@ void TForm_OSC::Build_Menus() {
 
     connect(Open_, &QAction::triggered, this, &TForm_OSC::Menu_OpenClick);
     connect(Exit_, &QAction::triggered, this, &QWidget::close);
-    connect(Conver_, &QAction::triggered, this, &TForm_OSC::Start_Conversion);
+    connect(Conver_, &QAction::triggered, this, [this] {
+        if (Convert_Enabled_) {
+            Start_Conversion();
+        }
+    });
     connect(Config_, &QAction::triggered, this, [this] {
         Form_CFG_->show();
         Form_CFG_->raise();
@@ -264,25 +276,14 @@ void TForm_OSC::FormCreate() {
 
     Find_Languages(State_);
     Build_Language_Menu();
-    Main_Window_Texts texts;
-    try {
-        texts = Apply_Language(State_);
-    } catch (const platform::File_Error& error) {
-        Report(error.what());
-        State_.Settings.Language = "English";
-        texts = Apply_Language(State_);
-    }
-    Show_Texts(texts);
+    Show_Texts(Apply_Language(State_));
     try {
         Show_Parameters(Load_CFG(State_));
     } catch (const platform::File_Error& error) {
         Report(error.what());
         Show_Parameters(converter::Show_Parameters(State_));
     }
-    const Recording_View recording = Show_Recording(State_);
-    Show_Recording_View(recording);
-    Tools_Convert_Enabled_ = recording.Convert_Enabled;
-    Update_Commands();
+    Show_Recording_View(Show_Recording(State_));
 }
 
 void TForm_OSC::Build_Language_Menu() {
@@ -342,6 +343,9 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
 
     Show_Parameters(texts.Parameters);
     Fit();
+    if (!texts.Problem.empty()) {
+        Report(texts.Problem);
+    }
 }
 
 void TForm_OSC::Show_Parameters(const Parameters_View& view) {
@@ -387,7 +391,8 @@ void TForm_OSC::Show_Recording_View(const Recording_View& view) {
 void TForm_OSC::Update_Commands() {
     const bool idle = !Converting();
     Button_GEN_Convert_->setEnabled(Converting() || Convert_Enabled_);
-    Conver_->setEnabled(idle && Tools_Convert_Enabled_);
+    // Tools, Convert converts what the button would: the recording the window shows.
+    Conver_->setEnabled(idle && Convert_Enabled_);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
              Label_GEN_Launch_Excel_, Label_GEN_Table_Format_, ComboBox_GEN_Table_Format_,
@@ -423,9 +428,7 @@ void TForm_OSC::Open_Recording_File(const QString& path) {
     if (Converting() || path.isEmpty()) {
         return;
     }
-    const Recording_View view = Open_Recording(State_, To_UTF8(path));
-    Tools_Convert_Enabled_ = view.Convert_Enabled;
-    Show_Recording_View(view);
+    Show_Recording_View(Open_Recording(State_, To_UTF8(path)));
 }
 
 void TForm_OSC::Menu_OpenClick() {
@@ -436,11 +439,7 @@ void TForm_OSC::Menu_OpenClick() {
 }
 
 void TForm_OSC::Menu_LanguageClick(std::size_t index) {
-    try {
-        Show_Texts(Choose_Language(State_, index));
-    } catch (const platform::File_Error& error) {
-        Report(error.what());
-    }
+    Show_Texts(Choose_Language(State_, index));
 }
 
 void TForm_OSC::Menu_ParameterClick(std::size_t index) {
@@ -514,7 +513,6 @@ void TForm_OSC::Conversion_Ended() {
     const std::shared_ptr<Conversion_Job> job = std::move(Job_);
     if (job->Result.Status == Convert_Status::Config_Missing) {
         Convert_Enabled_ = false;
-        Tools_Convert_Enabled_ = false;
     }
     Set_Running(false);
     if (!job->Message.empty()) {
@@ -556,15 +554,21 @@ void TForm_OSC::closeEvent(QCloseEvent* event) {
         Conversion_Ended();
     }
     Closing_ = true;
-    // What the designer added but did not create is not saved with the marks.
-    if (Form_CFG_->isVisible()) {
-        Form_CFG_->reject();
-    }
+    // The designer's draft was never the main window's list: it goes with the designer.
+    Form_CFG_->hide();
     Form_About_->hide();
     for (const auto& error : Close_Converter(State_)) {
         Report(error);
     }
     event->accept();
+}
+
+void TForm_OSC::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && !Placed_) {
+        Placed_ = true;
+        Centre_On_Screen(*this);
+    }
+    QMainWindow::showEvent(event);
 }
 
 void TForm_OSC::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,17 +1,27 @@
 // kv-tarvex: the converter's window.
-#include <QApplication>
+#include <exception>
+#include <memory>
+
+#include <QMessageBox>
 #include <QStringList>
 
 #include "converter/core/Tarvel.h"
 #include "converter/ui/TForm_OSC.h"
+#include "ui_common/Guarded_Application.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    converter::ui::TForm_OSC window(converter::Start_Converter_State());
-    window.show();
+    ui_common::Guarded_Application application(argc, argv);
+    std::unique_ptr<converter::ui::TForm_OSC> window;
+    try {
+        window = std::make_unique<converter::ui::TForm_OSC>(converter::Start_Converter_State());
+    } catch (const std::exception& error) {
+        QMessageBox::warning(nullptr, QStringLiteral("Tarvex"), QString::fromUtf8(error.what()));
+        return 1;
+    }
+    window->show();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
-        window.Open_Recording_File(arguments.at(1));
+        window->Open_Recording_File(arguments.at(1));
     }
     return QApplication::exec();
 }

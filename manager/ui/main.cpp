@@ -15,6 +15,7 @@
 #include "platform/Code_Page.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "ui_common/Guarded_Application.h"
 #include "ui_common/Shown_Text.h"
 
 namespace {
@@ -28,7 +29,7 @@ int Refuse(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    ui_common::Guarded_Application application(argc, argv);
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "converter/core/Tarvel_Convert.h"
 #include "converter/core/Tarvel_LNG.h"
+#include "converter/core/Tarvel_Window.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
@@ -24,6 +26,7 @@ class Designer : public ::testing::Test {
   protected:
     Temp_Folder Folder;
     Converter_State State = Make_State(Folder);
+    Designer_Draft Draft;
 };
 
 TEST(Designer_Keys, ListTheChannelsAndUnitsInItemOrder) {
@@ -109,10 +112,10 @@ TEST_F(Designer, AddTakesChosenKeysOrTypedTexts) {
         {14, "Typed", 6, "unit", 2, "Typed", "unit", 2},  // beyond the lists: as typed
     };
     for (const auto& c : cases) {
-        State.Config_Records.clear();
-        Designer_Add(State, c.Name_Item, c.Typed_Name, c.Dim_Item, c.Typed_Dim, c.Places);
-        ASSERT_EQ(State.Config_Records.size(), 1u);
-        const auto& record = State.Config_Records[0];
+        Designer_Draft draft;
+        Designer_Add(draft, c.Name_Item, c.Typed_Name, c.Dim_Item, c.Typed_Dim, c.Places);
+        ASSERT_EQ(draft.Records.size(), 1u);
+        const auto& record = draft.Records[0];
         EXPECT_EQ(record.Name, c.Name) << c.Typed_Name;
         EXPECT_EQ(record.Dim, c.Dim) << c.Typed_Name;
         EXPECT_EQ(record.Prec, c.Prec) << c.Typed_Name;
@@ -120,32 +123,35 @@ TEST_F(Designer, AddTakesChosenKeysOrTypedTexts) {
     }
 }
 
-TEST_F(Designer, AddAppendsAndDeleteRemovesTheLast) {
-    EXPECT_FALSE(Designer_Can_Delete(State));
-    Designer_Del(State);  // an empty list stays empty
-    EXPECT_TRUE(State.Config_Records.empty());
+TEST_F(Designer, AddAppendsAndDeleteRemovesTheLastOfTheDraftOnly) {
+    Folder.Write("KV_ECU.cfg", "[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=Lambda\r\n");
+    Load_CFG(State);
+    Draft = Designer_Open(State);
+    EXPECT_EQ(Draft.Opened_On, Folder / "KV_ECU.cfg");
+    Designer_Del(Draft);
+    EXPECT_FALSE(Designer_Can_Delete(Draft));
+    Designer_Del(Draft);  // an empty list stays empty
+    EXPECT_TRUE(Draft.Records.empty());
 
-    Designer_Add(State, 0, "", 0, "", 0);
-    Designer_Add(State, 1, "", 5, "", 2);
-    Designer_Add(State, std::nullopt, "Extra", std::nullopt, "", 0);
-    ASSERT_EQ(State.Config_Records.size(), 3u);
-    EXPECT_EQ(State.Config_Records[0].Name, "RPM");
-    EXPECT_EQ(State.Config_Records[1].Name, "Gas");
-    EXPECT_TRUE(Designer_Can_Delete(State));
+    Designer_Add(Draft, 0, "", 0, "", 0);
+    Designer_Add(Draft, 1, "", 5, "", 2);
+    Designer_Add(Draft, std::nullopt, "Extra", std::nullopt, "", 0);
+    ASSERT_EQ(Draft.Records.size(), 3u);
+    EXPECT_EQ(Draft.Records[0].Name, "RPM");
+    EXPECT_EQ(Draft.Records[1].Name, "Gas");
+    EXPECT_TRUE(Designer_Can_Delete(Draft));
 
-    Designer_Del(State);
-    ASSERT_EQ(State.Config_Records.size(), 2u);
-    EXPECT_EQ(State.Config_Records[1].Name, "Gas");
-    Designer_Del(State);
-    Designer_Del(State);
-    EXPECT_TRUE(State.Config_Records.empty());
-    EXPECT_FALSE(Designer_Can_Delete(State));
-    Designer_Del(State);
-    EXPECT_TRUE(State.Config_Records.empty());
+    Designer_Del(Draft);
+    ASSERT_EQ(Draft.Records.size(), 2u);
+    EXPECT_EQ(Draft.Records[1].Name, "Gas");
+
+    // The main window's list is the configuration as loaded until Create.
+    ASSERT_EQ(State.Config_Records.size(), 1u);
+    EXPECT_EQ(State.Config_Records[0].Name, "Lambda");
 }
 
 TEST_F(Designer, ListLinesJoinNameAndUnitTexts) {
-    State.Config_Records = {
+    Draft.Records = {
         {"TempVap", {}, "Dim_Degree", 1, true},
         {"Boost", {}, "", 0, true},
         {"RPM", {}, "Dim_RPM", 0, false},
@@ -155,25 +161,25 @@ TEST_F(Designer, ListLinesJoinNameAndUnitTexts) {
         "Vaporizer temperature, \xB0"
         "C",
         "Boost, ", "R.P.M., rpm", ", kPa"};
-    EXPECT_EQ(Show_CFG_List(State), expected);
+    EXPECT_EQ(Show_CFG_List(State, Draft), expected);
 
     Folder.Write("Short.lng", "x\r\nTempVap Tv\r\nDim_Degree deg\r\n");
     State.Settings.Language = "Short";
-    EXPECT_EQ(Show_CFG_List(State)[0], "Tv, deg");
+    EXPECT_EQ(Show_CFG_List(State, Draft)[0], "Tv, deg");
     EXPECT_TRUE(State.Language.Language_Keys.empty());
 
-    State.Config_Records.clear();
-    EXPECT_TRUE(Show_CFG_List(State).empty());
+    Draft.Records.clear();
+    EXPECT_TRUE(Show_CFG_List(State, Draft).empty());
 }
 
 TEST_F(Designer, CreateMakesAMissingFileHoldingExactlyTheList) {
-    State.Config_Records = {
+    Draft.Records = {
         {"TempVap", {}, "Dim_Degree", 1, true},
         {"Boost pressure", {}, "", 3, false},
         {"RPM", {}, "Dim_RPM", 0, true},
     };
-    const Config_Records written = State.Config_Records;
-    const Parameters_View view = Create_CFG(State, Folder / "New.cfg");
+    const Config_Records written = Draft.Records;
+    const Parameters_View view = Create_CFG(State, Draft, Folder / "New.cfg");
     EXPECT_EQ(State.Settings.File_CFG_Name, "New.cfg");
     EXPECT_EQ(view.Config_Text, "New.cfg");
     ASSERT_EQ(view.Items.size(), 3u);
@@ -205,13 +211,14 @@ TEST_F(Designer, CreateOverAnExistingFileKeepsWhatTheListDoesNotWrite) {
                  "3_Name=Lambda\r\n4_Name=Power\r\n"
                  "[CAP]\r\nLength=48\r\nOffset=2\r\n");
     Load_CFG(State);
-    Designer_Del(State);
-    Designer_Del(State);
-    Designer_Del(State);
-    Designer_Add(State, 10, "", 2, "", 2);  // TPS, Dim_Volt
-    ASSERT_EQ(State.Config_Records.size(), 2u);
+    Draft = Designer_Open(State);
+    Designer_Del(Draft);
+    Designer_Del(Draft);
+    Designer_Del(Draft);
+    Designer_Add(Draft, 10, "", 2, "", 2);  // TPS, Dim_Volt
+    ASSERT_EQ(Draft.Records.size(), 2u);
 
-    Create_CFG(State, "KV_ECU.cfg");
+    Create_CFG(State, Draft, "KV_ECU.cfg");
     const platform::Profile_File profile(Folder / "KV_ECU.cfg");
     EXPECT_EQ(profile.Read_String("LOG", "Quantity_GEN", ""), "2");
     EXPECT_EQ(profile.Read_String("LOG", "Maker", ""), "Workshop");
@@ -225,6 +232,7 @@ TEST_F(Designer, CreateOverAnExistingFileKeepsWhatTheListDoesNotWrite) {
     EXPECT_EQ(profile.Read_String("GEN", "4_Name", ""), "Power");
     EXPECT_EQ(profile.Read_String("CAP", "Length", ""), "48");
     EXPECT_EQ(profile.Read_String("CAP", "Offset", ""), "2");
+    EXPECT_FALSE(profile.Read("CAP", "Frequency"));  // its own widths, not added to
     EXPECT_TRUE(Read_Bytes(Folder / "KV_ECU.cfg").starts_with("; hand made\r\n"));
 
     ASSERT_EQ(State.Config_Records.size(), 2u);
@@ -233,7 +241,7 @@ TEST_F(Designer, CreateOverAnExistingFileKeepsWhatTheListDoesNotWrite) {
 
 TEST_F(Designer, CreateTakesOnlyTheFileNameOfTheChosenPath) {
     Temp_Folder elsewhere;
-    Designer_Add(State, 0, "", 0, "", 0);
+    Designer_Add(Draft, 0, "", 0, "", 0);
     struct Case {
         std::string Chosen;
         const char* Name;
@@ -244,7 +252,7 @@ TEST_F(Designer, CreateTakesOnlyTheFileNameOfTheChosenPath) {
         {test_support::Native("sub/Deep.cfg"), "Deep.cfg"},
     };
     for (const auto& c : cases) {
-        Create_CFG(State, c.Chosen);
+        Create_CFG(State, Draft, c.Chosen);
         EXPECT_EQ(State.Settings.File_CFG_Name, c.Name) << c.Chosen;
         EXPECT_TRUE(platform::File_Exists(Folder / c.Name)) << c.Chosen;
         ASSERT_EQ(State.Config_Records.size(), 1u) << c.Chosen;
@@ -256,35 +264,76 @@ TEST_F(Designer, CreateTakesOnlyTheFileNameOfTheChosenPath) {
 TEST_F(Designer, CreateRefusedNamesTheFileAndLeavesItWhole) {
     const std::string path = Folder.Write("Locked.cfg", "[LOG]\r\nQuantity_GEN=0\r\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    Designer_Add(State, 0, "", 0, "", 0);
+    Designer_Add(Draft, 0, "", 0, "", 0);
     try {
-        Create_CFG(State, "Locked.cfg");
+        Create_CFG(State, Draft, "Locked.cfg");
         FAIL() << "no error";
     } catch (const platform::File_Error& error) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
     }
     EXPECT_EQ(Read_Bytes(path), "[LOG]\r\nQuantity_GEN=0\r\n");
+    EXPECT_EQ(State.Settings.File_CFG_Name, "KV_ECU.cfg");  // still the current one
 }
 
-TEST_F(Designer, DismissDropsWhatWasNotCreated) {
-    Folder.Write("KV_ECU.cfg",
-                 "[LOG]\r\nQuantity_GEN=2\r\n[GEN]\r\n1_Name=RPM\r\n1_Dim=Dim_RPM\r\n"
-                 "2_Name=Gas\r\n2_Dim=Dim_MS\r\n");
-    Load_CFG(State);
-    Designer_Del(State);
-    Designer_Add(State, 3, "", 4, "", 1);
-    Designer_Add(State, std::nullopt, "Boost", std::nullopt, "", 0);
-    const Parameters_View view = Designer_Dismiss(State);
-    ASSERT_EQ(State.Config_Records.size(), 2u);
-    EXPECT_EQ(State.Config_Records[1].Name, "Gas");
-    ASSERT_EQ(view.Items.size(), 2u);
-    EXPECT_EQ(view.Items[1].Caption, "Gas,ms");
+// A new file without [CAP] would have its recordings' header line read as samples.
+TEST_F(Designer, CreateGivesANewFileTheWidthsOfTheConfigurationItWasOpenedOn) {
+    const std::string standard =
+        "Length=48|Frequency=3|File_Date=10|File_Time=5|ECU_Name=16|ECU_Date=10|ECU_Version=4";
+    struct Case {
+        const char* Opened_On;  // contents, or nullptr for no file
+        std::string Widths;
+    };
+    const Case cases[] = {
+        {"[LOG]\r\nQuantity_GEN=0\r\n[CAP]\r\nLength=40\r\nFrequency=2\r\nECU_Name=12\r\n",
+         "Length=40|Frequency=2|File_Date=10|File_Time=5|ECU_Name=12|ECU_Date=10|ECU_Version=4"},
+        {"[LOG]\r\nQuantity_GEN=0\r\n", standard},
+        {nullptr, standard},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(Folder / "Opened.cfg");
+        std::filesystem::remove(Folder / "New.cfg");
+        if (c.Opened_On != nullptr) {
+            Folder.Write("Opened.cfg", c.Opened_On);
+        }
+        State.Settings.File_CFG_Name = "Opened.cfg";
+        Load_CFG(State);
+        Draft = Designer_Open(State);
+        Designer_Add(Draft, 0, "", 0, "", 0);
+        Create_CFG(State, Draft, "New.cfg");
 
-    // With no file behind it the list empties.
-    State.Settings.File_CFG_Name = "none.cfg";
-    Designer_Add(State, 0, "", 0, "", 0);
-    EXPECT_TRUE(Designer_Dismiss(State).Items.empty());
-    EXPECT_TRUE(State.Config_Records.empty());
+        const platform::Profile_File created(Folder / "New.cfg");
+        std::string widths;
+        for (const char* key : {"Length", "Frequency", "File_Date", "File_Time", "ECU_Name",
+                                "ECU_Date", "ECU_Version"}) {
+            widths += std::string(widths.empty() ? "" : "|") + key + "=" +
+                      created.Read_String("CAP", key, "?");
+        }
+        EXPECT_EQ(widths, c.Widths) << (c.Opened_On ? c.Opened_On : "no file");
+        EXPECT_EQ(created.Read_String("LOG", "Quantity_GEN", ""), "1");
+    }
+}
+
+// Made with Create and nothing else, a copy converts the sample exactly as the original does.
+TEST_F(Designer, ACopyMadeWithCreateConvertsLikeTheOriginal) {
+    std::filesystem::copy_file(std::string(DATA_FOLDER) + "/KV_ECU.cfg", Folder / "KV_ECU.cfg");
+    std::filesystem::copy_file(std::string(DATA_FOLDER) + "/sample.osc", Folder / "sample.osc");
+    State.Settings.Launch_Excel = false;
+    State.Settings.Line_Number = true;
+    Open_Recording(State, Folder / "sample.osc");
+    auto convert = [&] {
+        Load_CFG(State);
+        test_support::Recording_Outlets outlets;
+        EXPECT_EQ(Convert_Recording(State, outlets.Outlets()).Status, Convert_Status::Converted);
+        return Read_Bytes(Folder / "sample.csv");
+    };
+    const std::string original = convert();
+
+    Load_CFG(State);
+    Create_CFG(State, Designer_Open(State), "Copy.cfg");
+    EXPECT_EQ(State.Settings.File_CFG_Name, "Copy.cfg");
+    const std::string copy = convert();
+    EXPECT_EQ(copy.size(), original.size());
+    EXPECT_TRUE(copy == original);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "converter/ui/TForm_CFG.h"
 #include "converter/ui/TForm_OSC.h"
+#include "platform/Profile_File.h"
 #include "tests/converter/ui/Window_Fixture.h"
 
 using converter::ui::TForm_CFG;
@@ -30,6 +31,12 @@ TForm_CFG* Open_Designer(TForm_OSC& window) {
         qFatal("the designer is not shown");
     }
     return designer;
+}
+
+// Makes the window the system's active one, as a click on it would.
+bool Activate(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
 }
 
 void Add(TForm_CFG& designer, int name_item, int dim_item, int places) {
@@ -57,7 +64,7 @@ class TForm_CFG_Test : public QObject {
         QCOMPARE(Find<QComboBox>(*designer, "ComboBox_CFG_Name")->currentText(),
                  QStringLiteral("Vaporizer temperature"));
         QCOMPARE(Find<QComboBox>(*designer, "ComboBox_CFG_Dim")->currentText(), UTF8("°C"));
-        const auto& records = window.State().Config_Records;
+        const auto& records = designer->Draft().Records;
         QCOMPARE(records.size(), std::size_t{1});
         QCOMPARE(records[0].Name, std::string("TempVap"));
         QCOMPARE(records[0].Dim, std::string("Dim_Degree"));
@@ -69,7 +76,7 @@ class TForm_CFG_Test : public QObject {
         QVERIFY(del->isEnabled());
 
         del->click();
-        QVERIFY(window.State().Config_Records.empty());
+        QVERIFY(designer->Draft().Records.empty());
         QCOMPARE(list->count(), 0);
         QVERIFY(!del->isEnabled());
     }
@@ -84,7 +91,7 @@ class TForm_CFG_Test : public QObject {
         name->setEditText(QStringLiteral("Oil"));
         dim->setEditText(UTF8("°F"));
         Find<QPushButton>(*designer, "Button_CFG_Add")->click();
-        const auto& record = window.State().Config_Records.at(0);
+        const auto& record = designer->Draft().Records.at(0);
         QCOMPARE(record.Name, std::string("Oil"));
         QCOMPARE(record.Dim, std::string("\xB0"
                                          "F"));
@@ -97,15 +104,18 @@ class TForm_CFG_Test : public QObject {
     void ReturningEmptiesTheViewButNotTheList() {
         Temp_Folder folder;
         TForm_OSC window(Window_State(folder));
+        window.show();
         TForm_CFG* designer = Open_Designer(window);
+        QVERIFY(Activate(*designer));
         Add(*designer, 0, 0, 0);
-        designer->hide();
-        Open_Designer(window);
+        QVERIFY(Activate(window));
+        QVERIFY(Activate(*designer));
         QCOMPARE(Find<QListWidget>(*designer, "ListBox_CFG")->count(), 0);
         QVERIFY(Find<QComboBox>(*designer, "ComboBox_CFG_Name")->currentText().isEmpty());
         QVERIFY(Find<QComboBox>(*designer, "ComboBox_CFG_Dim")->currentText().isEmpty());
-        QCOMPARE(window.State().Config_Records.size(), std::size_t{1});
+        QCOMPARE(designer->Draft().Records.size(), std::size_t{1});
         QVERIFY(Find<QPushButton>(*designer, "Button_CFG_Del")->isEnabled());
+        QVERIFY(window.State().Config_Records.empty());
     }
 
     void CreateWritesTheConfigurationAndTheWindowShowsIt() {
@@ -146,8 +156,12 @@ class TForm_CFG_Test : public QObject {
         };
         if (cancel) {
             Add(*designer, 0, 0, 0);
+        } else {
+            for (int i = 0; i < 14; ++i) {
+                Find<QPushButton>(*designer, "Button_CFG_Del")->click();
+            }
+            QVERIFY(designer->Draft().Records.empty());
         }
-        QCOMPARE(window.State().Config_Records.size(), cancel ? std::size_t{15} : std::size_t{14});
         Find<QPushButton>(*designer, "Button_CFG_Create")->click();
         QCOMPARE(asked, cancel);
         QVERIFY(!designer->isVisible());
@@ -155,17 +169,93 @@ class TForm_CFG_Test : public QObject {
         QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->count(), 14);
     }
 
-    void ClosingWithoutCreateDismisses() {
+    // Right after opening the list box is empty, but the list is the configuration's: Create
+    // writes it, with the original's widths.
+    void CreateRightAfterOpeningWritesTheWholeList() {
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC window(Window_State(folder));
+        TForm_CFG* designer = Open_Designer(window);
+        QCOMPARE(Find<QListWidget>(*designer, "ListBox_CFG")->count(), 0);
+        designer->Choose_Config_Path = [&](QWidget*) {
+            return QString::fromStdString(folder / "Copy.cfg");
+        };
+        Find<QPushButton>(*designer, "Button_CFG_Create")->click();
+        QVERIFY(std::filesystem::exists(folder / "Copy.cfg"));
+        QCOMPARE(window.State().Settings.File_CFG_Name, std::string("Copy.cfg"));
+        QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->count(), 14);
+        const platform::Profile_File copy(folder / "Copy.cfg");
+        QCOMPARE(copy.Read_String("CAP", "Length", ""), std::string("48"));
+        QCOMPARE(copy.Read_String("LOG", "Quantity_GEN", ""), std::string("14"));
+    }
+
+    void ClosingWithoutCreateDropsOnlyTheDraft() {
         Temp_Folder folder;
         Copy_Data(folder, "KV_ECU.cfg");
         TForm_OSC window(Window_State(folder));
         TForm_CFG* designer = Open_Designer(window);
         Find<QPushButton>(*designer, "Button_CFG_Del")->click();
-        QCOMPARE(window.State().Config_Records.size(), std::size_t{13});
-        QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->count(), 14);
+        QCOMPARE(designer->Draft().Records.size(), std::size_t{13});
+        QCOMPARE(window.State().Config_Records.size(), std::size_t{14});
         QVERIFY(designer->close());
         QCOMPARE(window.State().Config_Records.size(), std::size_t{14});
         QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->count(), 14);
+        Open_Designer(window);
+        QCOMPARE(designer->Draft().Records.size(), std::size_t{14});  // a fresh copy
+    }
+
+    // The marks the technician set in the main window are not the designer's to drop.
+    void TheMainWindowsMarksOutliveTheDesigner_data() {
+        QTest::addColumn<bool>("close_the_program");
+        QTest::newRow("designer closed") << false;
+        QTest::newRow("program closed with the designer open") << true;
+    }
+    void TheMainWindowsMarksOutliveTheDesigner() {
+        QFETCH(bool, close_the_program);
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC window(Window_State(folder));
+        auto* list = Find<QListWidget>(window, "CheckListBox_GEN");
+        list->item(2)->setCheckState(Qt::Unchecked);
+        TForm_CFG* designer = Open_Designer(window);
+        Add(*designer, 0, 0, 0);
+        Find<QPushButton>(window, "Button_GEN_Deselect_All")->click();
+        list->item(1)->setCheckState(Qt::Checked);
+        if (close_the_program) {
+            QVERIFY(window.close());
+        } else {
+            QVERIFY(designer->close());
+        }
+        const auto& records = window.State().Config_Records;
+        QCOMPARE(records.size(), std::size_t{14});
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            QCOMPARE(records[i].Active, i == 1);
+            QCOMPARE(list->item(static_cast<int>(i))->checkState() == Qt::Checked, i == 1);
+        }
+        if (close_the_program) {
+            const platform::Profile_File saved(folder / "KV_ECU.cfg");
+            QCOMPARE(saved.Read_String("GEN", "1_Active", ""), std::string("0"));
+            QCOMPARE(saved.Read_String("GEN", "2_Active", ""), std::string("1"));
+            QCOMPARE(saved.Read_String("GEN", "3_Active", ""), std::string("0"));
+            QVERIFY(!saved.Read("GEN", "15_Name"));
+        }
+    }
+
+    // Every activation takes the current language, also one chosen while the designer is open.
+    void EveryActivationTakesTheCurrentLanguage() {
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        TForm_OSC window(Window_State(folder));
+        window.show();
+        TForm_CFG* designer = Open_Designer(window);
+        QVERIFY(Activate(*designer));
+        auto* add = Find<QPushButton>(*designer, "Button_CFG_Add");
+        QCOMPARE(add->text(), QStringLiteral("Add"));
+        QVERIFY(Activate(window));
+        Find<QAction>(window, "Language_2")->trigger();
+        QCOMPARE(add->text(), QStringLiteral("Add"));
+        QVERIFY(Activate(*designer));
+        QCOMPARE(add->text(), UTF8("Добавить"));
     }
 
     void TextsAreNotCut_data() {

@@ -16,16 +16,19 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QtTest>
 
+#include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/core/Workbook_Writer.h"
 #include "converter/ui/TForm_OSC.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"
+#include "tests/support/Unreadable_File.h"
 
 using converter::Convert_Status;
 using converter::ui::TForm_OSC;
@@ -181,8 +184,12 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(window.State().Settings.File_CFG_Name, std::string("Other.cfg"));
         QVERIFY(recording->text().isEmpty());
         QVERIFY(!convert->isEnabled());
-        QVERIFY(tools_convert->isEnabled());
         QCOMPARE(list->count(), 0);
+        // Tools, Convert converts what the window shows, so nothing now.
+        QVERIFY(!tools_convert->isEnabled());
+        tools_convert->trigger();
+        QVERIFY(!window.Converting());
+        QVERIFY(!std::filesystem::exists(folder / "sample.csv"));
 
         // Back to the sample configuration: its parameters, still no recording.
         box->setCurrentIndex(box->findText(QStringLiteral("KV_ECU")));
@@ -403,6 +410,44 @@ class TForm_OSC_Test : public QObject {
             QCOMPARE(status, Convert_Status::Converted);
         }
         QVERIFY(std::filesystem::exists(folder / "kv-tarvex.ini"));
+    }
+
+    // A language whose file cannot be read shows the built-in texts and says why, and stays the
+    // technician's choice.
+    void UnreadableLanguageFileKeepsTheChoice() {
+        Temp_Folder folder;
+        const test_support::Unreadable_File language(folder / "Russian.lng");
+        TForm_OSC window(Window_State(folder, "Russian"));
+        QCOMPARE(Find<QPushButton>(window, "Button_GEN_Convert")->text(),
+                 QStringLiteral("Convert"));
+        auto* box = window.findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+        QVERIFY(box != nullptr);
+        QVERIFY(box->text().contains(QStringLiteral("Russian.lng")));
+        QCOMPARE(window.State().Settings.Language, std::string("Russian"));
+        QVERIFY(window.close());
+        converter::Converter_State saved = Window_State(folder, "");
+        converter::Load_Settings(saved);
+        QCOMPARE(saved.Settings.Language, std::string("Russian"));
+    }
+
+    // Placed as the technician expects: in the middle of the screen, a hand over what is
+    // clicked.
+    void OpensCentredWithHandCursors() {
+        Temp_Folder folder;
+        TForm_OSC window(Window_State(folder));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint centre = window.screen()->availableGeometry().center();
+        QVERIFY2((window.frameGeometry().center() - centre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("window at %1,%2")
+                                .arg(window.frameGeometry().center().x())
+                                .arg(window.frameGeometry().center().y())));
+        for (const char* name :
+             {"CheckBox_GEN_Line_Number", "Label_GEN_Line_Number", "CheckBox_GEN_Launch_Excel",
+              "Label_GEN_Launch_Excel", "Button_GEN_Deselect_All", "Button_GEN_Select_All",
+              "Button_GEN_Convert", "ComboBox_GEN_Config"}) {
+            QCOMPARE(Find<QWidget>(window, name)->cursor().shape(), Qt::PointingHandCursor);
+        }
     }
 
     void OpeningARecordingEnablesConvert() {
