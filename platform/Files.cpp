@@ -1,6 +1,19 @@
 #include "platform/Files.h"
 
+#include <algorithm>
+
+#include "platform/System_Listing.h"
+#include "text/Text.h"
+
 namespace platform {
+
+std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::string& pattern) {
+    std::vector<Folder_Entry> entries = System_Listing(folder, pattern);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return text::Less_Ignoring_Case(a.Name, b.Name);
+    });
+    return entries;
+}
 
 void Replace_File(const std::string& path, const std::string& contents) {
     Replacement_File file(path);

@@ -48,8 +48,9 @@ struct Folder_Entry {
 };
 
 // Entries of folder whose names match the wildcard pattern ("*" and "?", without regard to
-// case), in the order the system lists them; "." and ".." are left out. A missing folder gives
-// an empty list.
+// case), in the order Windows lists an NTFS folder on every system (names compared without
+// regard to case, ascending; see text::Less_Ignoring_Case), not in a file system's hash
+// order; "." and ".." are left out. A missing folder gives an empty list.
 std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::string& pattern);
 
 // Both paths name one existing file (the same file, or links to it).

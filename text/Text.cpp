@@ -1,5 +1,6 @@
 #include "text/Text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace text {
@@ -61,6 +62,18 @@ bool Same_Ignoring_Case(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+bool Less_Ignoring_Case(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(Upper_Char(a[i]));
+        const auto y = static_cast<unsigned char>(Upper_Char(b[i]));
+        if (x != y) {
+            return x < y;
+        }
+    }
+    return a.size() < b.size();
 }
 
 std::optional<std::size_t> Find_Ignoring_Case(const std::vector<std::string>& keys,

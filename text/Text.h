@@ -20,6 +20,11 @@ std::string Upper_Ascii(std::string_view text);
 // Equal when the ASCII letters are taken as capitals.
 bool Same_Ignoring_Case(std::string_view a, std::string_view b);
 
+// a comes before b when the ASCII letters are taken as capitals and the bytes compared as
+// unsigned numbers, a shorter text before a longer one it begins: the order of file names in
+// an NTFS folder.
+bool Less_Ignoring_Case(std::string_view a, std::string_view b);
+
 // Position of the first of keys that equals key without regard to case, or nothing.
 std::optional<std::size_t> Find_Ignoring_Case(const std::vector<std::string>& keys,
                                               std::string_view key);

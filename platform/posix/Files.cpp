@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/File_Error.h"
+#include "platform/System_Listing.h"
 #include "text/Text.h"
 
 namespace platform {
@@ -250,7 +251,7 @@ bool Same_File(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
-std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::string& pattern) {
+std::vector<Folder_Entry> System_Listing(const std::string& folder, const std::string& pattern) {
     std::vector<Folder_Entry> entries;
     const std::string actual = Actual_Path(folder);
     const Listing listing(actual.empty() ? "." : actual);

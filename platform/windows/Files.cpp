@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/File_Error.h"
+#include "platform/System_Listing.h"
 #include "platform/windows/Handle.h"
 #include "platform/windows/Windows_Error.h"
 #include "text/Text.h"
@@ -189,7 +190,7 @@ bool File_Is_Open_Elsewhere(const std::string& path) {
     return !file.Valid();
 }
 
-std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::string& pattern) {
+std::vector<Folder_Entry> System_Listing(const std::string& folder, const std::string& pattern) {
     std::vector<Folder_Entry> entries;
     WIN32_FIND_DATAA found{};
     // Every entry, matched here: the system's own matching also takes 8.3 short names.

@@ -142,6 +142,30 @@ TEST(Files_List_Folder_Test, MatchesWildcardsAndFlagsFolders) {
     }
 }
 
+// Versions, points, configurations and languages are listed as Windows lists an NTFS folder,
+// whatever order the file system keeps.
+TEST(Files_List_Folder_Test, ListsNamesInOrderWithoutRegardToCase) {
+    const Temp_Folder temp;
+    for (const char* name : {"b.cfg", "Tool 1.10 01.01.2013.exe", "A.cfg", "_x.cfg", "B2.cfg",
+                             "tool 1.04 01.05.2012.exe", "a1.cfg", "Z.cfg", "[1].cfg"}) {
+        temp.Write(name, "");
+    }
+    std::vector<std::string> got;
+    for (const auto& entry : platform::List_Folder(temp.Path(), "*")) {
+        got.push_back(entry.Name);
+    }
+    const std::vector<std::string> expected = {"A.cfg",
+                                               "a1.cfg",
+                                               "b.cfg",
+                                               "B2.cfg",
+                                               "tool 1.04 01.05.2012.exe",
+                                               "Tool 1.10 01.01.2013.exe",
+                                               "Z.cfg",
+                                               "[1].cfg",
+                                               "_x.cfg"};
+    EXPECT_EQ(got, expected);
+}
+
 TEST(Files_List_Folder_Test, MissingFolderGivesNothing) {
     const Temp_Folder temp;
     EXPECT_TRUE(platform::List_Folder(temp / "missing", "*").empty());

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -14,24 +13,6 @@ namespace {
 
 using test_support::Scripted_Processes;
 using test_support::Suite;
-
-std::vector<std::string> Sorted(std::vector<std::string> texts) {
-    std::sort(texts.begin(), texts.end());
-    return texts;
-}
-
-// The names of a folder's entries in the order the system lists them, only those wanted.
-std::vector<std::string> Listed_Among(const std::string& folder,
-                                      const std::vector<std::string>& wanted) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) {
-            names.push_back(name);
-        }
-    }
-    return names;
-}
 
 class Panel : public ::testing::Test {
   protected:
@@ -82,24 +63,14 @@ TEST_F(Panel, ScansArchivedVersionsAndRecoveryPoints) {
     for (const auto& v : slot.Versions) {
         versions.push_back(v.Name + "|" + v.Ver + "|" + v.Date + "|" + v.Dir);
     }
-    EXPECT_EQ(Sorted(versions),
+    // Both lists in the order of the names without regard to case, as on NTFS.
+    EXPECT_EQ(versions,
               (std::vector<std::string>{"Folder|3.00|06.06.2016|", "Other|2.00|05.05.2015|",
                                         "Tool|1.00|01.01.2012|", "Tool|1.01|03.03.2012|"}));
     ASSERT_EQ(slot.Points_Count, 2);
-    EXPECT_EQ(Sorted({slot.Points[0].Dir, slot.Points[1].Dir}),
+    EXPECT_EQ((std::vector<std::string>{slot.Points[0].Dir, slot.Points[1].Dir}),
               (std::vector<std::string>{test_support::Native("2012.05.31 14-05-09/"),
                                         test_support::Native("2013.01.01 00-00-00/")}));
-    // Both lists keep the order in which the folder lists its entries.
-    std::vector<std::string> files;
-    for (const auto& v : slot.Versions) {
-        files.push_back(v.Name + " " + v.Ver + " " + v.Date + ".exe");
-    }
-    EXPECT_EQ(files, Listed_Among(app, files));
-    std::vector<std::string> points;
-    for (const auto& p : slot.Points) {
-        points.push_back(p.Dir.substr(0, p.Dir.size() - 1));
-    }
-    EXPECT_EQ(points, Listed_Among(rec, points));
     // Slots that were never opened keep empty lists.
     EXPECT_EQ(State.App_Data[2].Versions_Count, 0);
 }
