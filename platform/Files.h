@@ -56,6 +56,10 @@ std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::stri
 // Both paths name one existing file (the same file, or links to it).
 bool Same_File(const std::string& a, const std::string& b);
 
+// Both paths lead to one place: the same existing file, or the same absolute path once the
+// links of their folders are resolved (letter case aside on Windows). Empty paths lead nowhere.
+bool Same_Path(const std::string& a, const std::string& b);
+
 // The process's current folder, without a trailing separator except at the root.
 std::string Current_Folder();
 

@@ -11,11 +11,16 @@ namespace platform {
 struct Process_Entry {
     std::int64_t Id = 0;
     std::string Executable_Name;  // file name only, as "Tool.exe" or "tool"
+    // The full path of the program file it runs, for a script the script's; empty when the
+    // system does not tell it (another user's process).
+    std::string Executable_Path;
 };
 
 // The running programs in the system's listing order. The executable name of a process is the
 // file name part of its first command-line argument (cut at "/" and "\"), else its kernel
-// command name; kernel threads and processes that have already ended are left out.
+// command name; kernel threads and processes that have already ended are left out. The path is
+// the process's program file; an interpreter running a script (a file beginning with "#!"
+// that names the interpreter, given among its first arguments) gives the script's path.
 std::vector<Process_Entry> List_Processes();
 
 // The id of this process.

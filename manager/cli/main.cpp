@@ -98,7 +98,7 @@ int Set_Version_Command(Manager_State& state, const std::string& ver, const std:
     if (!Combo_Text_Is_Item(state.View.Date_Items, date)) {
         return Fail(who + ": " + archive + ": no archived version " + ver + " of " + date);
     }
-    const Operation_Result result = Set_Version(state);
+    const Operation_Result result = Set_Version(state, ver, date);
     Tell(result.Problems);
     if (!result.Done) {
         return Exit_Failed;

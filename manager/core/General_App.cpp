@@ -53,9 +53,7 @@ bool Archive_Installed_Version(Manager_State& state, Operation_Result& result) {
     if (!platform::File_Exists(installed)) {
         return true;
     }
-    const platform::Profile_File ini(slot.History_App_Dir + "Application.ini");
-    const std::string ver = ini.Read_String("Application", "Ver", "");
-    const std::string date = ini.Read_String("Application", "Date", "");
+    const auto [ver, date] = Read_Installed_Version(state);
     std::string name = slot.Name + " " + ver + " " + date + ".exe";
     // The version listing reads only a 4-character version and a 10-character date.
     const bool listed = ver.size() == 4 && date.size() == 10 && Is_Bare_Name(name);
@@ -178,6 +176,19 @@ void Save_App_Ini(Manager_State& state, std::uint8_t n) {
     ini.Save();
 }
 
+Installed_Version Read_Installed_Version(const Manager_State& state) {
+    const auto& slot = state.App_Data[state.App_Select];
+    Installed_Version installed{slot.Ver, slot.Date};
+    try {
+        const platform::Profile_File ini(slot.History_App_Dir + "Application.ini");
+        installed.Ver = ini.Read_String("Application", "Ver", slot.Ver);
+        installed.Date = ini.Read_String("Application", "Date", slot.Date);
+    } catch (const platform::File_Error&) {
+        // The slot's record, read from the same file at the start.
+    }
+    return installed;
+}
+
 void Count_Apps(Manager_State& state) {
     state.App_Count = 0;
     for (std::uint8_t n = 1; n < Slot_Count; ++n) {
@@ -187,9 +198,9 @@ void Count_Apps(Manager_State& state) {
     }
 }
 
-bool Wait_Until_Gone(Manager_State& state, const std::string& name) {
+bool Wait_Until_Gone(Manager_State& state, const std::string& executable) {
     std::chrono::milliseconds waited{0};
-    while (Find_Process(*state.Processes, name, false)) {
+    while (Find_Process(*state.Processes, executable, false)) {
         if (waited >= state.Wait_Limit) {
             return false;
         }
@@ -202,14 +213,15 @@ bool Wait_Until_Gone(Manager_State& state, const std::string& name) {
 bool Stop_Application(Manager_State& state, Reports& problems) {
     const std::uint8_t s = state.App_Select;
     const auto& slot = state.App_Data[s];
-    const auto ended = Find_Process_Id(*state.Processes, slot.Name, false);
+    const std::string executable = Executable_Path(slot);
+    const auto ended = Find_Process_Id(*state.Processes, executable, false);
     const platform::Outcome terminated =
         ended ? state.Processes->Terminate(*ended) : platform::Outcome();
     state.Was_Running = ended.has_value();
-    if (Wait_Until_Gone(state, slot.Name)) {
+    if (Wait_Until_Gone(state, executable)) {
         return true;
     }
-    const std::string what = Slot_Label(state, s) + ": " + Executable_Path(slot) + ": ";
+    const std::string what = Slot_Label(state, s) + ": " + executable + ": ";
     bool ended_is_gone = ended.has_value();
     for (const auto& process : state.Processes->List()) {
         ended_is_gone = ended_is_gone && process.Id != *ended;
@@ -225,18 +237,18 @@ bool Stop_Application(Manager_State& state, Reports& problems) {
     const bool restarted = restart.Outcome == Run_Outcome::Started ||
                            restart.Outcome == Run_Outcome::Handed_To_Desktop;
     problems.push_back(
-        what + "another program named " + slot.Name +
-        " still runs; nothing was changed, the ended program " +
+        what + "another copy of " + slot.Name +
+        ".exe still runs; nothing was changed, the ended program " +
         (restarted ? "was started again" : "could not be started again (" + restart.Reason + ")"));
     return false;
 }
 
-Operation_Result Set_Version(Manager_State& state) {
+Operation_Result Set_Version(Manager_State& state, const std::string& ver,
+                             const std::string& date) {
     Operation_Result result;
     const std::uint8_t s = state.App_Select;
     auto& slot = state.App_Data[s];
-    const std::string archive =
-        slot.History_App_Dir + slot.Name + " " + slot.Ver + " " + slot.Date + ".exe";
+    const std::string archive = slot.History_App_Dir + slot.Name + " " + ver + " " + date + ".exe";
     if (!platform::File_Exists(archive)) {
         result.Problems.push_back(Slot_Label(state, s) + ": " + archive +
                                   ": no such archived version");
@@ -258,6 +270,8 @@ Operation_Result Set_Version(Manager_State& state) {
         Restart_If_It_Ran(state, result.Problems);
         return result;
     }
+    slot.Ver = ver;
+    slot.Date = date;
     try {
         Save_App_Ini(state, s);
     } catch (const platform::File_Error& error) {
@@ -287,7 +301,7 @@ Run_Result Start_Slot_Program(Manager_State& state) {
 }
 
 Run_Result Run_App(Manager_State& state) {
-    if (Find_Process(*state.Processes, state.App_Data[state.App_Select].Name, false)) {
+    if (Find_Process(*state.Processes, Executable_Path(state.App_Data[state.App_Select]), false)) {
         return {Run_Outcome::Already_Running, ""};
     }
     return Start_Slot_Program(state);

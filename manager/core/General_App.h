@@ -25,25 +25,34 @@ bool Open_App_History(Manager_State& state, std::uint8_t n);
 void Save_App_Ini(Manager_State& state, std::uint8_t n);
 void Count_Apps(Manager_State& state);
 
+struct Installed_Version {
+    std::string Ver;
+    std::string Date;
+};
+// The version installed in the selected slot, as its "Application.ini" names it; what that
+// file lacks (or a file that cannot be read), from the slot's record.
+Installed_Version Read_Installed_Version(const Manager_State& state);
+
 struct Operation_Result {
     bool Done = false;
     Reports Problems;
     Reports Notes;  // what the technician should know of a run that went well
 };
 
-// Waits, in Wait_Step steps and for at most Wait_Limit, until no program of the name runs.
-bool Wait_Until_Gone(Manager_State& state, const std::string& name);
+// Waits, in Wait_Step steps and for at most Wait_Limit, until no program of the executable runs.
+bool Wait_Until_Gone(Manager_State& state, const std::string& executable);
 
 // Ends the selected slot's running program (Was_Running tells whether one ran) and waits until
-// no program of its name is left. When one still runs after Wait_Limit, the program it ended,
+// no program of its executable is left. When one still runs after Wait_Limit, the program it ended,
 // if that one is gone, is started again, and false comes back with a report.
 bool Stop_Application(Manager_State& state, Reports& problems);
 
-// Installs the archived executable of the selected slot's Name, Ver and Date: the running
-// program is stopped first and started again after. The old executable stays until its
-// replacement is complete; when its version has no archived copy, it is archived first, so
-// the technician can always switch back.
-Operation_Result Set_Version(Manager_State& state);
+// Installs the archived executable of the selected slot's Name with the given version and date,
+// which become the slot's: the running program is stopped first and started again after. The
+// old executable stays until its replacement is complete; when its version has no archived
+// copy, it is archived first, so the technician can always switch back. Without such an
+// archive nothing is done.
+Operation_Result Set_Version(Manager_State& state, const std::string& ver, const std::string& date);
 
 enum class Run_Outcome { Started, Handed_To_Desktop, Already_Running, No_Executable, Not_Started };
 
@@ -56,7 +65,7 @@ struct Run_Result {
 // it may not be run directly.
 Run_Result Start_Slot_Program(Manager_State& state);
 
-// Starts the selected slot's application unless a program of its name runs.
+// Starts the selected slot's application unless its program runs.
 Run_Result Run_App(Manager_State& state);
 
 // Starts the application again after a change when it ran before; a failure is reported.

@@ -1,14 +1,13 @@
 #include "manager/core/General_LNG.h"
 
 #include "manager/core/Manager_State.h"
+#include "platform/File_Error.h"
 
 namespace manager {
+namespace {
 
-MNG_Window_Texts Apply_MNG_Language(Manager_State& state) {
+MNG_Window_Texts Language_Texts(Manager_State& state) {
     auto& data = state.LNG_Data;
-    const auto& first = state.App_Data[1];
-    Load_LNG_Settings(data, first.Dir, first.Name, state.System_Language_Id);
-
     MNG_Window_Texts texts;
     texts.Font_Name = data.Font_Name;
     texts.Font_Charset = static_cast<std::uint8_t>(data.Font_Charset & 0xFF);
@@ -30,6 +29,25 @@ MNG_Window_Texts Apply_MNG_Language(Manager_State& state) {
     texts.Button_Rec_Return = text("MNG_Return");
     Close_LNG_Tables(tables);
     return texts;
+}
+
+}  // namespace
+
+MNG_Window_Texts Apply_MNG_Language(Manager_State& state) {
+    const auto& first = state.App_Data[1];
+    try {
+        Load_LNG_Settings(state.LNG_Data, first.Dir, first.Name, state.System_Language_Id);
+        return Language_Texts(state);
+    } catch (const platform::File_Error& error) {
+        // The window opens all the same, in the built-in texts and the standard font.
+        LNG_Data_record built_in;
+        Detect_Language(built_in, state.System_Language_Id);
+        built_in.Name = LNG_Types[0].Name;
+        state.LNG_Data = built_in;
+        MNG_Window_Texts texts = Language_Texts(state);
+        texts.Problem = error.what();
+        return texts;
+    }
 }
 
 }  // namespace manager

@@ -42,10 +42,14 @@ struct MNG_Window_Texts {
     std::string Font_Name;
     std::uint8_t Font_Charset = 1;
     Font_Style_Set Font_Style;
+    // Why the built-in texts and the standard font stand in: the settings or the language file
+    // could not be read. Empty when the language was applied.
+    std::string Problem;
 };
 
 // Reads the language and font of the application in slot 1, sets MNG_Title and gives the
-// window's texts.
+// window's texts. A settings or language file that exists but cannot be read gives the
+// built-in texts and the standard font, with the reason in Problem.
 MNG_Window_Texts Apply_MNG_Language(Manager_State& state);
 
 }  // namespace manager

@@ -69,6 +69,9 @@ void Show_App(Manager_State& state, std::uint8_t s) {
     Fill_Dates(state, slot.Ver);
     view.Ver_Text.clear();
     view.Date_Text.clear();
+    view.Chosen_Ver.clear();
+    view.Chosen_Date.clear();
+    view.App_Set_Enabled = false;
     view.Curr_Ver_Caption = slot.Ver;
     view.Curr_Date_Caption = slot.Date;
     view.Rec_Return_Enabled = false;
@@ -78,6 +81,7 @@ void Show_App(Manager_State& state, std::uint8_t s) {
         const std::string& dir = slot.Points[static_cast<std::size_t>(i)].Dir;
         view.Rec_Items.push_back(dir.substr(0, dir.size() - 1));
     }
+    ++view.Rec_Items_Filled;
     view.Point_File_Items.clear();
 }
 
@@ -98,24 +102,37 @@ void Fill_Dates(Manager_State& state, const std::string& v) {
 }
 
 void Select_Version(Manager_State& state) {
-    auto& slot = state.App_Data[state.App_Select];
     auto& view = state.View;
     if (Combo_Text_Is_Item(view.Ver_Items, view.Ver_Text)) {
-        slot.Ver = view.Ver_Text;
-        Fill_Dates(state, slot.Ver);
-        slot.Date = view.Date_Text;
+        view.Chosen_Ver = view.Ver_Text;
+        Fill_Dates(state, view.Chosen_Ver);
+        view.Chosen_Date = view.Date_Text;
     } else {
-        view.Ver_Text = slot.Ver;
+        view.Ver_Text = view.Chosen_Ver;
     }
+    Check_Set(state);
 }
 
 void Select_Date(Manager_State& state) {
-    auto& slot = state.App_Data[state.App_Select];
     auto& view = state.View;
     if (Combo_Text_Is_Item(view.Date_Items, view.Date_Text)) {
-        slot.Date = view.Date_Text;
+        view.Chosen_Date = view.Date_Text;
     } else {
-        view.Date_Text = slot.Date;
+        view.Date_Text = view.Chosen_Date;
+    }
+    Check_Set(state);
+}
+
+void Check_Set(Manager_State& state) {
+    auto& view = state.View;
+    const auto& slot = state.App_Data[state.App_Select];
+    view.App_Set_Enabled = false;
+    for (std::int32_t i = 0; i < slot.Versions_Count; ++i) {
+        const auto& version = slot.Versions[static_cast<std::size_t>(i)];
+        if (!view.Chosen_Ver.empty() && version.Ver == view.Chosen_Ver &&
+            version.Date == view.Chosen_Date) {
+            view.App_Set_Enabled = true;
+        }
     }
 }
 

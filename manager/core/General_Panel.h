@@ -17,11 +17,13 @@ void Scan_Points(Manager_State& state);
 void Show_App(Manager_State& state, std::uint8_t s);
 // Fills the date box with the archived dates of version v.
 void Fill_Dates(Manager_State& state, const std::string& v);
-// The version box's text changed: take it when it is an archived version, else put the
-// slot's version back.
+// The version box's text changed: an archived version becomes the choice for Set, with its
+// first date; another text is replaced by the choice. The slot's installed version stays.
 void Select_Version(Manager_State& state);
 // The date box's text changed, likewise.
 void Select_Date(Manager_State& state);
+// Set is enabled exactly when the chosen version and date name an archived version.
+void Check_Set(Manager_State& state);
 // A recovery point was chosen (-1: none). Reports entries of its list that were skipped.
 Reports Select_Point(Manager_State& state, std::int32_t index);
 

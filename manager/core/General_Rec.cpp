@@ -169,6 +169,8 @@ Return_Result Return_To_Point(Manager_State& state) {
     if (!Stop_Application(state, result.Problems)) {
         return result;
     }
+    // The present executable is the installed version: its saved copy is filed as that.
+    const Installed_Version installed = Read_Installed_Version(state);
 
     const std::string rec = slot.History_Rec_Dir;
     const std::string stamp = Recovery_Stamp(state.Processes->Now());
@@ -210,6 +212,13 @@ Return_Result Return_To_Point(Manager_State& state) {
             }
             const std::string present = file.Dir + Separator + file.Name;
             const std::string saved = rec + point_dir + file.Name;
+            const bool is_executable =
+                text::Same_Ignoring_Case(Cut_Extension(file.Name), slot.Name);
+            App_History_Record present_copy = file;
+            if (is_executable) {
+                present_copy.Ver = installed.Ver;
+                present_copy.Date = installed.Date;
+            }
             if (platform::File_Exists(present)) {
                 try {
                     platform::Copy_File(present, new_point + file.Name);
@@ -219,7 +228,8 @@ Return_Result Return_To_Point(Manager_State& state) {
                                               error.what() + "); left as it is");
                     continue;
                 }
-                Give_To_Registered_Points(rec, registered, present, file, who, result.Problems);
+                Give_To_Registered_Points(rec, registered, present, present_copy, who,
+                                          result.Problems);
                 if (!platform::File_Exists(saved)) {
                     if (const auto removed = platform::Delete_File(present); !removed) {
                         result.Problems.push_back(who + ": " + present +
@@ -238,13 +248,13 @@ Return_Result Return_To_Point(Manager_State& state) {
             }
             ++k;
             new_list.Write_String("Recovery", "Countner", std::to_string(k));
-            if (text::Same_Ignoring_Case(Cut_Extension(file.Name), slot.Name)) {
+            if (is_executable) {
                 slot.Name = Cut_Extension(file.Name);
                 slot.Ver = file.Ver;
                 slot.Date = file.Date;
                 Save_App_Ini(state, s);
             }
-            Write_File_Entry(new_list, k, file);
+            Write_File_Entry(new_list, k, present_copy);
             new_list.Save();
         }
 

@@ -28,11 +28,18 @@ struct App_Panel_View {
     std::string Ver_Text;
     std::vector<std::string> Date_Items;  // ComboBox_App_Set_Date
     std::string Date_Text;
+    // The archived version chosen in the two boxes, for Set; empty until one is chosen. The
+    // slot's record keeps the installed version whatever is chosen.
+    std::string Chosen_Ver;
+    std::string Chosen_Date;
+    bool App_Set_Enabled = false;  // Button_App_Set: the boxes name an archived version
     std::string Curr_Ver_Caption;  // Label_App_Curr_Ver_Data
     std::string Curr_Date_Caption;
     bool Rec_Return_Enabled = false;  // Button_Rec_Return
     std::string Label_Rec_Caption;
-    std::vector<std::string> Rec_Items;        // ListBox_Rec: the recovery points
+    std::vector<std::string> Rec_Items;  // ListBox_Rec: the recovery points
+    // Counts the refills of ListBox_Rec by Show_App: each one leaves no point chosen.
+    std::uint32_t Rec_Items_Filled = 0;
     std::vector<Check_Item> Point_File_Items;  // CheckListBox_Rec: the files of a point
 };
 

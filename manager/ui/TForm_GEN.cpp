@@ -3,17 +3,17 @@
 #include <exception>
 #include <utility>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QColor>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPalette>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStringList>
 #include <QThread>
 
@@ -23,6 +23,7 @@
 #include "platform/Code_Page.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Shown_Text.h"
+#include "ui_common/Window_Place.h"
 
 namespace manager::ui {
 
@@ -57,28 +58,6 @@ QComboBox* Make_Box(QWidget* parent, const char* name, int left, int top, int wi
     return box;
 }
 
-QStringList Texts_Of(QListWidget& list) {
-    QStringList texts;
-    for (int i = 0; i < list.count(); ++i) {
-        texts << list.item(i)->text();
-    }
-    return texts;
-}
-
-// A colour of the settings file (0x00BBGGRR); system colours keep the window's.
-void Apply_Colour(QWidget& window, std::uint32_t colour) {
-    if ((colour & 0xFF000000U) != 0) {
-        return;
-    }
-    QPalette palette = window.palette();
-    const QColor shown(static_cast<int>(colour & 0xFFU), static_cast<int>((colour >> 8) & 0xFFU),
-                       static_cast<int>((colour >> 16) & 0xFFU));
-    palette.setColor(QPalette::WindowText, shown);
-    palette.setColor(QPalette::ButtonText, shown);
-    palette.setColor(QPalette::Text, shown);
-    window.setPalette(palette);
-}
-
 }  // namespace
 
 // Set or Return on the worker thread. The window touches neither the state nor the result
@@ -86,6 +65,8 @@ void Apply_Colour(QWidget& window, std::uint32_t colour) {
 struct Slot_Job {
     Manager_State* State = nullptr;
     bool Return_To_Point = false;
+    std::string Ver;  // what Set installs
+    std::string Date;
     Reports Problems;
     Reports Notes;
 
@@ -95,7 +76,7 @@ struct Slot_Job {
                 Return_Result result = manager::Return_To_Point(*State);
                 Problems = std::move(result.Problems);
             } else {
-                Operation_Result result = manager::Set_Version(*State);
+                Operation_Result result = manager::Set_Version(*State, Ver, Date);
                 Problems = std::move(result.Problems);
                 Notes = std::move(result.Notes);
             }
@@ -113,6 +94,10 @@ TForm_GEN::TForm_GEN(Manager_State state, QWidget* parent)
     if (shown) {
         Apply_Texts(shown->Texts);
         Build_App_Button_Row(shown->Buttons);
+        if (!shown->Texts.Problem.empty()) {
+            // The window shows no message for its language: the built-in texts tell enough.
+            qWarning("%s: the built-in texts are shown", shown->Texts.Problem.c_str());
+        }
     }
     setFixedSize(Page_Width, Page_Height + (Panel_App_Buttons_ != nullptr ? Button_Row_Height : 0));
     Place_View();
@@ -187,7 +172,14 @@ void TForm_GEN::Build_Controls() {
             [this] { ComboBox_App_Set_DateChange(ComboBox_App_Set_Date_->currentText()); });
     connect(Button_App_Set_, &QPushButton::clicked, this, &TForm_GEN::Button_App_SetClick);
     connect(Button_App_Run_, &QPushButton::clicked, this, &TForm_GEN::Button_App_RunClick);
-    connect(ListBox_Rec_, &QListWidget::currentRowChanged, this, &TForm_GEN::ListBox_RecClick);
+    // A click chooses the point, also the one chosen already (its files are listed again); so
+    // does moving through the list with the keys.
+    connect(ListBox_Rec_, &QListWidget::itemClicked, this, &TForm_GEN::ListBox_RecClick);
+    connect(ListBox_Rec_, &QListWidget::currentRowChanged, this, [this] {
+        if (QApplication::mouseButtons() == Qt::NoButton) {
+            ListBox_RecClick();
+        }
+    });
     connect(CheckListBox_Rec_, &QListWidget::itemChanged, this,
             &TForm_GEN::CheckListBox_RecClickCheck);
     connect(Button_Rec_Return_, &QPushButton::clicked, this, &TForm_GEN::Button_Rec_ReturnClick);
@@ -226,8 +218,8 @@ void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
     font.setItalic(texts.Font_Style.Italic);
     font.setUnderline(texts.Font_Style.Underline);
     font.setStrikeOut(texts.Font_Style.Strike_Out);
+    // Size and colour stay as designed, whatever the settings say.
     setFont(font);
-    Apply_Colour(*this, State_.LNG_Data.Font_Color);
 
     const auto label = [this](QLabel* control, const std::string& text) {
         control->setText(Language_Text(text));
@@ -300,16 +292,17 @@ void TForm_GEN::Place_View() {
     };
     fill(ComboBox_App_Set_Ver_, view.Ver_Items, view.Ver_Text);
     fill(ComboBox_App_Set_Date_, view.Date_Items, view.Date_Text);
+    Button_App_Set_->setEnabled(view.App_Set_Enabled);
     Label_App_Curr_Ver_Data_->setText(Data_Text(view.Curr_Ver_Caption));
     Label_App_Curr_Date_Data_->setText(Data_Text(view.Curr_Date_Caption));
 
-    QStringList points;
-    for (const std::string& item : view.Rec_Items) {
-        points << Data_Text(item);
-    }
-    if (Texts_Of(*ListBox_Rec_) != points) {
+    // Refilled only when the slot was shown anew: a point chosen in it stays chosen.
+    if (view.Rec_Items_Filled != Rec_Items_Filled_) {
+        Rec_Items_Filled_ = view.Rec_Items_Filled;
         ListBox_Rec_->clear();
-        ListBox_Rec_->addItems(points);
+        for (const std::string& item : view.Rec_Items) {
+            ListBox_Rec_->addItem(Data_Text(item));
+        }
         ListBox_Rec_->setCurrentRow(-1);
     }
     Label_Rec_->setText(Data_Text(view.Label_Rec_Caption));
@@ -336,6 +329,7 @@ void TForm_GEN::Report(const Reports& reports) {
 
 void TForm_GEN::Set_Commands_Enabled(bool enabled) {
     GroupBox_Application_->setEnabled(enabled);
+    Button_App_Set_->setEnabled(enabled && State_.View.App_Set_Enabled);
     CheckListBox_Rec_->setEnabled(enabled);
     ListBox_Rec_->setEnabled(enabled);
     Button_Rec_Return_->setEnabled(enabled && State_.View.Rec_Return_Enabled);
@@ -372,7 +366,9 @@ void TForm_GEN::ComboBox_App_Set_DateChange(const QString& text) {
 }
 
 void TForm_GEN::Button_App_SetClick() {
-    Start_Job(false);
+    if (State_.View.App_Set_Enabled) {
+        Start_Job(false);
+    }
 }
 
 void TForm_GEN::Button_App_RunClick() {
@@ -433,6 +429,8 @@ void TForm_GEN::Start_Job(bool return_to_point) {
     Job_ = std::make_shared<Slot_Job>();
     Job_->State = &State_;
     Job_->Return_To_Point = return_to_point;
+    Job_->Ver = State_.View.Chosen_Ver;
+    Job_->Date = State_.View.Chosen_Date;
     Worker_ = QThread::create([job = Job_] { job->Run(); });
     connect(Worker_, &QThread::finished, this, &TForm_GEN::Job_Ended);
     Worker_->start();
@@ -448,6 +446,15 @@ void TForm_GEN::Job_Ended() {
     reports.insert(reports.end(), job->Notes.begin(), job->Notes.end());
     Report(reports);
     emit Operation_Finished();
+}
+
+void TForm_GEN::showEvent(QShowEvent* event) {
+    // In the middle of the screen at its final size, the button row included.
+    if (!event->spontaneous() && !Placed_) {
+        Placed_ = true;
+        Centre_On_Screen(*this);
+    }
+    QWidget::showEvent(event);
 }
 
 void TForm_GEN::closeEvent(QCloseEvent* event) {

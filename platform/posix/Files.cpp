@@ -251,6 +251,30 @@ bool Same_File(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
+namespace {
+
+// The absolute path with the links of its folder resolved; the name itself stays as given.
+std::string Resolved_Path(const std::string& given) {
+    const std::string path =
+        Is_Absolute_Path(given) ? Actual_Path(given) : Current_Folder() + "/" + Actual_Path(given);
+    const auto cut = path.rfind('/');
+    const std::string folder = cut == 0 ? "/" : path.substr(0, cut);
+    char resolved[PATH_MAX];
+    if (::realpath(folder.c_str(), resolved) == nullptr) {
+        return path;
+    }
+    return Join(resolved, std::string_view(path).substr(cut + 1));
+}
+
+}  // namespace
+
+bool Same_Path(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    return Same_File(a, b) || Resolved_Path(a) == Resolved_Path(b);
+}
+
 std::vector<Folder_Entry> System_Listing(const std::string& folder, const std::string& pattern) {
     std::vector<Folder_Entry> entries;
     const std::string actual = Actual_Path(folder);

@@ -223,6 +223,20 @@ bool Same_File(const std::string& a, const std::string& b) {
            first.nFileIndexLow == second.nFileIndexLow;
 }
 
+bool Same_Path(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    const auto full = [](const std::string& path) {
+        const DWORD length = ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+        std::string buffer(length, '\0');
+        const DWORD written = ::GetFullPathNameA(path.c_str(), length, buffer.data(), nullptr);
+        buffer.resize(written < length ? written : 0);
+        return buffer.empty() ? path : buffer;
+    };
+    return Same_File(a, b) || text::Same_Ignoring_Case(full(a), full(b));
+}
+
 std::string Current_Folder() {
     const DWORD length = ::GetCurrentDirectoryA(0, nullptr);
     std::string buffer(length, '\0');

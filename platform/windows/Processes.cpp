@@ -17,6 +17,20 @@ namespace {
 // replaced at once.
 constexpr DWORD Exit_Wait_Milliseconds = 10000;
 
+// The full path of a process's program file; empty when the process cannot be asked.
+std::string Image_Path(DWORD id) {
+    const Handle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (!process.Valid()) {
+        return {};
+    }
+    char buffer[MAX_PATH * 4] = {};
+    DWORD length = sizeof buffer;
+    if (!::QueryFullProcessImageNameA(process.Value, 0, buffer, &length)) {
+        return {};
+    }
+    return std::string(buffer, length);
+}
+
 }  // namespace
 
 std::vector<Process_Entry> List_Processes() {
@@ -31,7 +45,8 @@ std::vector<Process_Entry> List_Processes() {
          more = ::Process32Next(snapshot.Value, &entry)) {
         const std::string name = entry.szExeFile;
         if (entry.th32ProcessID != 0 && !name.empty()) {
-            processes.push_back({static_cast<std::int64_t>(entry.th32ProcessID), name});
+            processes.push_back({static_cast<std::int64_t>(entry.th32ProcessID), name,
+                                 Image_Path(entry.th32ProcessID)});
         }
     }
     return processes;

@@ -36,6 +36,16 @@ std::int64_t Id_Of(const std::string& name) {
     return 0;
 }
 
+// The path of the program file a listed process runs, or nothing.
+std::string Path_Of(std::int64_t id) {
+    for (const auto& process : platform::List_Processes()) {
+        if (process.Id == id) {
+            return process.Executable_Path;
+        }
+    }
+    return {};
+}
+
 TEST(Processes_Test, StartedProgramIsListedByFileNameAndEndsWithoutAZombie) {
     Temp_Folder folder;
     const std::string name = "Sleeper" + std::to_string(platform::Own_Process_Id()) + ".exe";
@@ -49,6 +59,7 @@ TEST(Processes_Test, StartedProgramIsListedByFileNameAndEndsWithoutAZombie) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_NE(id, 0);
+    EXPECT_TRUE(platform::Same_Path(Path_Of(id), program)) << Path_Of(id);
     EXPECT_TRUE(platform::Terminate_Process(id));
 #ifndef _WIN32
     // Ended and reaped: not even a zombie is left in the process table.
@@ -89,6 +100,39 @@ TEST(Processes_Test, StartedProgramInheritsNothingAndLeadsItsOwnSession) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(platform::Terminate_Process(Id_Of(name)));
+}
+
+// A script is listed by its own path, not by its interpreter's, so the manager finds the
+// script programs it starts; what the script runs in its turn is not taken for it.
+TEST(Processes_Test, ScriptIsListedByItsOwnPath) {
+    Temp_Folder folder;
+    struct Case {
+        std::string Name;
+        std::string First_Line;
+    };
+    const Case cases[] = {
+        {"Plain.exe", "#!/bin/sh"},
+        {"With option.exe", "#!/bin/sh -e"},
+        {"Through env.exe", "#!/usr/bin/env sh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string script = folder.Write(c.Name, c.First_Line + "\nsleep 600\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        ASSERT_TRUE(platform::Start_Program(script, folder.Path()));
+        std::int64_t id = 0;
+        for (int i = 0; i < 500 && id == 0; ++i) {
+            for (const auto& process : platform::List_Processes()) {
+                if (platform::Same_Path(process.Executable_Path, script)) {
+                    id = process.Id;
+                    EXPECT_NE(process.Executable_Name, "sleep");
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_NE(id, 0);
+        EXPECT_TRUE(platform::Terminate_Process(id));
+    }
 }
 
 TEST(Processes_Test, RefusesWhatCannotRunWithTheReason) {

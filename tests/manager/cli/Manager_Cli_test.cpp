@@ -617,26 +617,28 @@ TEST(Manager_Cli, SetVersionRefusalsChangeNothing) {
     }
 }
 
-TEST(Manager_Cli, SetVersionThatCannotStopEveryCopyLeavesTheApplicationRunning) {
+// Programs are told apart by their path: one of the same name elsewhere is not the application.
+TEST(Manager_Cli, SetVersionLeavesAProgramOfTheSameNameElsewhereAlone) {
     One_App app;
     Write_File(app.Archive("1.05", "01.06.2012"), Other_Version(5), true);
-    ASSERT_EQ(app.Cli({"run", "1"}).Exit_Status, 0);
-    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
-    // A copy of the same name started from elsewhere outlives every wait of the manager.
     const std::string elsewhere = app.suite.Folder / "Elsewhere";
     Write_File(elsewhere + "/" + app.Name + ".exe", Stand_In(), true);
     Own_Program copy(elsewhere + "/" + app.Name + ".exe", elsewhere);
     ASSERT_EQ(Wait_For_Starts(elsewhere, 1).size(), 1u);
+    const auto unrelated = Programs_Under(elsewhere);
+    ASSERT_EQ(unrelated.size(), 1u);
+
+    // Not running: Run starts it although a program of its name runs elsewhere.
+    ASSERT_EQ(app.Cli({"run", "1"}).Exit_Status, 0);
+    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
+    EXPECT_EQ(app.Cli({"run", "1"}).Exit_Status, 0);  // running now: nothing more started
 
     const auto run = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
-    EXPECT_EQ(run.Exit_Status, 1);
-    EXPECT_EQ(run.Err, Native("manager-cli: " + app.Who() + ": " + app.Executable() +
-                              ": another program named " + app.Name +
-                              " still runs; nothing was changed, the ended program was started "
-                              "again\n"));
-    EXPECT_EQ(Read_Bytes(app.Executable()), Stand_In());
-    EXPECT_EQ(Wait_For_Starts(app.App, 2).size(), 2u) << "the application was left stopped";
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(Read_Bytes(app.Executable()), Other_Version(5));
+    EXPECT_EQ(Wait_For_Starts(app.App, 2).size(), 2u) << "the application was not started again";
     EXPECT_EQ(Programs_Under(app.App).size(), 1u);
+    EXPECT_EQ(Programs_Under(elsewhere), unrelated) << "the other program was stopped";
 }
 
 TEST(Manager_Cli, PointListsItsFiles) {

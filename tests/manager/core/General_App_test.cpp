@@ -160,9 +160,10 @@ class Switching : public Slots {
         State.App_Select = 1;
         Archive = Tools.Folder.Write("Tool/History/Application/Tool 1.05 01.06.2012.exe",
                                      "archived 1.05");
-        State.App_Data[1].Ver = "1.05";
-        State.App_Data[1].Date = "01.06.2012";
     }
+
+    // Set with version 1.05 of 01.06.2012 chosen.
+    Operation_Result Set() { return Set_Version(State, "1.05", "01.06.2012"); }
 
     std::string Executable() const { return Native(Tools.App_Folder("Tool") + "/Tool.exe"); }
     std::string Application_Ini() const {
@@ -173,8 +174,8 @@ class Switching : public Slots {
 };
 
 TEST_F(Switching, RunningProgramIsStoppedReplacedAndStartedAgain) {
-    Processes.Running = {{1, "Tool.exe"}, {10, "Toolbox.exe"}, {11, "TOOL.EXE"}};
-    const auto result = Set_Version(State);
+    Processes.Running = {{1, "Tool.exe", {}}, {10, "Toolbox.exe", {}}, {11, "TOOL.EXE", {}}};
+    const auto result = Set();
     EXPECT_TRUE(result.Done);
     EXPECT_TRUE(result.Problems.empty());
     // The manager's own process (id 1) and Toolbox are left alone.
@@ -195,9 +196,9 @@ TEST_F(Switching, InstalledProgramStaysExecutableAndAFailedRestartIsReported) {
     using std::filesystem::perms;
     std::filesystem::permissions(Executable(), perms::owner_all);
     std::filesystem::permissions(Archive, perms::owner_read | perms::owner_write);
-    Processes.Running = {{11, "Tool.exe"}};
+    Processes.Running = {{11, "Tool.exe", {}}};
     Processes.Start_Works = false;
-    const auto result = Set_Version(State);
+    const auto result = Set();
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("could not be started again (Permission denied)"),
@@ -209,17 +210,16 @@ TEST_F(Switching, InstalledProgramStaysExecutableAndAFailedRestartIsReported) {
 }
 
 TEST_F(Switching, ProgramNotRunningIsNotStarted) {
-    Processes.Running = {{10, "Toolbox.exe"}};
-    EXPECT_TRUE(Set_Version(State).Done);
+    Processes.Running = {{10, "Toolbox.exe", {}}};
+    EXPECT_TRUE(Set().Done);
     EXPECT_TRUE(Processes.Terminated.empty());
     EXPECT_TRUE(Processes.Started.empty());
     EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
 }
 
 TEST_F(Switching, MissingArchiveChangesNothing) {
-    State.App_Data[1].Ver = "9.99";
-    Processes.Running = {{11, "Tool.exe"}};
-    const auto result = Set_Version(State);
+    Processes.Running = {{11, "Tool.exe", {}}};
+    const auto result = Set_Version(State, "9.99", "01.06.2012");
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("Tool 9.99 01.06.2012.exe"), std::string::npos);
@@ -228,10 +228,10 @@ TEST_F(Switching, MissingArchiveChangesNothing) {
 }
 
 TEST_F(Switching, ProgramThatDoesNotStopEndsTheWaitAndTouchesNothing) {
-    Processes.Running = {{11, "Tool.exe"}};
+    Processes.Running = {{11, "Tool.exe", {}}};
     Processes.Refuses_To_Die = true;
     const std::string ini_before = Application_Ini();
-    const auto result = Set_Version(State);
+    const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("did not stop (Operation not permitted)"), std::string::npos);
@@ -242,11 +242,11 @@ TEST_F(Switching, ProgramThatDoesNotStopEndsTheWaitAndTouchesNothing) {
 }
 
 TEST_F(Switching, SecondProgramOfTheNameEndsTheWaitAndTheFirstRunsAgain) {
-    Processes.Running = {{11, "Tool.exe"}, {12, "tool.exe"}};
-    const auto result = Set_Version(State);
+    Processes.Running = {{11, "Tool.exe", {}}, {12, "tool.exe", {}}};
+    const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("another program named Tool still runs"), std::string::npos);
+    EXPECT_NE(result.Problems[0].find("another copy of Tool.exe still runs"), std::string::npos);
     EXPECT_EQ(Processes.Terminated, (std::vector<std::int64_t>{11}));
     EXPECT_EQ(Processes.Started.size(), 1u);
     EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
@@ -254,9 +254,9 @@ TEST_F(Switching, SecondProgramOfTheNameEndsTheWaitAndTheFirstRunsAgain) {
 
 TEST_F(Switching, FailedCopyKeepsTheInstalledExecutable) {
     std::filesystem::permissions(Executable(), std::filesystem::perms::owner_read);
-    Processes.Running = {{11, "Tool.exe"}};
+    Processes.Running = {{11, "Tool.exe", {}}};
     const std::string ini_before = Application_Ini();
-    const auto result = Set_Version(State);
+    const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find(Executable()), std::string::npos);
@@ -272,8 +272,8 @@ TEST_F(Switching, RunStartsOnlyWhatIsNotRunning) {
         Run_Outcome Expected;
     };
     const Case cases[] = {
-        {{{11, "tool.exe"}}, true, Run_Outcome::Already_Running},
-        {{{10, "Toolbox.exe"}}, true, Run_Outcome::Started},
+        {{{11, "tool.exe", {}}}, true, Run_Outcome::Already_Running},
+        {{{10, "Toolbox.exe", {}}}, true, Run_Outcome::Started},
         {{}, false, Run_Outcome::Handed_To_Desktop},
     };
     for (const auto& c : cases) {
@@ -317,9 +317,7 @@ TEST_F(Switching, InstalledVersionWithoutArchiveIsArchivedFirst) {
         Tools.Folder.Write(
             "Tool/History/Application/Application.ini",
             "[Application]\r\nName=Tool\r\nVer=" + c.Ver + "\r\nDate=" + c.Date + "\r\n");
-        State.App_Data[1].Ver = "1.05";
-        State.App_Data[1].Date = "01.06.2012";
-        const auto result = Set_Version(State);
+        const auto result = Set();
         EXPECT_TRUE(result.Done);
         EXPECT_TRUE(result.Problems.empty());
         ASSERT_EQ(result.Notes.size(), 1u);
@@ -334,7 +332,7 @@ TEST_F(Switching, InstalledVersionWithoutArchiveIsArchivedFirst) {
 TEST_F(Switching, ArchiveOfTheInstalledVersionIsNeverOverwritten) {
     const std::string kept =
         Tools.Folder.Write("Tool/History/Application/Tool 1.04 31.05.2012.exe", "archived 1.04");
-    const auto result = Set_Version(State);
+    const auto result = Set();
     EXPECT_TRUE(result.Done);
     EXPECT_TRUE(result.Notes.empty());
     EXPECT_EQ(Read_Bytes(kept), "archived 1.04");
@@ -345,8 +343,8 @@ TEST_F(Switching, InstalledVersionThatCannotBeArchivedStaysInstalled) {
     // A folder where the archive would go.
     std::filesystem::create_directory(State.App_Data[1].History_App_Dir +
                                       "Tool 1.04 31.05.2012.exe");
-    Processes.Running = {{11, "Tool.exe"}};
-    const auto result = Set_Version(State);
+    Processes.Running = {{11, "Tool.exe", {}}};
+    const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("could not be archived; nothing was changed"),

@@ -103,36 +103,54 @@ TEST_F(Panel, ShowAppFillsTheBoxesOncePerVersion) {
     EXPECT_EQ(view.Caption, "Manager");
 }
 
-TEST_F(Panel, ChoosingAVersionFillsItsDates) {
+TEST_F(Panel, ChoosingAVersionFillsItsDatesAndEnablesSet) {
     Archive({{"1.00", "01.01.2012"}, {"1.00", "02.02.2012"}, {"1.01", "03.03.2012"}});
     Show_App(State, 1);
     auto& view = State.View;
-    auto& slot = State.App_Data[1];
+    EXPECT_FALSE(view.App_Set_Enabled);  // nothing chosen yet
+    view.Ver_Text = "1.0";               // typed, not an item: nothing to put back yet
+    Select_Version(State);
+    EXPECT_EQ(view.Ver_Text, "");
+    EXPECT_FALSE(view.App_Set_Enabled);
+
     view.Ver_Text = "1.00";
     Select_Version(State);
     EXPECT_EQ(view.Date_Items, (std::vector<std::string>{"01.01.2012", "02.02.2012"}));
     EXPECT_EQ(view.Date_Text, "01.01.2012");
-    EXPECT_EQ(slot.Ver, "1.00");
-    EXPECT_EQ(slot.Date, "01.01.2012");
+    EXPECT_EQ(view.Chosen_Ver, "1.00");
+    EXPECT_EQ(view.Chosen_Date, "01.01.2012");
+    EXPECT_TRUE(view.App_Set_Enabled);
 
     view.Date_Text = "02.02.2012";
     Select_Date(State);
-    EXPECT_EQ(slot.Date, "02.02.2012");
+    EXPECT_EQ(view.Chosen_Date, "02.02.2012");
 
     view.Date_Text = "03.03.2012";  // a date of another version
     Select_Date(State);
     EXPECT_EQ(view.Date_Text, "02.02.2012");
-    EXPECT_EQ(slot.Date, "02.02.2012");
+    EXPECT_EQ(view.Chosen_Date, "02.02.2012");
 
     view.Ver_Text = "1.0";  // typed, not an item
     Select_Version(State);
     EXPECT_EQ(view.Ver_Text, "1.00");
-    EXPECT_EQ(slot.Ver, "1.00");
+    EXPECT_TRUE(view.App_Set_Enabled);
+}
 
-    // The choice lives in the slot: showing it again puts it into the current-version labels.
+// Choosing changes no record: the installed version stays the one "Application.ini" names,
+// in the labels and in the slot, also after the slot is shown again.
+TEST_F(Panel, ChoosingLeavesTheInstalledVersionAlone) {
+    Archive({{"1.00", "01.01.2012"}});
     Show_App(State, 1);
-    EXPECT_EQ(view.Curr_Ver_Caption, "1.00");
-    EXPECT_EQ(view.Curr_Date_Caption, "02.02.2012");
+    State.View.Ver_Text = "1.00";
+    Select_Version(State);
+    const auto& slot = State.App_Data[1];
+    EXPECT_EQ(slot.Ver, "1.04");
+    EXPECT_EQ(slot.Date, "31.05.2012");
+    Show_App(State, 1);
+    EXPECT_EQ(State.View.Curr_Ver_Caption, "1.04");
+    EXPECT_EQ(State.View.Curr_Date_Caption, "31.05.2012");
+    EXPECT_EQ(State.View.Ver_Text, "");
+    EXPECT_FALSE(State.View.App_Set_Enabled);  // the choice went with the boxes' texts
 }
 
 TEST_F(Panel, NoPointChosenOnlyDisablesTheReturn) {

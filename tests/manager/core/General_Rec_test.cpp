@@ -125,7 +125,7 @@ TEST_F(Recovery, CheckReturnFollowsTheCheckMarks) {
 }
 
 TEST_F(Recovery, ReturnSavesThePresentFilesAndPutsThePointBack) {
-    Processes.Running = {{7, "Tool.exe"}};
+    Processes.Running = {{7, "Tool.exe", {}}};
     Choose(Point);
     const auto result = Return_To_Point(State);
     EXPECT_TRUE(result.Done);
@@ -137,12 +137,14 @@ TEST_F(Recovery, ReturnSavesThePresentFilesAndPutsThePointBack) {
     EXPECT_FALSE(platform::File_Exists(Data + "/Ecu.dat"));
     EXPECT_EQ(In_Rec(Point + "/Tool.exe"), "saved exe");
 
-    // The present files went into the new point, listed with the restored entries' versions.
+    // The present files went into the new point, listed with the restored entries' versions,
+    // but the executable as what it is: the installed version.
     EXPECT_EQ(In_Rec(Stamp + "/Tool.exe"), "present exe");
     EXPECT_EQ(In_Rec(Stamp + "/config.ini"), "present config");
     EXPECT_EQ(In_Rec(Stamp + "/Ecu.dat"), "present data");
-    // All three were checked: the new list reads like the chosen point's, byte for byte.
-    EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini"), In_Rec(Point + "/Recovery.ini"));
+    std::string listed = In_Rec(Point + "/Recovery.ini");
+    listed.replace(listed.find("Date=01.01.2012\r\nVer=1.00"), 25, "Date=31.05.2012\r\nVer=1.04");
+    EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini"), listed);
     EXPECT_EQ(In_Rec("Recovery.ini"), "[Recovery]\r\nCountner=2\r\n[Dir_1]\r\nName=" + Older +
                                           "\r\n[Dir_2]\r\nName=" + Stamp + "\r\n");
 
@@ -155,7 +157,7 @@ TEST_F(Recovery, ReturnSavesThePresentFilesAndPutsThePointBack) {
                   "\r\nName=config.ini\r\n"
                   "[File_2]\r\nDir=" +
                   App +
-                  "\r\nName=Tool.exe\r\nDate=01.01.2012\r\nVer=1.00\r\n"
+                  "\r\nName=Tool.exe\r\nDate=31.05.2012\r\nVer=1.04\r\n"
                   "[File_3]\r\nDir=" +
                   Data + "\r\nName=Ecu.dat\r\nDate=02.02.2012\r\n");
 
@@ -171,6 +173,26 @@ TEST_F(Recovery, ReturnSavesThePresentFilesAndPutsThePointBack) {
     EXPECT_FALSE(State.View.Rec_Return_Enabled);
     EXPECT_EQ(Processes.Terminated, (std::vector<std::int64_t>{7}));
     EXPECT_EQ(Processes.Started.size(), 1u);
+}
+
+// A version chosen in the boxes but not set is not what is installed: the saved executable is
+// filed as the installed version all the same.
+TEST_F(Recovery, SavedExecutableIsFiledAsTheInstalledVersionWhateverIsChosen) {
+    Tools.Folder.Write("Tool/History/Application/Tool 2.00 01.01.2020.exe", "archived");
+    Scan_Versions(State);
+    Show_App(State, 1);
+    State.View.Ver_Text = "2.00";
+    Select_Version(State);
+    ASSERT_TRUE(State.View.App_Set_Enabled);
+    Show_App(State, 1);  // another slot and back
+    EXPECT_EQ(State.View.Curr_Ver_Caption, "1.04");
+    Choose(Point);
+    ASSERT_TRUE(Return_To_Point(State).Done);
+    const platform::Profile_File saved(Rec + Stamp + "/Recovery.ini");
+    EXPECT_EQ(saved.Read_String("File_1", "Name", ""), "Tool.exe");
+    EXPECT_EQ(saved.Read_String("File_1", "Ver", ""), "1.04");
+    EXPECT_EQ(saved.Read_String("File_1", "Date", ""), "31.05.2012");
+    EXPECT_EQ(In_Rec(Stamp + "/Tool.exe"), "present exe");
 }
 
 TEST_F(Recovery, OnlyCheckedFilesAreTouched) {
@@ -201,7 +223,7 @@ TEST_F(Recovery, TwoReturnsInOneSecondShareTheFolder) {
     EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini"),
               "[Recovery]\r\nCountner=2\r\n[File_1]\r\nDir=" + App + "\r\nName=config.ini\r\n" +
                   "[File_2]\r\nDir=" + App +
-                  "\r\nName=Tool.exe\r\nDate=01.01.2012\r\nVer=1.00\r\n");
+                  "\r\nName=Tool.exe\r\nDate=31.05.2012\r\nVer=1.04\r\n");
     EXPECT_EQ(In_Rec("Recovery.ini"), "[Recovery]\r\nCountner=3\r\n[Dir_1]\r\nName=" + Older +
                                           "\r\n[Dir_2]\r\nName=" + Stamp +
                                           "\r\n[Dir_3]\r\nName=" + Stamp + "\r\n");
@@ -238,7 +260,7 @@ TEST_F(Recovery, PresentFileThatCannotBeSavedIsLeftAlone) {
 }
 
 TEST_F(Recovery, ProgramThatDoesNotStopLeavesEverythingAsItWas) {
-    Processes.Running = {{7, "tool.EXE"}};
+    Processes.Running = {{7, "tool.EXE", {}}};
     Processes.Refuses_To_Die = true;
     Choose(Point);
     const auto result = Return_To_Point(State);

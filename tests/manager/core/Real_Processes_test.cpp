@@ -2,7 +2,6 @@
 // replaced by an archived version and started again.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,14 +33,6 @@ std::size_t Lines_In(const std::string& path) {
     return lines;
 }
 
-// The name in capitals: programs are found without regard to the letters' case.
-std::string Common_Case(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 // Polls a condition for up to ten seconds.
 template <typename Condition>
 bool Eventually(Condition condition) {
@@ -69,12 +60,15 @@ class Real_Processes : public ::testing::Test {
         Log = Tools.App_Folder(Name) + "/started.log";
     }
     void TearDown() override {
-        for (const std::string& name : {Name, Name + "box"}) {
-            while (Find_Process(Processes, name, true)) {
+        for (const std::string& program : {Executable(), Box()}) {
+            while (Find_Process(Processes, program, true)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         }
     }
+
+    std::string Executable() const { return State.App_Data[1].Dir + Name + ".exe"; }
+    std::string Box() const { return Tools.Folder / ("box/" + Name + ".exe"); }
 
     Suite Tools;
     System_Processes Processes;
@@ -83,18 +77,16 @@ class Real_Processes : public ::testing::Test {
 };
 
 TEST_F(Real_Processes, StartFindStopReplaceAndStartAgain) {
-    // Another program whose name merely begins with the application's name.
+    // Another program of the application's name, in another folder.
     std::filesystem::create_directory(Tools.Folder / "box");
-    const std::string box = Tools.Folder / ("box/" + Name + "box.exe");
-    std::filesystem::copy_file(FAKE_APP, box);
-    ASSERT_TRUE(platform::Start_Program(box, Tools.Folder / "box"));
+    std::filesystem::copy_file(FAKE_APP, Box());
+    ASSERT_TRUE(platform::Start_Program(Box(), Tools.Folder / "box"));
     ASSERT_TRUE(Eventually([&] { return Lines_In(Tools.Folder / "box/started.log") == 1; }));
 
-    EXPECT_FALSE(Find_Process(Processes, Name, false));
+    EXPECT_FALSE(Find_Process(Processes, Executable(), false));
     EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::Started);
     ASSERT_TRUE(Eventually([&] { return Lines_In(Log) == 1; }));
-    EXPECT_TRUE(Find_Process(Processes, Name, false));
-    EXPECT_TRUE(Find_Process(Processes, Common_Case(Name), false));
+    EXPECT_TRUE(Find_Process(Processes, Executable(), false));
     EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::Already_Running);
 
     // The archived version is the same program with a few bytes more.
@@ -102,9 +94,7 @@ TEST_F(Real_Processes, StartFindStopReplaceAndStartAgain) {
     Tools.Folder.Write(Name + "/History/Application/" + Name + " 1.05 01.06.2012.exe", archived);
     std::filesystem::permissions(State.App_Data[1].History_App_Dir + Name + " 1.05 01.06.2012.exe",
                                  std::filesystem::perms::owner_all);
-    State.App_Data[1].Ver = "1.05";
-    State.App_Data[1].Date = "01.06.2012";
-    const auto result = Set_Version(State);
+    const auto result = Set_Version(State, "1.05", "01.06.2012");
     ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : result.Problems.front());
     EXPECT_TRUE(State.Was_Running);
     EXPECT_EQ(Read_Bytes(State.App_Data[1].Dir + Name + ".exe"), archived);
@@ -117,7 +107,7 @@ TEST_F(Real_Processes, StartFindStopReplaceAndStartAgain) {
     EXPECT_NE(first, second);
 
     // The other program was never touched.
-    EXPECT_TRUE(Find_Process(Processes, Name + "box", false));
+    EXPECT_TRUE(Find_Process(Processes, Box(), false));
     EXPECT_EQ(Lines_In(Tools.Folder / "box/started.log"), 1u);
 }
 
@@ -130,7 +120,11 @@ TEST(Process_Listing, GivesBareExecutableNames) {
     for (const auto& process : processes) {
         EXPECT_FALSE(process.Executable_Name.empty());
         EXPECT_EQ(process.Executable_Name.find('/'), std::string::npos);
-        own_listed = own_listed || process.Id == own;
+        if (process.Id == own) {
+            own_listed = true;
+            EXPECT_TRUE(platform::Same_Path(process.Executable_Path, platform::Executable_Path()))
+                << process.Executable_Path;
+        }
     }
     EXPECT_TRUE(own_listed);
 }

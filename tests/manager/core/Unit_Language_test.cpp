@@ -12,6 +12,7 @@
 #include "manager/core/Manager_State.h"
 #include "platform/Locale.h"
 #include "tests/support/Temp_Folder.h"
+#include "tests/support/Unreadable_File.h"
 
 namespace {
 
@@ -469,6 +470,35 @@ TEST_F(Apply_MNG_Language_Test, TheFirstLineOfTheLanguageFileIsNeverShown) {
     EXPECT_EQ(Apply(English_US).Button_App_Run, "Run");
     Write_Language("Russian", "Russian\r\nMNG_Run Start\r\n");
     EXPECT_EQ(Apply(English_US).Button_App_Run, "Start");
+}
+
+// A settings or language file that exists but cannot be read does not keep the window from
+// opening: the built-in texts and the standard font stand in, and the reason is given.
+TEST_F(Apply_MNG_Language_Test, UnreadableFilesGiveTheBuiltInTextsAndTheStandardFont) {
+    const std::string settings = Temp / "Tool/Tool.ini";
+    const std::string language = Temp / "Tool/Language/Russian.lng";
+    for (const bool settings_unreadable : {true, false}) {
+        SCOPED_TRACE(settings_unreadable ? "settings" : "language file");
+        std::filesystem::remove(settings);
+        std::filesystem::remove(language);
+        std::optional<test_support::Unreadable_File> unreadable;
+        if (settings_unreadable) {
+            unreadable.emplace(settings);
+        } else {
+            Write_Settings("Language Russian {}\r\nRussian_N Arial Cyr {}\r\nRussian_C 204 {}\r\n");
+            unreadable.emplace(language);
+        }
+        MNG_Window_Texts texts;
+        EXPECT_NO_THROW(texts = Apply(Russian));
+        EXPECT_NE(texts.Problem.find(settings_unreadable ? "Tool.ini" : "Russian.lng"),
+                  std::string::npos)
+            << texts.Problem;
+        EXPECT_EQ(texts.Caption, "Manager");
+        EXPECT_EQ(texts.Button_App_Run, "Run");
+        EXPECT_EQ(texts.Font_Name, "MS Sans Serif");
+        EXPECT_EQ(texts.Font_Charset, 1);
+        EXPECT_EQ(Styles(texts.Font_Style), "bold");
+    }
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +23,7 @@
 #include "manager/core/General.h"
 #include "manager/ui/TForm_GEN.h"
 #include "tests/manager/support/Manager_Fixture.h"
+#include "tests/support/Unreadable_File.h"
 
 using manager::Manager_State;
 using manager::ui::TForm_GEN;
@@ -319,7 +322,7 @@ class TForm_GEN_Test : public QObject {
         QFETCH(bool, return_to_point);
         QFETCH(bool, refuses_to_die);
         Window_Suite suite({1});
-        suite.Processes.Running = {{11, "Tool.exe"}};
+        suite.Processes.Running = {{11, "Tool.exe", {}}};
         suite.Processes.Refuses_To_Die = refuses_to_die;
         TForm_GEN window(suite.Started());
         window.show();
@@ -352,7 +355,9 @@ class TForm_GEN_Test : public QObject {
         QVERIFY(finished.wait(Wait_Ms));
         QVERIFY(ticks >= 3);
         QVERIFY(!window.Busy());
-        QVERIFY(set->isEnabled() && points->isEnabled());
+        // Set waits for a choice again after a return, which shows the slot anew.
+        QCOMPARE(set->isEnabled(), !return_to_point);
+        QVERIFY(points->isEnabled());
 
         const std::string app = suite.Tools.App_Folder("Tool") + "/";
         QMessageBox* box = Message(window);
@@ -406,6 +411,100 @@ class TForm_GEN_Test : public QObject {
             QVERIFY2(!button->isVisible() || button->width() >= button->sizeHint().width(),
                      qPrintable(button->objectName()));
         }
+    }
+
+    // Set acts only on an archived version chosen in the boxes; choosing changes no record, so
+    // another slot and back shows the installed version and no choice.
+    void SetNeedsAChosenArchivedVersion() {
+        Window_Suite suite({1, 2});
+        suite.Processes.Running = {{11, "Tool.exe", {}}};
+        TForm_GEN window(suite.Started());
+        window.show();
+        auto* set = Find<QPushButton>(window, "Button_App_Set");
+        auto* versions = Find<QComboBox>(window, "ComboBox_App_Set_Ver");
+        QVERIFY(!set->isEnabled());
+        QTest::mouseClick(set, Qt::LeftButton);
+        QVERIFY(!window.Busy());
+        QVERIFY(suite.Processes.Terminated.empty());
+
+        Type(*versions, QStringLiteral("9.99"));  // no archive: still nothing chosen
+        QVERIFY(!set->isEnabled());
+        Type(*versions, QStringLiteral("1.01"));
+        QVERIFY(set->isEnabled());
+
+        QTest::mouseClick(Find<QPushButton>(window, "App_Button_2"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(window, "App_Button_1"), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(window, "Label_App_Curr_Ver_Data")->text(), QStringLiteral("1.04"));
+        QCOMPARE(Find<QLabel>(window, "Label_App_Curr_Date_Data")->text(),
+                 QStringLiteral("31.05.2012"));
+        QCOMPARE(versions->currentText(), QString());
+        QVERIFY(!set->isEnabled());
+        QCOMPARE(window.State().App_Data[1].Ver, std::string("1.04"));
+    }
+
+    // Clicking the chosen point again lists its files again; showing the slot anew empties the
+    // list's choice.
+    void ClickingAPointAlwaysListsItsFiles() {
+        Window_Suite suite({1});
+        TForm_GEN window(suite.Started());
+        window.show();
+        auto* points = Find<QListWidget>(window, "ListBox_Rec");
+        auto* files = Find<QListWidget>(window, "CheckListBox_Rec");
+        const auto click_point = [&] {
+            const QRect place = points->visualItemRect(points->item(0));
+            QTest::mouseClick(points->viewport(), Qt::LeftButton, {}, place.center());
+        };
+        click_point();
+        QCOMPARE(Items(*files), (QStringList{"config.ini", "notes.txt"}));
+        files->item(0)->setCheckState(Qt::Unchecked);
+        click_point();
+        QCOMPARE(files->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(points->currentRow(), 0);
+        QVERIFY(Find<QPushButton>(window, "Button_Rec_Return")->isEnabled());
+    }
+
+    // The standard font and the built-in texts when the first application's settings or
+    // language file cannot be read; the window opens all the same.
+    void UnreadableLanguageSettingsOpenTheWindow_data() {
+        QTest::addColumn<QString>("unreadable");
+        QTest::newRow("settings") << "Tool/Tool.ini";
+        QTest::newRow("language file") << "Tool/Language/Russian.lng";
+    }
+    void UnreadableLanguageSettingsOpenTheWindow() {
+        QFETCH(QString, unreadable);
+        Window_Suite suite({1});
+        Write_Russian(suite);
+        const std::string path = suite.Tools.Folder / unreadable.toStdString();
+        std::filesystem::remove(path);
+        const test_support::Unreadable_File held(path);
+        TForm_GEN window(suite.Started());
+        window.show();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Manager - Tool"));
+        QCOMPARE(Find<QPushButton>(window, "Button_App_Set")->text(), QStringLiteral("Set"));
+        QVERIFY(window.font().bold());
+        QVERIFY(!window.font().italic());
+    }
+
+    // The colour of the settings is read but never applied: captions keep the window's colour.
+    void FontColourIsNotApplied() {
+        Window_Suite suite({1});
+        suite.Tools.Folder.Write("Tool/Tool.ini", "Font_Color clWhite {}\r\n");
+        TForm_GEN window(suite.Started());
+        window.show();
+        const QColor standard = QApplication::palette().color(QPalette::WindowText);
+        for (const char* name : {"Label_App_Curr_Ver", "GroupBox_Application", "Button_App_Run"}) {
+            QCOMPARE(Find<QWidget>(window, name)->palette().color(QPalette::WindowText), standard);
+        }
+    }
+
+    void OpensCentredAtItsFinalSize() {
+        Window_Suite suite({1, 2});
+        TForm_GEN window(suite.Started());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.height(), 356);
+        const QPoint centre = window.screen()->availableGeometry().center();
+        QVERIFY((window.frameGeometry().center() - centre).manhattanLength() <= 2);
     }
 
     void SlotAndFolderInSeveralPieces() {
