@@ -17,9 +17,11 @@ suite="$(cd "$suite" && pwd)"
 
 crlf() { sed 's/$/\r/'; }
 
-# A stand-in program: a script that stays a while, so Run and Set have something to start.
+# A stand-in program: a script that stays ten minutes, so Run and Set have something to start.
+# It runs as /bin/sh SCRIPT and is found by the script's path; its short sleeps end soon after
+# the manager stops it.
 program() {
-    printf '#!/bin/sh\n# %s\nsleep 600\n' "$2" > "$1"
+    printf '#!/bin/sh\n# %s\ni=0\nwhile [ $i -lt 600 ]; do sleep 1; i=$((i + 1)); done\n' "$2" > "$1"
     chmod +x "$1"
 }
 

@@ -129,7 +129,10 @@ std::vector<std::int64_t> Programs_Under(const std::string& folder) {
             continue;
         }
         const std::string command_line = Read_Quietly(entry.path().string() + "/cmdline");
-        const std::string program(command_line.c_str());
+        std::string program(command_line.c_str());
+        if (program == "/bin/sh" && command_line.size() > program.size() + 1) {
+            program = command_line.c_str() + program.size() + 1;  // a script: its own path
+        }
         const std::string stat = Read_Quietly(entry.path().string() + "/stat");
         const auto close = stat.rfind(')');
         if (program.rfind(folder + "/", 0) != 0 || close == std::string::npos ||
@@ -500,6 +503,29 @@ TEST(Manager_Cli, StartedProgramHoldsNoneOfTheCallersPipes) {
     ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
     EXPECT_EQ(Read_Bytes(app.App + "/inherited.log"),
               "session leader: yes\nfd 0: /dev/null\nfd 1: /dev/null\nfd 2: /dev/null\n");
+}
+#endif
+
+#ifndef _WIN32
+// The sample suite's programs are shell scripts: they run as /bin/sh SCRIPT and are found by
+// the script's path, so Run starts one and no more, and Set stops it and starts the new one.
+TEST(Manager_Cli, ScriptProgramsAreFoundAsRunning) {
+    const auto script = [](const std::string& version) {
+        return "#!/bin/sh\n# " + version + "\necho " + version +
+               " >> started.log\nwhile :; do sleep 1; done\n";
+    };
+    One_App app(script("1.04"));
+    Write_File(app.Archive("1.05", "01.06.2012"), script("1.05"), true);
+    ASSERT_EQ(app.Cli({"run", "1"}).Exit_Status, 0);
+    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
+    const auto again = app.Cli({"run", "1"});
+    EXPECT_EQ(again.Out, Native(app.Who() + ": already running\n"));
+    EXPECT_EQ(Programs_Under(app.App).size(), 1u);
+
+    const auto set = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
+    EXPECT_EQ(set.Exit_Status, 0) << set.Err;
+    EXPECT_EQ(Wait_For_Starts(app.App, 2), (std::vector<std::string>{"1.04", "1.05"}));
+    EXPECT_EQ(Programs_Under(app.App).size(), 1u);
 }
 #endif
 
