@@ -421,7 +421,11 @@ void TForm_OSC::Report(const std::string& utf8_message) {
 }
 
 void TForm_OSC::Refresh_Configuration() {
-    Show_Parameters(converter::Show_Parameters(State_));
+    try {
+        Show_Parameters(converter::Show_Parameters(State_));
+    } catch (const platform::File_Error& error) {
+        Report(error.what());
+    }
 }
 
 void TForm_OSC::Open_Recording_File(const QString& path) {
