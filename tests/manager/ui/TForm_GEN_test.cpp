@@ -445,7 +445,7 @@ class TForm_GEN_Test : public QObject {
     // Clicking the chosen point again lists its files again; showing the slot anew empties the
     // list's choice.
     void ClickingAPointAlwaysListsItsFiles() {
-        Window_Suite suite({1});
+        Window_Suite suite({1, 2});
         TForm_GEN window(suite.Started());
         window.show();
         auto* points = Find<QListWidget>(window, "ListBox_Rec");
@@ -461,6 +461,11 @@ class TForm_GEN_Test : public QObject {
         QCOMPARE(files->item(0)->checkState(), Qt::Checked);
         QCOMPARE(points->currentRow(), 0);
         QVERIFY(Find<QPushButton>(window, "Button_Rec_Return")->isEnabled());
+
+        QTest::mouseClick(Find<QPushButton>(window, "App_Button_1"), Qt::LeftButton);
+        QCOMPARE(points->currentRow(), -1);
+        QCOMPARE(files->count(), 0);
+        QVERIFY(!Find<QPushButton>(window, "Button_Rec_Return")->isEnabled());
     }
 
     // The standard font and the built-in texts when the first application's settings or
