@@ -176,6 +176,26 @@ void Save_App_Ini(Manager_State& state, std::uint8_t n) {
     ini.Save();
 }
 
+std::string Suite_Lock_Path(const Manager_State& state) {
+    return (state.Base_Dir.empty() ? state.Program_Dir : state.Base_Dir) + "Manager.lock";
+}
+
+std::optional<platform::File_Lock> Lock_Suite(Manager_State& state, Reports& problems) {
+    const std::string path = Suite_Lock_Path(state);
+    const std::string who = Slot_Label(state, state.App_Select);
+    try {
+        auto lock = platform::File_Lock::Take(path, state.Lock_Wait);
+        if (!lock) {
+            problems.push_back(who + ": another manager is working on the suite (" + path +
+                               "); nothing was changed");
+        }
+        return lock;
+    } catch (const platform::File_Error& error) {
+        problems.push_back(who + ": " + error.what() + " (the suite's lock; nothing was changed)");
+        return std::nullopt;
+    }
+}
+
 Installed_Version Read_Installed_Version(const Manager_State& state) {
     const auto& slot = state.App_Data[state.App_Select];
     Installed_Version installed{slot.Ver, slot.Date};
@@ -252,6 +272,10 @@ Operation_Result Set_Version(Manager_State& state, const std::string& ver,
     if (!platform::File_Exists(archive)) {
         result.Problems.push_back(Slot_Label(state, s) + ": " + archive +
                                   ": no such archived version");
+        return result;
+    }
+    const auto lock = Lock_Suite(state, result.Problems);
+    if (!lock) {
         return result;
     }
     if (!Stop_Application(state, result.Problems)) {

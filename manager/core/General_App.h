@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "manager/core/Manager_State.h"
+#include "platform/File_Lock.h"
 #include "platform/Files.h"
 
 namespace manager {
@@ -32,6 +34,13 @@ struct Installed_Version {
 // The version installed in the selected slot, as its "Application.ini" names it; what that
 // file lacks (or a file that cannot be read), from the slot's record.
 Installed_Version Read_Installed_Version(const Manager_State& state);
+
+// "Manager.lock" in the suite folder (the folder above the manager's).
+std::string Suite_Lock_Path(const Manager_State& state);
+// Takes the suite's lock for an operation that changes the applications' files, so two
+// managers never change them at once. Nothing, with a report, when another manager holds it
+// past Lock_Wait or it cannot be made.
+std::optional<platform::File_Lock> Lock_Suite(Manager_State& state, Reports& problems);
 
 struct Operation_Result {
     bool Done = false;

@@ -166,6 +166,10 @@ Return_Result Return_To_Point(Manager_State& state) {
         return result;
     }
     const std::string point_dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
+    const auto lock = Lock_Suite(state, result.Problems);
+    if (!lock) {
+        return result;
+    }
     if (!Stop_Application(state, result.Problems)) {
         return result;
     }
@@ -173,7 +177,13 @@ Return_Result Return_To_Point(Manager_State& state) {
     const Installed_Version installed = Read_Installed_Version(state);
 
     const std::string rec = slot.History_Rec_Dir;
-    const std::string stamp = Recovery_Stamp(state.Processes->Now());
+    // A point of the same second (another return) is never reused: the name takes a number.
+    const std::string moment = Recovery_Stamp(state.Processes->Now());
+    std::string stamp = moment;
+    for (int n = 2; platform::Folder_Exists(rec + stamp) || platform::File_Exists(rec + stamp);
+         ++n) {
+        stamp = moment + " " + std::to_string(n);
+    }
     const std::string new_point = rec + stamp + Separator;
     result.New_Point = stamp;
     try {

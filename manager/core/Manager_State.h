@@ -66,6 +66,8 @@ struct Manager_State {
     // A stopped program must be gone within this time, watched in Wait_Step steps.
     std::chrono::milliseconds Wait_Step{100};
     std::chrono::milliseconds Wait_Limit{10000};
+    // Another manager working on the suite is waited for this long, then the change is refused.
+    std::chrono::milliseconds Lock_Wait{5000};
 };
 
 // "slot N (Name)" for reports.

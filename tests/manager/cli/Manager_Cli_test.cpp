@@ -17,12 +17,15 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/File_Lock.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
+#include "platform/Profile_File.h"
 #include "tests/manager/support/Manager_Fixture.h"
 #include "tests/support/Run_Process.h"
 #include "tests/support/Temp_Folder.h"
@@ -826,6 +829,7 @@ TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
         expected[rec + s.Older + "/Recovery.ini"] = Count_Line(number) + older_list;
         expected[rec + "Recovery.ini"] =
             Count_Line(2) + "[Dir_1]\r\nName=" + s.Older + "\r\n[Dir_2]\r\nName=" + stamp + "\r\n";
+        expected["Manager.lock"] = "";  // the suite's lock, taken while the files changed
         EXPECT_EQ(Tree(s.suite.Folder.Path()), expected) << shown;
 
         const auto status = s.Cli({"status"});
@@ -884,6 +888,86 @@ TEST(Manager_Cli, ReturnStopsAndRestartsTheRunningApplication) {
     const auto new_program = Programs_Under(app.App);
     EXPECT_EQ(new_program.size(), 1u);
     EXPECT_NE(new_program, old_program);
+}
+
+// Two managers at once on one suite: the second waits for the first, and nothing is lost.
+// Bounded: a few rounds, each of two short runs.
+TEST(Manager_Cli, TwoSetVersionsAtOnceLeaveOneConsistentVersion) {
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        One_App app("installed");
+        Write_File(app.Archive("1.05", "01.06.2012"), "archived 1.05", true);
+        Write_File(app.Archive("1.06", "01.07.2012"), "archived 1.06", true);
+        ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);  // history folders made
+        Process_Result first;
+        Process_Result second;
+        std::thread other([&] { second = app.Cli({"set-version", "1", "1.06", "01.07.2012"}); });
+        first = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
+        other.join();
+        EXPECT_EQ(first.Exit_Status, 0) << first.Err;
+        EXPECT_EQ(second.Exit_Status, 0) << second.Err;
+        const std::string installed = Read_Bytes(app.Executable());
+        const std::string ini = Read_Bytes(app.App + "/History/Application/Application.ini");
+        if (installed == "archived 1.05") {
+            EXPECT_EQ(ini, Application_Ini(app.Name, "1.05", "01.06.2012"));
+        } else {
+            EXPECT_EQ(installed, "archived 1.06");
+            EXPECT_EQ(ini, Application_Ini(app.Name, "1.06", "01.07.2012"));
+        }
+    }
+}
+
+// Two returns in the same second: each saves the present files into a point of its own, and
+// the register lists both.
+TEST(Manager_Cli, TwoReturnsAtOnceEachKeepTheirSavedFiles) {
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        Return_Suite s;
+        Process_Result first;
+        Process_Result second;
+        std::thread other([&] { second = s.Cli({"return", "1", s.Then, "b.ini"}); });
+        first = s.Cli({"return", "1", s.Then, "a.ini"});
+        other.join();
+        ASSERT_EQ(first.Exit_Status, 0) << first.Err;
+        ASSERT_EQ(second.Exit_Status, 0) << second.Err;
+        const platform::Profile_File register_list(s.App + "/History/Recovery/Recovery.ini");
+        EXPECT_EQ(register_list.Read_String("Recovery", "Countner", ""), "3");
+        const std::string one = register_list.Read_String("Dir_2", "Name", "");
+        const std::string two = register_list.Read_String("Dir_3", "Name", "");
+        EXPECT_NE(one, two);
+        std::set<std::string> saved;
+        for (const std::string& point : {one, two}) {
+            for (const char* name : {"a.ini", "b.ini"}) {
+                const std::string copy = s.Point(point) + "/" + name;
+                if (fs::exists(copy)) {
+                    saved.insert(std::string(name) + "=" + Read_Bytes(copy));
+                }
+            }
+        }
+        EXPECT_EQ(saved, (std::set<std::string>{"a.ini=a now", "b.ini=b now"}));
+        EXPECT_EQ(Read_Bytes(s.Data + "/a.ini"), "a then");
+        EXPECT_EQ(Read_Bytes(s.Data + "/b.ini"), "b then");
+    }
+}
+
+// A manager that finds another at work on the suite waits a few seconds, then changes nothing
+// and says so.
+TEST(Manager_Cli, SetVersionWhileAnotherManagerWorksChangesNothing) {
+    One_App app("installed");
+    Write_File(app.Archive("1.05", "01.06.2012"), "archived 1.05", true);
+    ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);
+    const auto before = Tree(app.suite.Folder.Path());
+    const auto held =
+        platform::File_Lock::Take(app.suite.Base() + "Manager.lock", std::chrono::seconds(1));
+    ASSERT_TRUE(held.has_value());
+    const auto run = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(run.Err,
+              Native("manager-cli: " + app.Who() + ": another manager is working on the suite (" +
+                     app.suite.Base() + "Manager.lock); nothing was changed\n"));
+    auto expected = before;
+    expected["Manager.lock"] = "";
+    EXPECT_EQ(Tree(app.suite.Folder.Path()), expected);
 }
 
 }  // namespace

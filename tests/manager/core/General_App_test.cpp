@@ -217,6 +217,29 @@ TEST_F(Switching, ProgramNotRunningIsNotStarted) {
     EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
 }
 
+// One manager at a time: while another holds the suite's lock past the wait, Set changes
+// nothing and says why; once it is free, Set goes on.
+TEST_F(Switching, AnotherManagerAtWorkRefusesTheSwitch) {
+    State.Lock_Wait = std::chrono::milliseconds(50);
+    Processes.Running = {{11, "Tool.exe", {}}};
+    {
+        const auto held =
+            platform::File_Lock::Take(Suite_Lock_Path(State), std::chrono::seconds(1));
+        ASSERT_TRUE(held.has_value());
+        const auto result = Set();
+        EXPECT_FALSE(result.Done);
+        ASSERT_EQ(result.Problems.size(), 1u);
+        EXPECT_NE(result.Problems[0].find("another manager is working on the suite (" +
+                                          Tools.Base() + "Manager.lock)"),
+                  std::string::npos)
+            << result.Problems[0];
+        EXPECT_TRUE(Processes.Terminated.empty());
+        EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
+    }
+    EXPECT_TRUE(Set().Done);
+    EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
+}
+
 TEST_F(Switching, MissingArchiveChangesNothing) {
     Processes.Running = {{11, "Tool.exe", {}}};
     const auto result = Set_Version(State, "9.99", "01.06.2012");

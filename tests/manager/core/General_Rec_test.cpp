@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
 #include "tests/manager/support/Manager_Fixture.h"
+#include "tests/support/Unreadable_File.h"
 
 namespace manager {
 namespace {
@@ -211,22 +212,43 @@ TEST_F(Recovery, OnlyCheckedFilesAreTouched) {
     EXPECT_TRUE(Processes.Started.empty());  // it was not running
 }
 
-TEST_F(Recovery, TwoReturnsInOneSecondShareTheFolder) {
+// Two returns in one second: the second point takes a number, so neither overwrites the
+// present files the first one saved, and the register lists both.
+TEST_F(Recovery, TwoReturnsInOneSecondMakeTwoPoints) {
     Choose(Point);
     State.View.Point_File_Items[0].Checked = false;
     State.View.Point_File_Items[2].Checked = false;
     ASSERT_TRUE(Return_To_Point(State).Done);
+    Tools.Folder.Write("Tool/config.ini", "changed config");
     Choose(Point);
-    State.View.Point_File_Items[1].Checked = false;
+    State.View.Point_File_Items[0].Checked = false;
     State.View.Point_File_Items[2].Checked = false;
-    ASSERT_TRUE(Return_To_Point(State).Done);
-    EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini"),
-              "[Recovery]\r\nCountner=2\r\n[File_1]\r\nDir=" + App + "\r\nName=config.ini\r\n" +
-                  "[File_2]\r\nDir=" + App +
-                  "\r\nName=Tool.exe\r\nDate=31.05.2012\r\nVer=1.04\r\n");
+    const auto second = Return_To_Point(State);
+    ASSERT_TRUE(second.Done);
+    EXPECT_EQ(second.New_Point, Stamp + " 2");
+    EXPECT_EQ(In_Rec(Stamp + "/config.ini"), "present config");
+    EXPECT_EQ(In_Rec(Stamp + " 2/config.ini"), "changed config");
     EXPECT_EQ(In_Rec("Recovery.ini"), "[Recovery]\r\nCountner=3\r\n[Dir_1]\r\nName=" + Older +
                                           "\r\n[Dir_2]\r\nName=" + Stamp +
-                                          "\r\n[Dir_3]\r\nName=" + Stamp + "\r\n");
+                                          "\r\n[Dir_3]\r\nName=" + Stamp + " 2\r\n");
+}
+
+// One manager at a time changes a suite: while another holds the suite's lock, a return waits
+// a while and then changes nothing.
+TEST_F(Recovery, AnotherManagerAtWorkRefusesTheReturn) {
+    State.Lock_Wait = std::chrono::milliseconds(50);
+    const auto held = platform::File_Lock::Take(Suite_Lock_Path(State), std::chrono::seconds(1));
+    ASSERT_TRUE(held.has_value());
+    Processes.Running = {{7, "Tool.exe", {}}};
+    Choose(Point);
+    const auto result = Return_To_Point(State);
+    EXPECT_FALSE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_NE(result.Problems[0].find("another manager is working on the suite"),
+              std::string::npos);
+    EXPECT_TRUE(Processes.Terminated.empty());
+    EXPECT_EQ(In_App("config.ini"), "present config");
+    EXPECT_FALSE(platform::Folder_Exists(Rec + Stamp));
 }
 
 TEST_F(Recovery, NothingCheckedStillMakesAndRegistersAnUnlistedPoint) {
@@ -243,17 +265,23 @@ TEST_F(Recovery, NothingCheckedStillMakesAndRegistersAnUnlistedPoint) {
 }
 
 TEST_F(Recovery, PresentFileThatCannotBeSavedIsLeftAlone) {
-    // A read-only copy in the new point's folder refuses the save of config.ini.
-    std::filesystem::create_directory(Rec + Stamp);
-    Tools.Folder.Write("Tool/History/Recovery/" + Stamp + "/config.ini", "in the way");
-    std::filesystem::permissions(Rec + Stamp + "/config.ini", std::filesystem::perms::owner_read);
+    // A present config.ini that cannot be read cannot be saved.
+    const std::string config = test_support::Native(App + "/config.ini");
+    std::filesystem::remove(config);
     Choose(Point);
-    const auto result = Return_To_Point(State);
+    Return_Result result;
+    {
+        const test_support::Unreadable_File held(config);
+        result = Return_To_Point(State);
+    }
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find(test_support::Native(App + "/config.ini")),
-              std::string::npos);
-    EXPECT_EQ(In_App("config.ini"), "present config");
+    EXPECT_NE(result.Problems[0].find(config), std::string::npos);
+#ifdef _WIN32
+    EXPECT_EQ(In_App("config.ini"), "held");  // not replaced by the point's copy
+#else
+    EXPECT_TRUE(std::filesystem::is_fifo(config));
+#endif
     EXPECT_EQ(In_App("Tool.exe"), "saved exe");  // the other entries went on
     EXPECT_FALSE(platform::File_Exists(Data + "/Ecu.dat"));
     EXPECT_EQ(In_Rec(Stamp + "/Recovery.ini").find("config.ini"), std::string::npos);
@@ -368,7 +396,8 @@ TEST_F(Recovery, LargeRegistersKeepTakingPoints) {
         EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
         const platform::Profile_File register_list(Rec + "Recovery.ini");
         EXPECT_EQ(register_list.Read("Recovery", "Countner"), std::to_string(registered));
-        EXPECT_EQ(register_list.Read("Dir_" + std::to_string(registered), "Name"), Stamp);
+        EXPECT_EQ(register_list.Read("Dir_" + std::to_string(registered), "Name"),
+                  registered == 10001 ? Stamp : Stamp + " 2");
     }
 }
 
