@@ -186,8 +186,19 @@ int Return_Command(Manager_State& state, const std::string& point,
     if (!result.Done) {
         return Exit_Failed;
     }
-    Say(who + ": returned to point \"" + point + "\"; the present files are saved in point \"" +
-        result.New_Point + "\"");
+    if (result.Not_Returned == 0) {
+        Say(who + ": returned to point \"" + point + "\"; the present files are saved in point \"" +
+            result.New_Point + "\"");
+    } else {
+        // What the messages above told, in one line that does not claim more.
+        Say(who + ": returned to point \"" + point +
+            "\" in part: " + std::to_string(result.Returned) + " of " +
+            std::to_string(result.Returned + result.Not_Returned) + " files put back" +
+            (result.Not_Saved > 0 ? ", " + std::to_string(result.Not_Saved) +
+                                        " left as they were because they could not be saved"
+                                  : std::string()) +
+            "; the present files that were saved are in point \"" + result.New_Point + "\"");
+    }
     return clean ? Exit_Done : Exit_Failed;
 }
 

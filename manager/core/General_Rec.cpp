@@ -218,6 +218,7 @@ Return_Result Return_To_Point(Manager_State& state) {
             if (const auto fault = Entry_Fault(file)) {
                 result.Problems.push_back(who + ": the entry of \"" + file.Name + "\" " + *fault +
                                           "; skipped");
+                ++result.Not_Returned;
                 continue;
             }
             const std::string present = file.Dir + Separator + file.Name;
@@ -229,6 +230,7 @@ Return_Result Return_To_Point(Manager_State& state) {
                 present_copy.Ver = installed.Ver;
                 present_copy.Date = installed.Date;
             }
+            bool returned = true;
             if (platform::File_Exists(present)) {
                 try {
                     platform::Copy_File(present, new_point + file.Name);
@@ -236,6 +238,8 @@ Return_Result Return_To_Point(Manager_State& state) {
                     // The present file is kept as it is when it could not be saved.
                     result.Problems.push_back(who + ": " + present + ": not saved (" +
                                               error.what() + "); left as it is");
+                    ++result.Not_Saved;
+                    ++result.Not_Returned;
                     continue;
                 }
                 Give_To_Registered_Points(rec, registered, present, present_copy, who,
@@ -246,6 +250,7 @@ Return_Result Return_To_Point(Manager_State& state) {
                                                   ": could not be removed, as the point holds no "
                                                   "copy (" +
                                                   removed.Reason() + ")");
+                        returned = false;
                     }
                 }
             }
@@ -254,8 +259,10 @@ Return_Result Return_To_Point(Manager_State& state) {
                     platform::Copy_File(saved, present);
                 } catch (const platform::File_Error& error) {
                     result.Problems.push_back(who + ": " + error.what() + " (not put back)");
+                    returned = false;
                 }
             }
+            ++(returned ? result.Returned : result.Not_Returned);
             ++k;
             new_list.Write_String("Recovery", "Countner", std::to_string(k));
             if (is_executable) {

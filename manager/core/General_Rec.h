@@ -21,6 +21,9 @@ void Check_Return(Manager_State& state);
 
 struct Return_Result : Operation_Result {
     std::string New_Point;  // the name of the point the present files were saved in
+    int Returned = 0;       // checked files now as the point holds them
+    int Not_Returned = 0;   // checked files that are not: skipped, left as they were, failed
+    int Not_Saved = 0;      // of those, present files left because they could not be saved
 };
 
 // Saves the present copies of the checked files into a new point named after the moment the

@@ -29,6 +29,7 @@
 #include "tests/manager/support/Manager_Fixture.h"
 #include "tests/support/Run_Process.h"
 #include "tests/support/Temp_Folder.h"
+#include "tests/support/Unreadable_File.h"
 
 namespace {
 
@@ -968,6 +969,24 @@ TEST(Manager_Cli, SetVersionWhileAnotherManagerWorksChangesNothing) {
     auto expected = before;
     expected["Manager.lock"] = "";
     EXPECT_EQ(Tree(app.suite.Folder.Path()), expected);
+}
+
+// A return that could not save a present file says so on standard output too, not only in
+// the error line: it returned in part.
+TEST(Manager_Cli, ReturnInPartSaysSoOnItsOutput) {
+    Return_Suite s;
+    fs::remove(s.Data + "/a.ini");
+    const test_support::Unreadable_File held(Native(s.Data + "/a.ini"));
+    const auto run = s.Cli({"return", "1", s.Then, "a.ini", "b.ini"});
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(Lines_Of(run.Err).size(), 1u) << run.Err;
+    EXPECT_NE(run.Err.find("not saved"), std::string::npos) << run.Err;
+    const std::string said = s.Who() + ": returned to point \"" + s.Then +
+                             "\" in part: 1 of 2 files put back, 1 left as they were because " +
+                             "they could not be saved; the present files that were saved are in " +
+                             "point \"";
+    EXPECT_EQ(run.Out.rfind(Native(said), 0), 0u) << run.Out;
+    EXPECT_EQ(Read_Bytes(s.Data + "/b.ini"), "b then");
 }
 
 }  // namespace

@@ -277,6 +277,9 @@ TEST_F(Recovery, PresentFileThatCannotBeSavedIsLeftAlone) {
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find(config), std::string::npos);
+    EXPECT_EQ(result.Returned, 2);
+    EXPECT_EQ(result.Not_Returned, 1);
+    EXPECT_EQ(result.Not_Saved, 1);
 #ifdef _WIN32
     EXPECT_EQ(In_App("config.ini"), "held");  // not replaced by the point's copy
 #else
