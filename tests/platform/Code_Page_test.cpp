@@ -82,6 +82,32 @@ TEST(Code_Page_Test, UTF16GoesBothWays) {
     EXPECT_EQ(platform::UTF8_To_UTF16LE(File_UTF8 + "="), utf16);
 }
 
+// Pairs at both ends of the surrogate ranges, and halves without their partner.
+TEST(Code_Page_Test, UTF16SurrogatePairsAtTheirBounds) {
+    struct Case {
+        std::string UTF16;
+        std::string UTF8;
+    };
+    const Case cases[] = {
+        {std::string("\x00\xD8\x00\xDC", 4), "\xF0\x90\x80\x80"},  // U+10000
+        {std::string("\xFF\xDB\xFF\xDF", 4), "\xF4\x8F\xBF\xBF"},  // U+10FFFF
+        {std::string("\xFF\xDB\x00\xDC", 4), "\xF4\x8F\xB0\x80"},  // U+10FC00
+        {std::string("\x3D\xD8\x00\xDE", 4), "\xF0\x9F\x98\x80"},  // U+1F600
+        {std::string("\x00\xDC\x41\x00", 4),
+         "\xEF\xBF\xBD"
+         "A"},  // a lone low half
+        {std::string("\xFF\xDB\x41\x00", 4),
+         "\xEF\xBF\xBD"
+         "A"},  // a lone high half
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::UTF16LE_To_UTF8(c.UTF16), c.UTF8) << c.UTF8;
+        if (static_cast<unsigned char>(c.UTF8[0]) >= 0xF0) {  // a pair: back as it was
+            EXPECT_EQ(platform::UTF8_To_UTF16LE(c.UTF8), c.UTF16) << c.UTF8;
+        }
+    }
+}
+
 // Messages hold UTF-8 file names and texts of the suite's code page side by side; a terminal
 // must get neither raw control bytes nor broken characters.
 TEST(Code_Page_Test, DisplayTextKeepsUTF8DecodesTheRestAndEscapesControls) {

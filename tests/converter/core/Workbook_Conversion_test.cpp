@@ -347,5 +347,24 @@ TEST_F(Workbook_Conversion, RecordingEndingBeforeItsFirstSampleKeepsTheTitles) {
     EXPECT_EQ(cells.at("A4").Value, "R.P.M.,r");
 }
 
+// However many decimals a channel has, its column asks for no more than a spreadsheet's widest
+// (255 characters; a wider one makes the workbook unreadable to some).
+TEST_F(Workbook_Conversion, ColumnsStayWithinTheWidestASpreadsheetTakes) {
+    Configure(
+        "[LOG]\r\nQuantity_GEN=2\r\n[GEN]\r\n1_Name=RPM\r\n1_Prec=255\r\n"
+        "2_Name=Gas\r\n2_Prec=2\r\n");
+    ASSERT_EQ(Convert(Samples({1, 2})).Status, Convert_Status::Converted);
+    const std::string xml = Workbook(Folder / "trip.xlsx").Sheet(1);
+    const std::regex col(R"re(<col [^>]*width="([0-9.]+)")re");
+    std::vector<double> widths;
+    for (std::sregex_iterator i(xml.begin(), xml.end(), col), end; i != end; ++i) {
+        widths.push_back(std::stod((*i)[1]));
+    }
+    ASSERT_EQ(widths.size(), 2u) << xml.substr(0, 600);
+    EXPECT_GE(widths[0], 250.0);  // as wide as it may be
+    EXPECT_LE(widths[0], 256.0);
+    EXPECT_LT(widths[1], 20.0);
+}
+
 }  // namespace
 }  // namespace converter
