@@ -117,8 +117,36 @@ std::string Profile_File::From_Caller(std::string_view text) const {
     return Utf16_ ? Code_Page_To_UTF8(text, System_Code_Page()) : std::string(text);
 }
 
+std::string Profile_File::Path_From_Held(std::string_view text) const {
+#ifdef _WIN32
+    return To_Caller(text);  // the ANSI file functions take the system's code page
+#else
+    return std::string(text);  // file names are UTF-8, as a UTF-16 file's texts are held
+#endif
+}
+
+std::string Profile_File::Path_To_Held(std::string_view path) const {
+#ifdef _WIN32
+    return From_Caller(path);
+#else
+    return std::string(path);
+#endif
+}
+
 std::optional<std::string> Profile_File::Read(std::string_view section,
                                               std::string_view key) const {
+    auto held = Read_Held(section, key);
+    return held ? std::optional<std::string>(To_Caller(*held)) : std::nullopt;
+}
+
+std::string Profile_File::Read_Path(std::string_view section, std::string_view key,
+                                    std::string_view default_value) const {
+    const auto held = Read_Held(section, key);
+    return held ? Path_From_Held(*held) : std::string(default_value);
+}
+
+std::optional<std::string> Profile_File::Read_Held(std::string_view section,
+                                                   std::string_view key) const {
     const Section* body = Find_Section(section);
     if (body == nullptr) {
         return std::nullopt;
@@ -127,7 +155,7 @@ std::optional<std::string> Profile_File::Read(std::string_view section,
     if (found == body->Keys.end()) {
         return std::nullopt;
     }
-    return To_Caller(Parse_Key_Line(body->Lines[found->second])->Value);
+    return std::string(Parse_Key_Line(body->Lines[found->second])->Value);
 }
 
 std::string Profile_File::Read_String(std::string_view section, std::string_view key,
@@ -143,9 +171,18 @@ bool Profile_File::Section_Exists(std::string_view section) const {
 
 void Profile_File::Write_String(std::string_view section, std::string_view key,
                                 std::string_view value) {
+    Write_Held(section, key, From_Caller(value));
+}
+
+void Profile_File::Write_Path(std::string_view section, std::string_view key,
+                              std::string_view path) {
+    Write_Held(section, key, Path_To_Held(path));
+}
+
+void Profile_File::Write_Held(std::string_view section, std::string_view key,
+                              const std::string& stored_value) {
     const std::string name = From_Caller(section);
     const std::string spelling = From_Caller(key);
-    const std::string stored_value = From_Caller(value);
     const auto found = Section_Index_.find(text::Upper_Ascii(name));
     if (found == Section_Index_.end()) {
         Add_Line("[" + name + "]");

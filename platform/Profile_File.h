@@ -32,11 +32,18 @@ class Profile_File {
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
     std::string Read_String(std::string_view section, std::string_view key,
                             std::string_view default_value) const;
+    // A value that names a file or a folder, in the encoding the system's file names use:
+    // UTF-8 on POSIX systems (also from a UTF-16 file, whose texts would otherwise pass
+    // through the code page and lose what it cannot hold), the code page on Windows.
+    std::string Read_Path(std::string_view section, std::string_view key,
+                          std::string_view default_value) const;
     bool Section_Exists(std::string_view section) const;
     // How many differently named sections the file has.
     std::size_t Section_Count() const { return Section_Index_.size(); }
 
     void Write_String(std::string_view section, std::string_view key, std::string_view value);
+    // Writes a path as Read_Path reads it.
+    void Write_Path(std::string_view section, std::string_view key, std::string_view path);
 
     // The file's bytes as Save writes them.
     std::string Contents() const;
@@ -58,6 +65,11 @@ class Profile_File {
     // Texts of a UTF-16 file are held as UTF-8; callers use the system's code page.
     std::string To_Caller(std::string_view text) const;
     std::string From_Caller(std::string_view text) const;
+    std::string Path_From_Held(std::string_view text) const;
+    std::string Path_To_Held(std::string_view path) const;
+    std::optional<std::string> Read_Held(std::string_view section, std::string_view key) const;
+    void Write_Held(std::string_view section, std::string_view key,
+                    const std::string& stored_value);
 
     std::string Path_;
     bool Utf16_ = false;

@@ -20,7 +20,7 @@ std::string Slot_Section(std::uint8_t n) {
 
 void Read_Application_Ini(App_Data_Record& slot, const std::string& path) {
     const platform::Profile_File ini(path);
-    slot.Name = ini.Read_String("Application", "Name", "");
+    slot.Name = ini.Read_Path("Application", "Name", "");
     slot.Ver = ini.Read_String("Application", "Ver", "");
     slot.Date = ini.Read_String("Application", "Date", "");
 }
@@ -95,8 +95,8 @@ void Load_App_Install(Manager_State& state, std::uint8_t n) {
     auto& slot = state.App_Data[n];
     const platform::Profile_File install(state.Base_Dir + "Install.ini");
     const std::string section = Slot_Section(n);
-    slot.Dir = install.Read_String(section, "Dir", "");
-    slot.Name = install.Read_String(section, "Name", "");
+    slot.Dir = install.Read_Path(section, "Dir", "");
+    slot.Name = install.Read_Path(section, "Name", "");
     slot.Ver = install.Read_String(section, "Ver", "");
     slot.Date = install.Read_String(section, "Date", "");
     if (!slot.Dir.empty() && !platform::Is_Absolute_Path(slot.Dir)) {
@@ -170,7 +170,7 @@ bool Open_App_History(Manager_State& state, std::uint8_t n) {
 void Save_App_Ini(Manager_State& state, std::uint8_t n) {
     const auto& slot = state.App_Data[n];
     platform::Profile_File ini(slot.History_App_Dir + "Application.ini");
-    ini.Write_String("Application", "Name", slot.Name);
+    ini.Write_Path("Application", "Name", slot.Name);
     ini.Write_String("Application", "Ver", slot.Ver);
     ini.Write_String("Application", "Date", slot.Date);
     ini.Save();

@@ -48,8 +48,8 @@ std::optional<std::string> Entry_Fault(const App_History_Record& file) {
 void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
                       const App_History_Record& file) {
     const std::string section = "File_" + std::to_string(number);
-    list.Write_String(section, "Dir", file.Dir);
-    list.Write_String(section, "Name", file.Name);
+    list.Write_Path(section, "Dir", file.Dir);
+    list.Write_Path(section, "Name", file.Name);
     if (!file.Date.empty()) {
         list.Write_String(section, "Date", file.Date);
     }
@@ -118,7 +118,7 @@ Reports Show_Point(Manager_State& state) {
         for (std::int32_t n = 1; n <= count; ++n) {
             const std::string section = "File_" + std::to_string(n);
             App_History_Record file{
-                list.Read_String(section, "Dir", ""), list.Read_String(section, "Name", ""),
+                list.Read_Path(section, "Dir", ""), list.Read_Path(section, "Name", ""),
                 list.Read_String(section, "Ver", ""), list.Read_String(section, "Date", "")};
             if (const auto fault = Entry_Fault(file)) {
                 problems.push_back(Slot_Label(state, s) + ": " + list.Path() + ": entry " +
@@ -198,7 +198,7 @@ Return_Result Return_To_Point(Manager_State& state) {
         std::vector<std::string> registered;
         for (std::int32_t j = 1; j <= m; ++j) {
             const std::string name =
-                register_list.Read_String("Dir_" + std::to_string(j), "Name", "");
+                register_list.Read_Path("Dir_" + std::to_string(j), "Name", "");
             if (Is_Bare_Name(name)) {
                 registered.push_back(name);
             } else {
@@ -277,7 +277,7 @@ Return_Result Return_To_Point(Manager_State& state) {
 
         if (register_valid) {
             register_list.Write_String("Recovery", "Countner", std::to_string(m + 1));
-            register_list.Write_String("Dir_" + std::to_string(m + 1), "Name", stamp);
+            register_list.Write_Path("Dir_" + std::to_string(m + 1), "Name", stamp);
             register_list.Save();
         }
     } catch (const platform::File_Error& error) {

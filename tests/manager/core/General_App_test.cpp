@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Code_Page.h"
 #include "platform/Files.h"
 #include "tests/manager/support/Manager_Fixture.h"
 
@@ -29,6 +30,23 @@ class Slots : public ::testing::Test {
     Scripted_Processes Processes;
     Manager_State State;
 };
+
+#ifndef _WIN32
+// An Install.ini saved as UTF-16 (an editor's "Unicode") may name folders in any script: they
+// reach the file system as its names are, UTF-8, not through the single-byte code page.
+TEST_F(Slots, UTF16InstallIniNamesFoldersInAnyScript) {
+    const std::string service = Tools.Folder / "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB8\xD1\x81";
+    std::filesystem::create_directories(service + "/Tool");
+    Tools.Folder.Write("\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB8\xD1\x81/Tool/Tool.exe", "exe");
+    Tools.Write_Install("\xFF\xFE" + platform::UTF8_To_UTF16LE("[APP_1]\r\nDir=" + service +
+                                                               "\r\nName=Tool\r\nVer=1.04\r\n"));
+    Load_App_Install(State, 1);
+    EXPECT_EQ(State.App_Data[1].Dir, service);
+    EXPECT_TRUE(State.App_Data[1].Installed);
+    ASSERT_TRUE(Open_App_History(State, 1));
+    EXPECT_TRUE(std::filesystem::exists(service + "/Tool/History/Application/Application.ini"));
+}
+#endif
 
 TEST_F(Slots, InstallIniGivesInstalledSlotsOnly) {
     Tools.Add_Application("Tool");

@@ -7,6 +7,7 @@
 
 #include "manager/core/General_App.h"
 #include "manager/core/General_Panel.h"
+#include "platform/Code_Page.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
 #include "tests/manager/support/Manager_Fixture.h"
@@ -195,6 +196,29 @@ TEST_F(Recovery, SavedExecutableIsFiledAsTheInstalledVersionWhateverIsChosen) {
     EXPECT_EQ(saved.Read_String("File_1", "Date", ""), "31.05.2012");
     EXPECT_EQ(In_Rec(Stamp + "/Tool.exe"), "present exe");
 }
+
+#ifndef _WIN32
+// A point list saved as UTF-16 names its files' folders in any script; they are put back there.
+TEST_F(Recovery, UTF16ListWithACyrillicFolderIsPutBack) {
+    const std::string data = "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+    std::filesystem::create_directory(Tools.Folder / data);
+    Tools.Folder.Write(data + "/e.ini", "e now");
+    const std::string point = "2012.06.01 08-00-00";
+    Write_Point(
+        point,
+        "\xFF\xFE" + platform::UTF8_To_UTF16LE("[Recovery]\r\nCountner=1\r\n[File_1]\r\nDir=" +
+                                               Tools.Folder / data + "\r\nName=e.ini\r\n"),
+        {{"e.ini", "e then"}});
+    Scan_Points(State);
+    Show_App(State, 1);
+    EXPECT_TRUE(Choose(point).empty());
+    const auto result = Return_To_Point(State);
+    EXPECT_TRUE(result.Done);
+    EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
+    EXPECT_EQ(Read_Bytes(Tools.Folder / (data + "/e.ini")), "e then");
+    EXPECT_EQ(In_Rec(Stamp + "/e.ini"), "e now");
+}
+#endif
 
 TEST_F(Recovery, OnlyCheckedFilesAreTouched) {
     Choose(Point);
