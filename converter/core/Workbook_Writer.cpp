@@ -3,7 +3,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <string>
 
 #include "platform/File_Error.h"
 #include "platform/Files.h"
@@ -60,10 +62,19 @@ struct Workbook_Writer::Book {
 
     // A new sheet heads with the title rows; the first one also with the header rows.
     void Add_Sheet() {
+        errno = 0;
         Sheet = workbook_add_worksheet(Workbook, nullptr);
         if (Sheet == nullptr) {
-            Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            const int error = errno;
+            std::string reason = "cannot start sheet " + std::to_string(Sheet_Count + 1) + ": " +
+                                 (error != 0 ? platform::System_Reason(error) : "out of memory");
+            if (error == EMFILE || error == ENFILE) {
+                // Each sheet keeps a temporary file open until the workbook is closed.
+                reason += " (every sheet holds an open file until the workbook is complete)";
+            }
+            throw platform::File_Error(File.Path(), reason);
         }
+        ++Sheet_Count;
         Row = 0;
     }
 
@@ -88,6 +99,7 @@ struct Workbook_Writer::Book {
     lxw_workbook* Workbook = nullptr;
     lxw_worksheet* Sheet = nullptr;
     lxw_row_t Row = 0;  // the next row of the sheet; the current data row is the one before
+    int Sheet_Count = 0;
     std::vector<Workbook_Column> Columns;
     std::vector<lxw_format*> Formats_Of;  // by column
     std::vector<std::vector<std::string>> Titles;

@@ -1,6 +1,10 @@
 // Workbooks read back from their XML parts, unpacked by a real unzip.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -365,6 +369,33 @@ TEST_F(Workbook_Conversion, ColumnsStayWithinTheWidestASpreadsheetTakes) {
     EXPECT_LE(widths[0], 256.0);
     EXPECT_LT(widths[1], 20.0);
 }
+
+#ifndef _WIN32
+// Every sheet holds an open file until the workbook is complete: past the system's limit the
+// conversion says so plainly (not "Memory error") and keeps the previous workbook.
+TEST_F(Workbook_Conversion, TooManySheetsForTheOpenFileLimitAreReportedPlainly) {
+    Configure(Two_Channels);
+    Folder.Write("trip.xlsx", "previous workbook");
+    State.Workbook_Sheet_Rows = 5;  // four title rows and one data row a sheet
+    std::vector<std::int16_t> values(2 * 200, 1);
+    std::string recording;
+    for (const std::int16_t value : values) {
+        recording += Samples({value});
+    }
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit low = before;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const Convert_Result result = Convert(recording);
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_EQ(result.Status, Convert_Status::Failed);
+    EXPECT_NE(result.Message.find("Too many open files"), std::string::npos) << result.Message;
+    EXPECT_NE(result.Message.find("every sheet holds an open file"), std::string::npos);
+    EXPECT_EQ(result.Message.find("Memory error"), std::string::npos);
+    EXPECT_EQ(Read_Bytes(Folder / "trip.xlsx"), "previous workbook");
+}
+#endif
 
 }  // namespace
 }  // namespace converter
