@@ -1,6 +1,7 @@
-// A configuration and a recording, converted into a table as tarvex-cli does it; the header
-// fields and the [CAP] widths also on their own. The input is the configuration, the
-// separator line and the recording.
+// A configuration and a recording, converted into a table as tarvex-cli does it, and into a
+// workbook of short sheets (so sheets change often) where the build writes workbooks; the header
+// fields and the [CAP] widths also on their own. The input is the configuration, the separator
+// line and the recording.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
+#include "converter/core/Workbook_Check.h"
+#include "converter/core/Workbook_Writer.h"
 #include "fuzz/Fuzz_Support.h"
 #include "platform/File_Error.h"
 #include "platform/Profile_File.h"
@@ -70,6 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.Settings.File_OSC_Name = "fuzz.osc";
     state.Settings.Launch_Excel = false;
     state.Settings.Line_Number = size % 2 == 1;
+    // Every third input goes into a workbook, which is read back whole when it is written.
+    const bool workbook = size % 3 == 0 && converter::Workbook_Supported();
+    if (workbook) {
+        state.Settings.Table_Format = converter::Table_Type::Xlsx;
+        state.Workbook_Sheet_Rows = 7;
+    }
     try {
         converter::Load_CFG(state);
     } catch (const platform::File_Error&) {
@@ -80,5 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         converter::Convert_Recording(state, {outlets, outlets, outlets});
     Fuzz_Check(result.Status != converter::Convert_Status::Config_Missing &&
                result.Status != converter::Convert_Status::Cancelled);
+    if (workbook && result.Status == converter::Convert_Status::Converted) {
+        Fuzz_Check(!converter::First_Cut_Sheet(folder + "/fuzz.xlsx").has_value());
+    }
     return 0;
 }

@@ -2,11 +2,20 @@
 
 #include <xlsxwriter.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <string>
 
+#include "converter/core/Workbook_Check.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 
@@ -14,6 +23,65 @@ namespace converter {
 namespace {
 
 constexpr double Max_Column_Width = 255.0;  // characters, the most a spreadsheet takes
+
+// The errors of writing a file, which the system names better than the library does.
+bool Is_Write_Error(int error) {
+    return error == ENOSPC || error == EFBIG || error == EDQUOT || error == EIO ||
+           error == EMFILE || error == ENFILE || error == EACCES || error == EROFS;
+}
+
+// Why a temporary file of the library's was cut when the error itself is gone: the file size
+// limit or a full disk, as far as the system tells.
+std::string Likely_Write_Reason(const std::string& folder) {
+#ifndef _WIN32
+    rlimit size_limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &size_limit) == 0 && size_limit.rlim_cur != RLIM_INFINITY) {
+        return platform::System_Reason(EFBIG);
+    }
+    struct statvfs disk {};
+    constexpr unsigned long long Little_Room = 1ULL << 20;
+    if (::statvfs(folder.c_str(), &disk) == 0 &&
+        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < Little_Room) {
+        return platform::System_Reason(ENOSPC);
+    }
+#else
+    (void)folder;
+#endif
+    return "a temporary file could not be written";
+}
+
+// The library writes its own "[ERROR]" lines to standard error; the caller reports each failure
+// once, in its own words, so they are kept away meanwhile.
+class Quiet_Standard_Error {
+  public:
+    Quiet_Standard_Error() {
+#ifndef _WIN32
+        std::fflush(stderr);
+        Saved_ = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (Saved_ >= 0 && nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+        }
+        if (nowhere >= 0) {
+            ::close(nowhere);
+        }
+#endif
+    }
+    Quiet_Standard_Error(const Quiet_Standard_Error&) = delete;
+    Quiet_Standard_Error& operator=(const Quiet_Standard_Error&) = delete;
+    ~Quiet_Standard_Error() {
+#ifndef _WIN32
+        if (Saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(Saved_, STDERR_FILENO);
+            ::close(Saved_);
+        }
+#endif
+    }
+
+  private:
+    int Saved_ = -1;
+};
 
 }  // namespace
 
@@ -62,8 +130,14 @@ struct Workbook_Writer::Book {
 
     // A new sheet heads with the title rows; the first one also with the header rows.
     void Add_Sheet() {
+        if (Sheet != nullptr) {
+            Check_Sheet_File(*Sheet, Sheet_Count);
+        }
         errno = 0;
-        Sheet = workbook_add_worksheet(Workbook, nullptr);
+        {
+            const Quiet_Standard_Error quiet;
+            Sheet = workbook_add_worksheet(Workbook, nullptr);
+        }
         if (Sheet == nullptr) {
             const int error = errno;
             std::string reason = "cannot start sheet " + std::to_string(Sheet_Count + 1) + ": " +
@@ -76,6 +150,24 @@ struct Workbook_Writer::Book {
         }
         ++Sheet_Count;
         Row = 0;
+    }
+
+    // The rows of a sheet go to a temporary file of the library's, which does not look at the
+    // result of its writes: a full disk or the file size limit would cut the sheet unnoticed.
+    void Check_Sheet_File(lxw_worksheet& sheet, int number) const {
+        std::FILE* rows = sheet.optimize_tmpfile;
+        if (rows == nullptr) {
+            return;
+        }
+        errno = 0;
+        if (std::fflush(rows) != 0 || std::ferror(rows) != 0) {
+            const int error = errno;
+            throw platform::File_Error(
+                File.Path(), "sheet " + std::to_string(number) + " could not be written whole (" +
+                                 (Is_Write_Error(error) ? platform::System_Reason(error)
+                                                        : std::string("a write failed")) +
+                                 ")");
+        }
     }
 
     void Write_Titles() {
@@ -175,9 +267,32 @@ void Workbook_Writer::Text(std::size_t column, const std::string& text) {
 
 void Workbook_Writer::Close() {
     Book& book = *Book_;
+    book.Check_Sheet_File(*book.Sheet, book.Sheet_Count);
     lxw_workbook* workbook = book.Workbook;
     book.Workbook = nullptr;  // workbook_close frees it, also when it fails
-    book.Check(workbook_close(workbook));
+    errno = 0;
+    lxw_error closed = LXW_NO_ERROR;
+    {
+        const Quiet_Standard_Error quiet;
+        closed = workbook_close(workbook);
+    }
+    const int error = errno;
+    const std::string system_reason =
+        Is_Write_Error(error) ? platform::System_Reason(error) : std::string();
+    if (closed != LXW_NO_ERROR) {
+        throw platform::File_Error(book.File.Path(),
+                                   system_reason.empty() ? lxw_strerror(closed) : system_reason);
+    }
+    // The sheets are put together from the temporary files at the close, again unchecked: a
+    // sheet that does not end as a sheet ends was cut off.
+    if (const auto cut = First_Cut_Sheet(book.File.Hand_Over_Temporary())) {
+        throw platform::File_Error(
+            book.File.Path(),
+            "sheet " + std::to_string(*cut) + " could not be written whole (" +
+                (system_reason.empty() ? Likely_Write_Reason(book.Temporary_Folder)
+                                       : system_reason) +
+                ")");
+    }
     book.File.Commit();
 }
 

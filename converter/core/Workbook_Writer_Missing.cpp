@@ -1,5 +1,6 @@
-// The workbook writer of a build without libxlsxwriter: the conversion refuses .xlsx before it
-// gets here, and any other caller gets the same reason.
+// The workbook writer (and reader) of a build without libxlsxwriter and zlib: the conversion
+// refuses .xlsx before it gets here, and any other caller gets the same reason.
+#include "converter/core/Workbook_Check.h"
 #include "converter/core/Workbook_Writer.h"
 
 #include "platform/File_Error.h"
@@ -25,5 +26,9 @@ void Workbook_Writer::Next_Row() {}
 void Workbook_Writer::Number(std::size_t, double) {}
 void Workbook_Writer::Text(std::size_t, const std::string&) {}
 void Workbook_Writer::Close() {}
+
+std::optional<int> First_Cut_Sheet(const std::string& path) {
+    throw platform::File_Error(path, "this build reads no .xlsx workbooks");
+}
 
 }  // namespace converter

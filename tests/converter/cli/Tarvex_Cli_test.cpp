@@ -245,6 +245,38 @@ TEST(Tarvex_Cli, FailedRewriteKeepsThePreviousTable) {
     EXPECT_EQ(names, (std::vector<std::string>{"KV_ECU.cfg", "trip.csv", "trip.osc"}));
 }
 
+// A workbook that cannot be written whole (the file size limit, anywhere from the first bytes to
+// about the size of its sheet's XML) is refused with the system's reason, in one line, and the
+// previous workbook stays. The library's own temporary files are checked too.
+TEST(Tarvex_Cli, WorkbookCutByTheSizeLimitKeepsThePreviousOne) {
+    if (!TOOLS_XLSX_BUILT) {
+        GTEST_SKIP() << "this build writes no .xlsx workbooks";
+    }
+    Temp_Folder work;
+    std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", work / "KV_ECU.cfg");
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc", work / "sample.osc");
+    for (const long long limit : {64LL << 10, 1LL << 20, 2LL << 20, 2573312LL}) {
+        SCOPED_TRACE(limit);
+        work.Write("sample.xlsx", "the previous workbook");
+        const auto run =
+            test_support::Run_Process(TARVEX_CLI, {"convert", "--format", "xlsx", "sample.osc"},
+                                      work.Path(), {{"LC_ALL", "C"}}, limit);
+        EXPECT_EQ(run.Exit_Status, 1);
+        EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "sample.xlsx") +
+                               ": cannot write the workbook: sheet 1 could not be written whole " +
+                               "(File too large)\n");
+        EXPECT_EQ(Read_Bytes(work / "sample.xlsx"), "the previous workbook");
+    }
+    const auto whole = Tarvex({"convert", "--format", "xlsx", "sample.osc"}, work.Path());
+    EXPECT_EQ(whole.Exit_Status, 0) << whole.Err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"KV_ECU.cfg", "sample.osc", "sample.xlsx"}));
+}
+
 // A conversion killed part way leaves the previous table, not a half-written one.
 TEST(Tarvex_Cli, KilledConversionKeepsThePreviousTable) {
     Temp_Folder work;

@@ -16,6 +16,7 @@
 #include "converter/core/Calc_Unit.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
+#include "converter/core/Workbook_Check.h"
 #include "converter/core/Workbook_Writer.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
@@ -396,6 +397,59 @@ TEST_F(Workbook_Conversion, TooManySheetsForTheOpenFileLimitAreReportedPlainly) 
     EXPECT_EQ(Read_Bytes(Folder / "trip.xlsx"), "previous workbook");
 }
 #endif
+
+// A zip of stored (uncompressed) entries, as a workbook holds its parts.
+std::string Stored_Zip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    const auto number = [](std::uint64_t value, int size) {
+        std::string bytes;
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+        return bytes;
+    };
+    std::string zip;
+    std::string directory;
+    for (const auto& [name, data] : entries) {
+        const std::string sizes = number(0, 4) + number(data.size(), 4) + number(data.size(), 4);
+        directory += number(0x02014b50, 4) + number(20, 2) + number(20, 2) + number(0, 2) +
+                     number(0, 2) + number(0, 4) + sizes + number(name.size(), 2) + number(0, 2) +
+                     number(0, 2) + number(0, 2) + number(0, 2) + number(0, 4) +
+                     number(zip.size(), 4) + name;
+        zip += number(0x04034b50, 4) + number(20, 2) + number(0, 2) + number(0, 2) + number(0, 4) +
+               sizes + number(name.size(), 2) + number(0, 2) + name + data;
+    }
+    return zip + directory + number(0x06054b50, 4) + number(0, 4) + number(entries.size(), 2) +
+           number(entries.size(), 2) + number(directory.size(), 4) + number(zip.size(), 4) +
+           number(0, 2);
+}
+
+// What the close of a workbook checks: every sheet ends as a sheet ends.
+TEST_F(Workbook_Conversion, CutSheetsAreFound) {
+    Configure(Two_Channels);
+    ASSERT_EQ(Convert(Samples({1, 2, 3, 4})).Status, Convert_Status::Converted);
+    EXPECT_EQ(First_Cut_Sheet(Folder / "trip.xlsx"), std::nullopt);  // deflated, whole
+
+    const std::string whole = "<worksheet><sheetData></sheetData></worksheet>";
+    const std::string cut = "<worksheet><sheetData><row r=\"1\"><c";
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> Entries;
+        std::optional<int> Cut;
+    };
+    const Case cases[] = {
+        {{{"xl/workbook.xml", "x"}, {"xl/worksheets/sheet1.xml", whole}}, std::nullopt},
+        {{{"xl/worksheets/sheet1.xml", cut}}, 1},
+        {{{"xl/worksheets/sheet1.xml", whole},
+          {"xl/styles.xml", cut},
+          {"xl/worksheets/sheet2.xml", cut}},
+         2},
+    };
+    for (const auto& c : cases) {
+        Folder.Write("made.xlsx", Stored_Zip(c.Entries));
+        EXPECT_EQ(First_Cut_Sheet(Folder / "made.xlsx"), c.Cut);
+    }
+    Folder.Write("none.xlsx", "no zip at all");
+    EXPECT_EQ(First_Cut_Sheet(Folder / "none.xlsx"), 0);
+}
 
 }  // namespace
 }  // namespace converter
