@@ -104,7 +104,9 @@ class Replacement_File {
     std::string Path_;
     std::string Target_;
     std::string Temporary_;
-    std::intptr_t Handle_ = -1;  // a descriptor, or a Windows file handle
+    std::intptr_t Handle_ = -1;       // a descriptor, or a Windows file handle
+    std::intptr_t Lock_Handle_ = -1;  // POSIX: holds the lock after a hand-over
+    int Ticket_ = -1;                 // in the registry of temporaries a signal removes
     bool Committed_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "converter/core/Tarvel_Window.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
+#include "platform/Temporary_Files.h"
 #include "platform/Terminal.h"
 
 namespace {
@@ -93,6 +94,7 @@ int Convert_All(const cli::Cli_Options& options) {
 
 int main(int argc, char** argv) {
     platform::Report_Writes_Past_Size_Limit();
+    platform::Remove_Temporaries_On_Signals();
     platform::Show_UTF8_On_Terminal();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const cli::Cli_Request request = cli::Parse_Cli(arguments);

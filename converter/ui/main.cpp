@@ -7,10 +7,12 @@
 
 #include "converter/core/Tarvel.h"
 #include "converter/ui/TForm_OSC.h"
+#include "platform/Temporary_Files.h"
 #include "ui_common/Guarded_Application.h"
 
 int main(int argc, char** argv) {
     ui_common::Guarded_Application application(argc, argv);
+    platform::Remove_Temporaries_On_Signals();
     std::unique_ptr<converter::ui::TForm_OSC> window;
     try {
         window = std::make_unique<converter::ui::TForm_OSC>(converter::Start_Converter_State());

@@ -17,6 +17,7 @@
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "platform/Temporary_Files.h"
 #include "platform/Terminal.h"
 
 namespace {
@@ -241,6 +242,7 @@ int Run(const cli::Cli_Request& request) {
 
 int main(int argc, char** argv) {
     platform::Report_Writes_Past_Size_Limit();
+    platform::Remove_Temporaries_On_Signals();
     platform::Show_UTF8_On_Terminal();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const cli::Cli_Request request = cli::Parse_Cli(arguments);

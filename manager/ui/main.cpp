@@ -15,6 +15,7 @@
 #include "platform/Code_Page.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "platform/Temporary_Files.h"
 #include "ui_common/Guarded_Application.h"
 #include "ui_common/Shown_Text.h"
 
@@ -30,6 +31,7 @@ int Refuse(const std::string& text) {
 
 int main(int argc, char** argv) {
     ui_common::Guarded_Application application(argc, argv);
+    platform::Remove_Temporaries_On_Signals();
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) {

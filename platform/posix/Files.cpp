@@ -14,6 +14,7 @@
 
 #include "platform/File_Error.h"
 #include "platform/System_Listing.h"
+#include "platform/Temporary_Files.h"
 #include "text/Text.h"
 
 namespace platform {
@@ -365,11 +366,15 @@ Replacement_File::Replacement_File(std::string path, const std::string& mode_sou
         ::umask(mask);
         mode &= ~mask;
     }
-    Temporary_ = Target_ + ".XXXXXX";
+    Remove_Leftover_Temporaries(Target_);
+    Temporary_ = Target_ + ".part-XXXXXX";
     const int fd = ::mkstemp(Temporary_.data());
     if (fd < 0) {
         throw Make_File_Error(Path_, errno);
     }
+    // Locked while it is written, so the leftovers' clean-up of another run leaves it alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    Ticket_ = Register_Temporary(Temporary_);
     if (::fchmod(fd, mode) != 0) {
         const int error_number = errno;
         ::close(fd);
@@ -386,6 +391,10 @@ Replacement_File::~Replacement_File() {
     if (!Committed_) {
         ::unlink(Temporary_.c_str());
     }
+    if (Lock_Handle_ >= 0) {
+        ::close(static_cast<int>(Lock_Handle_));
+    }
+    Unregister_Temporary(Ticket_);
 }
 
 void Replacement_File::Write(std::string_view bytes) {
@@ -398,6 +407,12 @@ const std::string& Replacement_File::Hand_Over_Temporary() {
     if (Handle_ >= 0) {
         ::close(static_cast<int>(Handle_));
         Handle_ = -1;
+        // Still locked while the other writer fills it.
+        const int lock = ::open(Temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lock >= 0) {
+            ::flock(lock, LOCK_EX | LOCK_NB);
+            Lock_Handle_ = lock;
+        }
     }
     return Temporary_;
 }
@@ -419,6 +434,8 @@ void Replacement_File::Commit() {
         throw Make_File_Error(Path_, errno);
     }
     Committed_ = true;
+    Unregister_Temporary(Ticket_);
+    Ticket_ = -1;
 }
 
 void Copy_File(const std::string& source, const std::string& target) {

@@ -9,6 +9,7 @@
 
 #include "platform/File_Error.h"
 #include "platform/System_Listing.h"
+#include "platform/Temporary_Files.h"
 #include "platform/windows/Handle.h"
 #include "platform/windows/Windows_Error.h"
 #include "text/Text.h"
@@ -300,13 +301,15 @@ Replacement_File::Replacement_File(std::string path, const std::string& /*mode_s
     if (File_Is_Read_Only(Target_)) {
         throw Make_File_Error(Path_, EACCES);
     }
+    Remove_Leftover_Temporaries(Target_);
     for (int attempt = 0;; ++attempt) {
-        Temporary_ = Target_ + "." + Random_Suffix();
+        Temporary_ = Target_ + ".part-" + Random_Suffix();
         const HANDLE file =
             ::CreateFileA(Temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             Handle_ = reinterpret_cast<std::intptr_t>(file);
+            Ticket_ = Register_Temporary(Temporary_);
             return;
         }
         const DWORD error = ::GetLastError();
@@ -323,6 +326,7 @@ Replacement_File::~Replacement_File() {
     if (!Committed_) {
         ::DeleteFileA(Temporary_.c_str());
     }
+    Unregister_Temporary(Ticket_);
 }
 
 void Replacement_File::Write(std::string_view bytes) {
@@ -360,6 +364,8 @@ void Replacement_File::Commit() {
         throw Make_Windows_File_Error(Path_, error);
     }
     Committed_ = true;
+    Unregister_Temporary(Ticket_);
+    Ticket_ = -1;
 }
 
 void Copy_File(const std::string& source, const std::string& target) {

@@ -17,6 +17,7 @@
 
 #include "platform/Files.h"
 #include "platform/Locale.h"
+#include "tests/support/Held_Elsewhere.h"
 #include "tests/support/Run_Process.h"
 #include "tests/support/Temp_Folder.h"
 
@@ -277,8 +278,49 @@ TEST(Tarvex_Cli, WorkbookCutByTheSizeLimitKeepsThePreviousOne) {
     EXPECT_EQ(names, (std::vector<std::string>{"KV_ECU.cfg", "sample.osc", "sample.xlsx"}));
 }
 
-// A conversion killed part way leaves the previous table, not a half-written one.
-TEST(Tarvex_Cli, KilledConversionKeepsThePreviousTable) {
+// The names in the folder that begin with a table's name and are not the table.
+std::vector<std::string> Temporaries_Of(const Temp_Folder& work, const std::string& table) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(table + ".", 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Starts a conversion of a large recording and ends it with the signal once the new table has
+// begun beside the old one; gives how it ended.
+int Signalled_Conversion(const Temp_Folder& work, int signal_number) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(work.Path().c_str()) != 0) {
+            ::_exit(127);
+        }
+        ::execl(TARVEX_CLI, TARVEX_CLI, "convert", "trip.osc", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    bool begun = false;
+    for (int i = 0; i < 2000 && !begun; ++i) {
+        for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
+            const std::string name = entry.path().filename().string();
+            begun = begun || (name.rfind("trip.csv.part-", 0) == 0 && entry.file_size() > 0);
+        }
+        if (!begun) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ::kill(child, signal_number);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return begun ? status : -1;
+}
+
+// A conversion ended part way leaves the previous table, not a half-written one. Ended by
+// SIGTERM, SIGHUP or SIGINT it removes its temporary file; killed, it cannot, and the next
+// conversion of the table removes what it left.
+TEST(Tarvex_Cli, EndedConversionKeepsThePreviousTableAndLeavesNoTemporaryFile) {
     Temp_Folder work;
     work.Write("KV_ECU.cfg", Two_Channels);
     std::string frames;
@@ -288,32 +330,26 @@ TEST(Tarvex_Cli, KilledConversionKeepsThePreviousTable) {
     }
     work.Write("trip.osc", frames);
     work.Write("trip.csv", "the previous, complete table");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::chdir(work.Path().c_str()) != 0) {
-            ::_exit(127);
-        }
-        ::execl(TARVEX_CLI, TARVEX_CLI, "convert", "trip.osc", static_cast<char*>(nullptr));
-        ::_exit(127);
+    work.Write("trip.csv.backup", "the technician's own copy");  // never taken for a leftover
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(signal_number);
+        const int status = Signalled_Conversion(work, signal_number);
+        ASSERT_NE(status, -1) << "the table was not begun";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion ended before the signal";
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        EXPECT_EQ(Read_Bytes(work / "trip.csv"), "the previous, complete table");
+        const auto left = Temporaries_Of(work, "trip.csv");
+        EXPECT_EQ(left.size(), signal_number == SIGKILL ? 2u : 1u);
     }
-    // Killed once the new table has begun beside the old one.
-    bool begun = false;
-    for (int i = 0; i < 2000 && !begun; ++i) {
-        for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
-            const std::string name = entry.path().filename().string();
-            begun = begun || (name.rfind("trip.csv.", 0) == 0 && entry.file_size() > 0);
-        }
-        if (!begun) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(begun);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion ended before it could be killed";
-    EXPECT_EQ(Read_Bytes(work / "trip.csv"), "the previous, complete table");
+    // A temporary file another conversion still writes (it holds a lock) is not a leftover.
+    const std::string busy = work.Write("trip.csv.part-Busy01", "being written");
+    const test_support::Held_Elsewhere held(busy);
+    work.Write("trip.osc", Two_Frames);
+    const auto run = Tarvex({"convert", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    std::vector<std::string> left = Temporaries_Of(work, "trip.csv");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"trip.csv.backup", "trip.csv.part-Busy01"}));
 }
 
 // A pipe would block the reader for ever and a device never end: both are refused at once.

@@ -1,0 +1,33 @@
+#include "platform/Temporary_Files.h"
+
+#include <cstring>
+
+#include "platform/Temporary_Registry.h"
+
+namespace platform {
+
+std::array<Temporary_Slot, Temporary_Slot_Count> Temporary_Slots;
+
+int Register_Temporary(const std::string& path) {
+    if (path.size() >= sizeof Temporary_Slots[0].Path) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < Temporary_Slots.size(); ++i) {
+        int expected = Temporary_Slot::Free;
+        auto& slot = Temporary_Slots[i];
+        if (slot.Slot_State.compare_exchange_strong(expected, Temporary_Slot::Filling)) {
+            std::memcpy(slot.Path, path.c_str(), path.size() + 1);
+            slot.Slot_State.store(Temporary_Slot::Ready);
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Unregister_Temporary(int ticket) {
+    if (ticket >= 0 && static_cast<std::size_t>(ticket) < Temporary_Slots.size()) {
+        Temporary_Slots[static_cast<std::size_t>(ticket)].Slot_State.store(Temporary_Slot::Free);
+    }
+}
+
+}  // namespace platform

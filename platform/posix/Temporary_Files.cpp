@@ -1,0 +1,95 @@
+#include "platform/Temporary_Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string_view>
+
+#include "platform/Temporary_Registry.h"
+
+namespace platform {
+namespace {
+
+constexpr int Ended_By[] = {SIGTERM, SIGHUP, SIGINT};
+
+extern "C" void Remove_And_End(int signal_number) {
+    Remove_Registered_Temporaries();
+    // Ended as the signal ends a program, so the caller sees the signal.
+    std::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
+bool Is_Temporary_Suffix(std::string_view suffix) {
+    if (suffix.size() != 6) {
+        return false;
+    }
+    for (const char c : suffix) {
+        const bool letter_or_digit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter_or_digit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Remove_Registered_Temporaries() {
+    for (auto& slot : Temporary_Slots) {
+        if (slot.Slot_State.load() == Temporary_Slot::Ready) {
+            ::unlink(slot.Path);
+        }
+    }
+}
+
+void Remove_Temporaries_On_Signals() {
+    for (const int signal_number : Ended_By) {
+        struct sigaction action {};
+        action.sa_handler = Remove_And_End;
+        sigemptyset(&action.sa_mask);
+        // A signal the program was started to ignore (nohup) stays ignored.
+        struct sigaction before {};
+        if (::sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        ::sigaction(signal_number, &action, nullptr);
+    }
+}
+
+void Remove_Leftover_Temporaries(const std::string& target) {
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view found = entry->d_name;
+        if (found.size() != name.size() + 12 || !found.starts_with(name) ||
+            found.substr(name.size(), 6) != ".part-" ||
+            !Is_Temporary_Suffix(found.substr(name.size() + 6))) {
+            continue;
+        }
+        const std::string path = folder + std::string(found);
+        // A replacement in progress holds a lock on its temporary file.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+}  // namespace platform
