@@ -24,6 +24,23 @@ int Register_Temporary(const std::string& path) {
     return -1;
 }
 
+bool Is_Temporary_Name(std::string_view entry, std::string_view name) {
+    constexpr std::string_view Marker = ".part-";
+    constexpr std::size_t Suffix_Size = 6;
+    if (entry.size() != name.size() + Marker.size() + Suffix_Size || !entry.starts_with(name) ||
+        entry.substr(name.size(), Marker.size()) != Marker) {
+        return false;
+    }
+    for (const char c : entry.substr(name.size() + Marker.size())) {
+        const bool letter_or_digit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter_or_digit) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Unregister_Temporary(int ticket) {
     if (ticket >= 0 && static_cast<std::size_t>(ticket) < Temporary_Slots.size()) {
         Temporary_Slots[static_cast<std::size_t>(ticket)].Slot_State.store(Temporary_Slot::Free);

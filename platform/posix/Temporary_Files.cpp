@@ -23,20 +23,6 @@ extern "C" void Remove_And_End(int signal_number) {
     ::raise(signal_number);
 }
 
-bool Is_Temporary_Suffix(std::string_view suffix) {
-    if (suffix.size() != 6) {
-        return false;
-    }
-    for (const char c : suffix) {
-        const bool letter_or_digit =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letter_or_digit) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 void Remove_Registered_Temporaries() {
@@ -71,9 +57,7 @@ void Remove_Leftover_Temporaries(const std::string& target) {
     }
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view found = entry->d_name;
-        if (found.size() != name.size() + 12 || !found.starts_with(name) ||
-            found.substr(name.size(), 6) != ".part-" ||
-            !Is_Temporary_Suffix(found.substr(name.size() + 6))) {
+        if (!Is_Temporary_Name(found, name)) {
             continue;
         }
         const std::string path = folder + std::string(found);

@@ -16,18 +16,6 @@ BOOL WINAPI Remove_On_Console_Event(DWORD event) {
     return FALSE;  // the program ends as it would have
 }
 
-bool Is_Temporary_Suffix(std::string_view suffix) {
-    if (suffix.size() != 6) {
-        return false;
-    }
-    for (const char c : suffix) {
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 void Remove_Registered_Temporaries() {
@@ -54,8 +42,7 @@ void Remove_Leftover_Temporaries(const std::string& target) {
     do {
         const std::string_view entry = found.cFileName;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-            entry.size() != name.size() + 12 || entry.substr(name.size(), 6) != ".part-" ||
-            !Is_Temporary_Suffix(entry.substr(name.size() + 6))) {
+            !Is_Temporary_Name(entry, name)) {
             continue;
         }
         // Opened by nobody else (a replacement in progress keeps its file open): removed when
