@@ -60,7 +60,7 @@ class Zip_Reader {
 
     std::string Read(std::uint64_t at, std::size_t size) {
         std::string data(size, '\0');
-        if (fseeko(File_.get(), static_cast<off_t>(at), SEEK_SET) != 0) {
+        if (Seek(at, SEEK_SET) != 0) {
             throw platform::Make_File_Error(Path_, errno);
         }
         const std::size_t got = std::fread(data.data(), 1, size, File_.get());
@@ -72,10 +72,14 @@ class Zip_Reader {
     }
 
     std::uint64_t Size() {
-        if (fseeko(File_.get(), 0, SEEK_END) != 0) {
+        if (Seek(0, SEEK_END) != 0) {
             throw platform::Make_File_Error(Path_, errno);
         }
+#ifdef _WIN32
+        return static_cast<std::uint64_t>(_ftelli64(File_.get()));
+#else
         return static_cast<std::uint64_t>(ftello(File_.get()));
+#endif
     }
 
     // The last bytes of an entry's data, stored or deflated; nothing when it cannot be had.
@@ -83,7 +87,7 @@ class Zip_Reader {
                                     std::uint64_t method) {
         const std::string header = Read(local_header, 30);
         const Bytes local(header);
-        if (local.Number(0, 4) != Local_Signature) {
+        if (local.Number(0, 4) != Local_Signature || !local.Number(28, 2)) {
             return std::nullopt;
         }
         const std::uint64_t start = local_header + 30 + *local.Number(26, 2) + *local.Number(28, 2);
@@ -116,6 +120,9 @@ class Zip_Reader {
                 stream.next_out = out.data();
                 stream.avail_out = static_cast<uInt>(out.size());
                 status = inflate(&stream, Z_NO_FLUSH);
+                if (status == Z_BUF_ERROR && stream.avail_in == 0) {
+                    status = Z_OK;  // no progress without more input: the next piece
+                }
                 const std::size_t made = out.size() - stream.avail_out;
                 tail.append(reinterpret_cast<const char*>(out.data()), made);
                 if (tail.size() > Sheet_End.size()) {
@@ -131,6 +138,15 @@ class Zip_Reader {
     }
 
   private:
+    // Positions past 2 GB too, on every system.
+    int Seek(std::uint64_t at, int whence) {
+#ifdef _WIN32
+        return _fseeki64(File_.get(), static_cast<__int64>(at), whence);
+#else
+        return fseeko(File_.get(), static_cast<off_t>(at), whence);
+#endif
+    }
+
     std::string Path_;
     File_Handle File_;
 };
@@ -153,22 +169,25 @@ std::optional<int> First_Cut_Sheet(const std::string& path) {
     if (!end) {
         return 0;
     }
-    std::uint64_t entries = *area.Number(*end + 10, 2);
-    std::uint64_t directory_size = *area.Number(*end + 12, 4);
-    std::uint64_t directory = *area.Number(*end + 16, 4);
+    std::uint64_t entries = area.Number(*end + 10, 2).value_or(0);
+    std::uint64_t directory_size = area.Number(*end + 12, 4).value_or(0);
+    std::uint64_t directory = area.Number(*end + 16, 4).value_or(0);
     if (directory == 0xFFFFFFFF || entries == 0xFFFF) {
         // ZIP64: the locator stands right before the end record.
         if (*end < 20 || area.Number(*end - 20, 4) != Zip64_Locator_Signature) {
             return 0;
         }
-        const std::string record = zip.Read(*area.Number(*end - 20 + 8, 8), 56);
+        const std::string record = zip.Read(area.Number(*end - 20 + 8, 8).value_or(size), 56);
         const Bytes zip64(record);
-        if (zip64.Number(0, 4) != Zip64_End_Signature) {
+        if (zip64.Number(0, 4) != Zip64_End_Signature || !zip64.Number(48, 8)) {
             return 0;
         }
         entries = *zip64.Number(32, 8);
         directory_size = *zip64.Number(40, 8);
         directory = *zip64.Number(48, 8);
+    }
+    if (directory > size || directory_size > size - directory) {
+        return 0;  // a directory the file cannot hold
     }
     const std::string listing = zip.Read(directory, static_cast<std::size_t>(directory_size));
     const Bytes central(listing);

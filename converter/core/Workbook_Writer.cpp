@@ -26,8 +26,13 @@ constexpr double Max_Column_Width = 255.0;  // characters, the most a spreadshee
 
 // The errors of writing a file, which the system names better than the library does.
 bool Is_Write_Error(int error) {
-    return error == ENOSPC || error == EFBIG || error == EDQUOT || error == EIO ||
-           error == EMFILE || error == ENFILE || error == EACCES || error == EROFS;
+#ifdef EDQUOT
+    if (error == EDQUOT) {
+        return true;
+    }
+#endif
+    return error == ENOSPC || error == EFBIG || error == EIO || error == EMFILE ||
+           error == ENFILE || error == EACCES || error == EROFS;
 }
 
 // Why a temporary file of the library's was cut when the error itself is gone: the file size

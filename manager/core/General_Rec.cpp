@@ -254,9 +254,11 @@ Return_Result Return_To_Point(Manager_State& state) {
                     }
                 }
             }
+            bool put_back = false;
             if (platform::File_Exists(saved)) {
                 try {
                     platform::Copy_File(saved, present);
+                    put_back = true;
                 } catch (const platform::File_Error& error) {
                     result.Problems.push_back(who + ": " + error.what() + " (not put back)");
                     returned = false;
@@ -265,7 +267,8 @@ Return_Result Return_To_Point(Manager_State& state) {
             ++(returned ? result.Returned : result.Not_Returned);
             ++k;
             new_list.Write_String("Recovery", "Countner", std::to_string(k));
-            if (is_executable) {
+            // The installed version changes only when the point's executable is in place.
+            if (is_executable && put_back) {
                 slot.Name = Cut_Extension(file.Name);
                 slot.Ver = file.Ver;
                 slot.Date = file.Date;

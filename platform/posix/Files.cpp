@@ -367,13 +367,32 @@ Replacement_File::Replacement_File(std::string path, const std::string& mode_sou
         mode &= ~mask;
     }
     Remove_Leftover_Temporaries(Target_);
-    Temporary_ = Target_ + ".part-XXXXXX";
-    const int fd = ::mkstemp(Temporary_.data());
-    if (fd < 0) {
-        throw Make_File_Error(Path_, errno);
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        Temporary_ = Target_ + ".part-XXXXXX";
+        fd = ::mkstemp(Temporary_.data());
+        if (fd < 0) {
+            throw Make_File_Error(Path_, errno);
+        }
+        // Locked, through a descriptor of its own that stays open until the file is in place,
+        // so the leftovers' clean-up of another run leaves it alone; one that took it in the
+        // moment before the lock is noticed by its link count, and another name is tried.
+        const int lock = ::open(Temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat made {};
+        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock, &made) == 0 &&
+            made.st_nlink > 0) {
+            Lock_Handle_ = lock;
+            break;
+        }
+        if (lock >= 0) {
+            ::close(lock);
+        }
+        ::close(fd);
+        fd = -1;
+        if (attempt == 10) {
+            throw Make_File_Error(Path_, EAGAIN);
+        }
     }
-    // Locked while it is written, so the leftovers' clean-up of another run leaves it alone.
-    ::flock(fd, LOCK_EX | LOCK_NB);
     Ticket_ = Register_Temporary(Temporary_);
     if (::fchmod(fd, mode) != 0) {
         const int error_number = errno;
@@ -405,14 +424,8 @@ void Replacement_File::Write(std::string_view bytes) {
 
 const std::string& Replacement_File::Hand_Over_Temporary() {
     if (Handle_ >= 0) {
-        ::close(static_cast<int>(Handle_));
+        ::close(static_cast<int>(Handle_));  // the lock stays, on its own descriptor
         Handle_ = -1;
-        // Still locked while the other writer fills it.
-        const int lock = ::open(Temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (lock >= 0) {
-            ::flock(lock, LOCK_EX | LOCK_NB);
-            Lock_Handle_ = lock;
-        }
     }
     return Temporary_;
 }
@@ -430,9 +443,13 @@ void Replacement_File::Commit() {
         ::close(fd);
         throw Make_File_Error(Path_, error_number);
     }
-    if (::close(fd) != 0 || ::rename(Temporary_.c_str(), Target_.c_str()) != 0) {
-        throw Make_File_Error(Path_, errno);
+    // Put in place while still locked, then closed.
+    if (::rename(Temporary_.c_str(), Target_.c_str()) != 0) {
+        const int error_number = errno;
+        ::close(fd);
+        throw Make_File_Error(Path_, error_number);
     }
+    ::close(fd);  // its data are on the disk already (fsync)
     Committed_ = true;
     Unregister_Temporary(Ticket_);
     Ticket_ = -1;

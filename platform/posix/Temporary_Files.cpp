@@ -49,7 +49,7 @@ void Remove_Temporaries_On_Signals() {
 
 void Remove_Leftover_Temporaries(const std::string& target) {
     const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {

@@ -166,6 +166,25 @@ TEST(Files_List_Folder_Test, ListsNamesInOrderWithoutRegardToCase) {
     EXPECT_EQ(got, expected);
 }
 
+// Leftovers of killed replacements go with the next replacement of the same file, given by a
+// relative name too; other names stay.
+TEST(Files_Replacement_Test, RemovesLeftoversOfEarlierReplacements) {
+    const Temp_Folder temp;
+    const Current_Folder_Change change(temp.Path());
+    for (const char* name : {"out.txt.part-abc123", "out.txt.part-XY9z0Q", "out.txt.part-ab",
+                             "out.txt.backup", "other.txt.part-abc123"}) {
+        temp.Write(name, "left");
+    }
+    platform::Replace_File("out.txt", "new");
+    std::vector<std::string> names;
+    for (const auto& entry : platform::List_Folder(temp.Path(), "*")) {
+        names.push_back(entry.Name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"other.txt.part-abc123", "out.txt", "out.txt.backup",
+                                               "out.txt.part-ab"}));
+    EXPECT_EQ(test_support::Read_Bytes(temp / "out.txt"), "new");
+}
+
 TEST(Files_List_Folder_Test, MissingFolderGivesNothing) {
     const Temp_Folder temp;
     EXPECT_TRUE(platform::List_Folder(temp / "missing", "*").empty());

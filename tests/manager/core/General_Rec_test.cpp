@@ -220,6 +220,20 @@ TEST_F(Recovery, UTF16ListWithACyrillicFolderIsPutBack) {
 }
 #endif
 
+// An executable that could not be put back is still the installed one: the slot's record and
+// "Application.ini" keep its version, so a later switch archives it under its own name.
+TEST_F(Recovery, ExecutableNotPutBackKeepsTheInstalledVersion) {
+    std::filesystem::permissions(App + "/Tool.exe", std::filesystem::perms::owner_read);
+    Choose(Point);
+    const auto result = Return_To_Point(State);
+    std::filesystem::permissions(App + "/Tool.exe", std::filesystem::perms::owner_all);
+    EXPECT_EQ(result.Not_Returned, 1);
+    EXPECT_EQ(In_App("Tool.exe"), "present exe");
+    EXPECT_EQ(State.App_Data[1].Ver, "1.04");
+    EXPECT_EQ(Read_Bytes(State.App_Data[1].History_App_Dir + "Application.ini"),
+              "[Application]\r\nName=Tool\r\nVer=1.04\r\nDate=31.05.2012\r\n");
+}
+
 TEST_F(Recovery, OnlyCheckedFilesAreTouched) {
     Choose(Point);
     State.View.Point_File_Items[0].Checked = false;
