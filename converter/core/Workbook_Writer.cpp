@@ -97,10 +97,26 @@ bool Workbook_Supported() {
 struct Workbook_Writer::Book {
     Book(std::string path, std::int64_t sheet_rows)
         : File(std::move(path)), Sheet_Rows(sheet_rows) {}
-    ~Book() {
-        if (Workbook != nullptr) {
-            lxw_workbook_free(Workbook);  // frees without writing
+    ~Book() { Give_Up(); }
+
+    // Frees a workbook that will not be written. The library's free leaves the sheets' row
+    // files open, so they are closed here: a window converting many times would run out.
+    void Give_Up() {
+        if (Workbook == nullptr) {
+            return;
         }
+        for (lxw_worksheet* sheet : Sheets) {
+            if (sheet->optimize_tmpfile != nullptr) {
+                std::fclose(sheet->optimize_tmpfile);
+                if (sheet->file == sheet->optimize_tmpfile) {
+                    sheet->file = nullptr;
+                }
+                sheet->optimize_tmpfile = nullptr;
+            }
+        }
+        lxw_workbook_free(Workbook);
+        Workbook = nullptr;
+        Sheet = nullptr;
     }
 
     void Check(lxw_error error) const {
@@ -151,8 +167,11 @@ struct Workbook_Writer::Book {
                 // Each sheet keeps a temporary file open until the workbook is closed.
                 reason += " (every sheet holds an open file until the workbook is complete)";
             }
+            // The sheets' files go at once, so what reports the failure has files to open.
+            Give_Up();
             throw platform::File_Error(File.Path(), reason);
         }
+        Sheets.push_back(Sheet);
         ++Sheet_Count;
         Row = 0;
     }
@@ -197,6 +216,7 @@ struct Workbook_Writer::Book {
     lxw_worksheet* Sheet = nullptr;
     lxw_row_t Row = 0;  // the next row of the sheet; the current data row is the one before
     int Sheet_Count = 0;
+    std::vector<lxw_worksheet*> Sheets;
     std::vector<Workbook_Column> Columns;
     std::vector<lxw_format*> Formats_Of;  // by column
     std::vector<std::vector<std::string>> Titles;
@@ -272,6 +292,9 @@ void Workbook_Writer::Text(std::size_t column, const std::string& text) {
 
 void Workbook_Writer::Close() {
     Book& book = *Book_;
+    if (book.Workbook == nullptr) {
+        throw platform::File_Error(book.File.Path(), "the workbook was given up after a failure");
+    }
     book.Check_Sheet_File(*book.Sheet, book.Sheet_Count);
     lxw_workbook* workbook = book.Workbook;
     book.Workbook = nullptr;  // workbook_close frees it, also when it fails

@@ -385,11 +385,20 @@ TEST_F(Workbook_Conversion, TooManySheetsForTheOpenFileLimitAreReportedPlainly) 
     }
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    // Room for what is open now (more under the sanitizers) and a few dozen sheets.
+    const auto open_now =
+        static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
     rlimit low = before;
-    low.rlim_cur = 64;
+    low.rlim_cur = open_now + 48;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     const Convert_Result result = Convert(recording);
     ::setrlimit(RLIMIT_NOFILE, &before);
+    // Nothing stays open: a window converting again and again would run out of files.
+    EXPECT_EQ(
+        static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator())),
+        open_now);
     EXPECT_EQ(result.Status, Convert_Status::Failed);
     EXPECT_NE(result.Message.find("Too many open files"), std::string::npos) << result.Message;
     EXPECT_NE(result.Message.find("every sheet holds an open file"), std::string::npos);
