@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/System_Listing.h"
+#include "platform/Temporary_Files.h"
 #include "text/Text.h"
 
 namespace platform {
@@ -13,6 +14,10 @@ std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::stri
         return text::Less_Ignoring_Case(a.Name, b.Name);
     });
     return entries;
+}
+
+void Replacement_File::Remove_Leftovers() const {
+    Remove_Leftover_Temporaries(Target_);
 }
 
 void Replace_File(const std::string& path, const std::string& contents) {

@@ -100,6 +100,11 @@ class Replacement_File {
 
     const std::string& Path() const { return Path_; }
 
+    // Removes what earlier replacements of the same file left when they were killed (their
+    // temporary files that nobody holds any more); this one's own stays. A folder listing:
+    // called by the writers of tables, whose leftovers are as large as a table.
+    void Remove_Leftovers() const;
+
   private:
     std::string Path_;
     std::string Target_;

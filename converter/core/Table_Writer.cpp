@@ -13,6 +13,7 @@ constexpr std::size_t Heading_Room = 4096;  // the header block and the title ro
 
 Table_Writer::Table_Writer(std::string path, std::size_t margin, std::size_t expected_size)
     : Next(nullptr), File_(std::move(path)), Margin_(margin) {
+    File_.Remove_Leftovers();
     const std::size_t size =
         std::max(std::min(Block_Size, Heading_Room + expected_size), 4 * margin);
     Buffer_ = std::make_unique_for_overwrite<char[]>(size);

@@ -228,6 +228,7 @@ Workbook_Writer::Workbook_Writer(std::string path, std::int64_t sheet_rows, bool
     : Path_(path),
       Book_(std::make_unique<Book>(std::move(path),
                                    std::clamp<std::int64_t>(sheet_rows, 1, Max_Sheet_Rows))) {
+    Book_->File.Remove_Leftovers();
     const std::string& temporary = Book_->File.Hand_Over_Temporary();
     // The library's own temporary files go beside the workbook too: the disk that takes the
     // workbook takes them, whatever room the system's temporary folder has.

@@ -366,7 +366,6 @@ Replacement_File::Replacement_File(std::string path, const std::string& mode_sou
         ::umask(mask);
         mode &= ~mask;
     }
-    Remove_Leftover_Temporaries(Target_);
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
         Temporary_ = Target_ + ".part-XXXXXX";

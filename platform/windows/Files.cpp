@@ -301,7 +301,6 @@ Replacement_File::Replacement_File(std::string path, const std::string& /*mode_s
     if (File_Is_Read_Only(Target_)) {
         throw Make_File_Error(Path_, EACCES);
     }
-    Remove_Leftover_Temporaries(Target_);
     for (int attempt = 0;; ++attempt) {
         Temporary_ = Target_ + ".part-" + Random_Suffix();
         const HANDLE file =

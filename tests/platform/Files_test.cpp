@@ -166,8 +166,8 @@ TEST(Files_List_Folder_Test, ListsNamesInOrderWithoutRegardToCase) {
     EXPECT_EQ(got, expected);
 }
 
-// Leftovers of killed replacements go with the next replacement of the same file, given by a
-// relative name too; other names stay.
+// Leftovers of killed replacements go when the next replacement of the same file asks, given by
+// a relative name too; other names and its own temporary file stay.
 TEST(Files_Replacement_Test, RemovesLeftoversOfEarlierReplacements) {
     const Temp_Folder temp;
     const Current_Folder_Change change(temp.Path());
@@ -175,7 +175,12 @@ TEST(Files_Replacement_Test, RemovesLeftoversOfEarlierReplacements) {
                              "out.txt.backup", "other.txt.part-abc123"}) {
         temp.Write(name, "left");
     }
-    platform::Replace_File("out.txt", "new");
+    {
+        platform::Replacement_File file("out.txt");
+        file.Remove_Leftovers();
+        file.Write("new");
+        file.Commit();
+    }
     std::vector<std::string> names;
     for (const auto& entry : platform::List_Folder(temp.Path(), "*")) {
         names.push_back(entry.Name);
