@@ -3,7 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <string_view>
+#include <string>
 
 namespace platform {
 
@@ -21,8 +21,8 @@ extern std::array<Temporary_Slot, Temporary_Slot_Count> Temporary_Slots;
 // Removes every registered file; safe inside a signal handler. Defined per system.
 void Remove_Registered_Temporaries();
 
-// A folder entry is a temporary file of a replacement of the file named name: name, ".part-"
-// and six letters or digits.
-bool Is_Temporary_Name(std::string_view entry, std::string_view name);
+// Removes a leftover temporary file unless a replacement in progress holds it (POSIX: a lock;
+// Windows: an open handle). Defined per system.
+void Remove_If_Nobody_Holds(const std::string& path);
 
 }  // namespace platform

@@ -1,13 +1,12 @@
 #include "platform/Temporary_Files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <string_view>
+#include <string>
 
 #include "platform/Temporary_Registry.h"
 
@@ -47,33 +46,16 @@ void Remove_Temporaries_On_Signals() {
     }
 }
 
-void Remove_Leftover_Temporaries(const std::string& target) {
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) {
+void Remove_If_Nobody_Holds(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
         return;
     }
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view found = entry->d_name;
-        if (!Is_Temporary_Name(found, name)) {
-            continue;
-        }
-        const std::string path = folder + std::string(found);
-        // A replacement in progress holds a lock on its temporary file.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            ::unlink(path.c_str());
-        }
-        ::close(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::unlink(path.c_str());
     }
-    ::closedir(listing);
+    ::close(fd);
 }
 
 }  // namespace platform
