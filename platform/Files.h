@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,12 @@ std::string Read_Whole_File(const std::string& path);
 // Opens a regular file for reading in binary; the caller closes it. Throws File_Error naming
 // the file when it cannot be opened or is no regular file.
 std::FILE* Open_Regular_File(const std::string& path);
+
+// An open file, closed when it goes out of scope.
+struct File_Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using Open_File = std::unique_ptr<std::FILE, File_Closer>;
 
 // A new version of a file, written to a temporary file beside it and put in its place only by
 // Commit, so a failure at any point leaves the old file whole. Through a symbolic link the

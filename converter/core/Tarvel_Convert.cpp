@@ -33,10 +33,7 @@ constexpr std::int64_t Cell_Table_Threshold = 64 * 1024;
 constexpr std::size_t Number_Cell_Size = 24;  // 20 digits, blanks, separator
 
 // Closes the recording when the conversion leaves.
-struct File_Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using Recording_File = std::unique_ptr<std::FILE, File_Closer>;
+using Recording_File = platform::Open_File;
 
 // How one entry of a frame becomes its cell.
 struct Channel_Plan {

@@ -24,10 +24,7 @@ std::string Chosen_Or_Typed(const std::array<std::string_view, N>& keys,
 // The header widths of the configuration the designer was opened on; the standard ones when it
 // has none or cannot be read.
 Cap_Widths Opened_On_Widths(const Designer_Draft& draft) {
-    if (draft.Opened_On.empty() || !platform::File_Exists(draft.Opened_On)) {
-        return {};
-    }
-    try {
+    try {  // a missing file reads as one without widths
         return Read_Cap_Widths(platform::Profile_File(draft.Opened_On)).value_or(Cap_Widths{});
     } catch (const platform::File_Error&) {
         return {};

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -42,16 +41,10 @@ class Bytes {
     std::string_view Text(std::size_t at, std::size_t size) const {
         return at + size <= Data_.size() ? Data_.substr(at, size) : std::string_view();
     }
-    std::size_t Size() const { return Data_.size(); }
 
   private:
     std::string_view Data_;
 };
-
-struct File_Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File_Handle = std::unique_ptr<std::FILE, File_Closer>;
 
 class Zip_Reader {
   public:
@@ -60,7 +53,7 @@ class Zip_Reader {
 
     std::string Read(std::uint64_t at, std::size_t size) {
         std::string data(size, '\0');
-        if (Seek(at, SEEK_SET) != 0) {
+        if (Seek(at) != 0) {
             throw platform::Make_File_Error(Path_, errno);
         }
         const std::size_t got = std::fread(data.data(), 1, size, File_.get());
@@ -69,17 +62,6 @@ class Zip_Reader {
         }
         data.resize(got);
         return data;
-    }
-
-    std::uint64_t Size() {
-        if (Seek(0, SEEK_END) != 0) {
-            throw platform::Make_File_Error(Path_, errno);
-        }
-#ifdef _WIN32
-        return static_cast<std::uint64_t>(_ftelli64(File_.get()));
-#else
-        return static_cast<std::uint64_t>(ftello(File_.get()));
-#endif
     }
 
     // The last bytes of an entry's data, stored or deflated; nothing when it cannot be had.
@@ -139,23 +121,27 @@ class Zip_Reader {
 
   private:
     // Positions past 2 GB too, on every system.
-    int Seek(std::uint64_t at, int whence) {
+    int Seek(std::uint64_t at) {
 #ifdef _WIN32
-        return _fseeki64(File_.get(), static_cast<__int64>(at), whence);
+        return _fseeki64(File_.get(), static_cast<__int64>(at), SEEK_SET);
 #else
-        return fseeko(File_.get(), static_cast<off_t>(at), whence);
+        return fseeko(File_.get(), static_cast<off_t>(at), SEEK_SET);
 #endif
     }
 
     std::string Path_;
-    File_Handle File_;
+    platform::Open_File File_;
 };
 
 }  // namespace
 
 std::optional<int> First_Cut_Sheet(const std::string& path) {
     Zip_Reader zip(path);
-    const std::uint64_t size = zip.Size();
+    const std::int64_t file_size = platform::File_Size(path);
+    if (file_size < 0) {
+        return 0;
+    }
+    const auto size = static_cast<std::uint64_t>(file_size);
     const std::uint64_t window = std::min<std::uint64_t>(size, 22 + 65535);
     const std::string end_area = zip.Read(size - window, static_cast<std::size_t>(window));
     const Bytes area(end_area);
