@@ -152,7 +152,7 @@ struct Workbook_Writer::Book {
     // A new sheet heads with the title rows; the first one also with the header rows.
     void Add_Sheet() {
         if (Sheet != nullptr) {
-            Check_Sheet_File(*Sheet, Sheet_Count);
+            Check_Sheet_File(*Sheet, Sheets.size());
         }
         errno = 0;
         {
@@ -161,7 +161,7 @@ struct Workbook_Writer::Book {
         }
         if (Sheet == nullptr) {
             const int error = errno;
-            std::string reason = "cannot start sheet " + std::to_string(Sheet_Count + 1) + ": " +
+            std::string reason = "cannot start sheet " + std::to_string(Sheets.size() + 1) + ": " +
                                  (error != 0 ? platform::System_Reason(error) : "out of memory");
             if (error == EMFILE || error == ENFILE) {
                 // Each sheet keeps a temporary file open until the workbook is closed.
@@ -172,13 +172,12 @@ struct Workbook_Writer::Book {
             throw platform::File_Error(File.Path(), reason);
         }
         Sheets.push_back(Sheet);
-        ++Sheet_Count;
         Row = 0;
     }
 
     // The rows of a sheet go to a temporary file of the library's, which does not look at the
     // result of its writes: a full disk or the file size limit would cut the sheet unnoticed.
-    void Check_Sheet_File(lxw_worksheet& sheet, int number) const {
+    void Check_Sheet_File(lxw_worksheet& sheet, std::size_t number) const {
         std::FILE* rows = sheet.optimize_tmpfile;
         if (rows == nullptr) {
             return;
@@ -215,8 +214,7 @@ struct Workbook_Writer::Book {
     lxw_workbook* Workbook = nullptr;
     lxw_worksheet* Sheet = nullptr;
     lxw_row_t Row = 0;  // the next row of the sheet; the current data row is the one before
-    int Sheet_Count = 0;
-    std::vector<lxw_worksheet*> Sheets;
+    std::vector<lxw_worksheet*> Sheets;  // in order, each while its workbook is not given up
     std::vector<Workbook_Column> Columns;
     std::vector<lxw_format*> Formats_Of;  // by column
     std::vector<std::vector<std::string>> Titles;
@@ -296,7 +294,7 @@ void Workbook_Writer::Close() {
     if (book.Workbook == nullptr) {
         throw platform::File_Error(book.File.Path(), "the workbook was given up after a failure");
     }
-    book.Check_Sheet_File(*book.Sheet, book.Sheet_Count);
+    book.Check_Sheet_File(*book.Sheet, book.Sheets.size());
     lxw_workbook* workbook = book.Workbook;
     book.Workbook = nullptr;  // workbook_close frees it, also when it fails
     errno = 0;
