@@ -20,6 +20,15 @@ void Replacement_File::Remove_Leftovers() const {
     Remove_Leftover_Temporaries(Target_);
 }
 
+std::string Free_Name(const std::string& folder, const std::string& stem,
+                      const std::string& ending) {
+    std::string name = stem + ending;
+    for (int n = 2; File_Exists(folder + name) || Folder_Exists(folder + name); ++n) {
+        name = stem + " " + std::to_string(n) + ending;
+    }
+    return name;
+}
+
 void Replace_File(const std::string& path, const std::string& contents) {
     Replacement_File file(path);
     file.Write(contents);

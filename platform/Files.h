@@ -134,6 +134,11 @@ void Copy_File(const std::string& source, const std::string& target);
 // Removes a file; a missing file counts as not removed.
 Outcome Delete_File(const std::string& path);
 
+// A name that no file or folder of folder (a path ending in a separator) takes: stem + ending,
+// else stem + " 2" + ending, " 3", and so on.
+std::string Free_Name(const std::string& folder, const std::string& stem,
+                      const std::string& ending);
+
 // Creates one folder level unless it exists. Throws File_Error naming the folder.
 void Create_Folder(const std::string& path);
 

@@ -62,11 +62,9 @@ bool Archive_Installed_Version(Manager_State& state, Operation_Result& result) {
     }
     if (!listed) {
         // A name the listing of "*.exe" passes over.
-        name = slot.Name + ".exe " + Recovery_Stamp(state.Processes->Now()) + ".kept";
-        for (int n = 2; platform::File_Exists(slot.History_App_Dir + name); ++n) {
-            name = slot.Name + ".exe " + Recovery_Stamp(state.Processes->Now()) + " " +
-                   std::to_string(n) + ".kept";
-        }
+        name = platform::Free_Name(slot.History_App_Dir,
+                                   slot.Name + ".exe " + Recovery_Stamp(state.Processes->Now()),
+                                   ".kept");
     }
     const std::string archive = slot.History_App_Dir + name;
     try {

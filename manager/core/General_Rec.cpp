@@ -178,12 +178,7 @@ Return_Result Return_To_Point(Manager_State& state) {
 
     const std::string rec = slot.History_Rec_Dir;
     // A point of the same second (another return) is never reused: the name takes a number.
-    const std::string moment = Recovery_Stamp(state.Processes->Now());
-    std::string stamp = moment;
-    for (int n = 2; platform::Folder_Exists(rec + stamp) || platform::File_Exists(rec + stamp);
-         ++n) {
-        stamp = moment + " " + std::to_string(n);
-    }
+    const std::string stamp = platform::Free_Name(rec, Recovery_Stamp(state.Processes->Now()), "");
     const std::string new_point = rec + stamp + Separator;
     result.New_Point = stamp;
     try {
