@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QObject>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -18,5 +20,25 @@ inline void Centre_On_Screen(QWidget& window) {
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
 }
+
+// Centres its window on the screen when the window is first shown, at its size then; a child of
+// the window, made once in its constructor.
+class Centre_At_First_Showing : public QObject {
+  public:
+    explicit Centre_At_First_Showing(QWidget& window) : QObject(&window), Window_(window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &Window_ && event->type() == QEvent::Show) {
+            Window_.removeEventFilter(this);
+            Centre_On_Screen(Window_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget& Window_;
+};
 
 }  // namespace ui_common

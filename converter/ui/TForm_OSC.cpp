@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -118,6 +117,7 @@ TForm_OSC::TForm_OSC(Converter_State state, QWidget* parent)
     setObjectName(QStringLiteral("Form_OSC"));
     setFont(Window_Font());
     setAcceptDrops(true);
+    new Centre_At_First_Showing(*this);
     Build_Controls();
     Build_Menus();
     Form_CFG_ = new TForm_CFG(State_, this);
@@ -565,14 +565,6 @@ void TForm_OSC::closeEvent(QCloseEvent* event) {
         Report(error);
     }
     event->accept();
-}
-
-void TForm_OSC::showEvent(QShowEvent* event) {
-    if (!event->spontaneous() && !Placed_) {
-        Placed_ = true;
-        Centre_On_Screen(*this);
-    }
-    QMainWindow::showEvent(event);
 }
 
 void TForm_OSC::dragEnterEvent(QDragEnterEvent* event) {

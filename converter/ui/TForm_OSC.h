@@ -24,7 +24,6 @@ class QListWidgetItem;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QShowEvent;
 class QThread;
 class QWidget;
 
@@ -58,7 +57,6 @@ class TForm_OSC : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,7 +95,6 @@ class TForm_OSC : public QMainWindow {
     QString Convert_Text_;
     bool Convert_Enabled_ = false;  // the button, and Tools > Convert with it
     bool Closing_ = false;
-    bool Placed_ = false;  // centred on the screen at the first showing
 
     std::shared_ptr<Conversion_Job> Job_;
     QThread* Worker_ = nullptr;

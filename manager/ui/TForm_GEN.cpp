@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStringList>
 #include <QThread>
 
@@ -89,6 +88,8 @@ struct Slot_Job {
 TForm_GEN::TForm_GEN(Manager_State state, QWidget* parent)
     : QWidget(parent), State_(std::move(state)) {
     setObjectName(QStringLiteral("Form_GEN"));
+    // In the middle of the screen at its final size, the button row included.
+    new Centre_At_First_Showing(*this);
     Build_Controls();
     const std::optional<Shown_Window> shown = Show_Manager(State_);
     if (shown) {
@@ -446,15 +447,6 @@ void TForm_GEN::Job_Ended() {
     reports.insert(reports.end(), job->Notes.begin(), job->Notes.end());
     Report(reports);
     emit Operation_Finished();
-}
-
-void TForm_GEN::showEvent(QShowEvent* event) {
-    // In the middle of the screen at its final size, the button row included.
-    if (!event->spontaneous() && !Placed_) {
-        Placed_ = true;
-        Centre_On_Screen(*this);
-    }
-    QWidget::showEvent(event);
 }
 
 void TForm_GEN::closeEvent(QCloseEvent* event) {

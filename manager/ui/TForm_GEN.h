@@ -19,7 +19,6 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QShowEvent;
 class QThread;
 
 namespace manager::ui {
@@ -46,7 +45,6 @@ class TForm_GEN : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     friend struct Slot_Job;
@@ -76,7 +74,6 @@ class TForm_GEN : public QWidget {
     manager::Manager_State State_;
     int Charset_ = 1;
     bool Placing_ = false;                // the window itself is filling the controls
-    bool Placed_ = false;                 // centred on the screen at the first showing
     std::uint32_t Rec_Items_Filled_ = 0;  // the filling of ListBox_Rec shown
 
     std::shared_ptr<Slot_Job> Job_;
