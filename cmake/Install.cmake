@@ -1,21 +1,29 @@
 # cmake --install: the programs, the desktop entry with its icon and the MIME type of
 # recordings (so a file manager opens .osc files with the window), and the sample data. Builds
 # that leave a program out (the fuzz build, a build without the windows) install the rest.
-# On Windows everything goes into one folder, as its programs are laid out, and CPack makes an
-# NSIS installer of it (cpack -G NSIS).
+# On Windows the folder is laid out as a suite the manager looks after (Manager\, and the
+# converter as the application kv-tarvex\ with its data), and the target "installer" makes an
+# NSIS installer of it (cmake/Installer.nsi.in).
 include(GNUInstallDirs)
 
 if(WIN32)
-    set(TOOLS_PROGRAM_DIR .)
-    set(TOOLS_SAMPLE_DIR samples)
+    set(TOOLS_CONVERTER_DIR kv-tarvex)
+    set(TOOLS_MANAGER_DIR Manager)
+    set(TOOLS_SAMPLE_DIR kv-tarvex)
 else()
-    set(TOOLS_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+    set(TOOLS_CONVERTER_DIR ${CMAKE_INSTALL_BINDIR})
+    set(TOOLS_MANAGER_DIR ${CMAKE_INSTALL_BINDIR})
     set(TOOLS_SAMPLE_DIR ${CMAKE_INSTALL_DATADIR}/kv-tarvex/samples)
 endif()
 
-foreach(program tarvex-cli manager-cli kv-tarvex kv-manager)
+foreach(program tarvex-cli kv-tarvex)
     if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${TOOLS_PROGRAM_DIR})
+        install(TARGETS ${program} RUNTIME DESTINATION ${TOOLS_CONVERTER_DIR})
+    endif()
+endforeach()
+foreach(program manager-cli kv-manager)
+    if(TARGET ${program})
+        install(TARGETS ${program} RUNTIME DESTINATION ${TOOLS_MANAGER_DIR})
     endif()
 endforeach()
 if(NOT WIN32 AND TARGET kv-tarvex)
@@ -30,22 +38,23 @@ if(NOT WIN32 AND TARGET kv-manager)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 install(FILES data/KV_ECU.cfg data/sample.osc data/Russian.lng DESTINATION ${TOOLS_SAMPLE_DIR})
+# The manager's texts, read from the language folder of the application in its first slot.
+install(FILES data/Manager_Russian.lng DESTINATION ${TOOLS_SAMPLE_DIR}/Language RENAME Russian.lng)
 
-if(WIN32)
-    set(CPACK_GENERATOR NSIS)
-    set(CPACK_PACKAGE_NAME "KV Service Tools")
-    set(CPACK_PACKAGE_VENDOR "KV Engineering")
-    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-        "Recording converter and application manager for autogas ECU service")
-    set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-    set(CPACK_PACKAGE_INSTALL_DIRECTORY "KV Service Tools")
-    set(CPACK_PACKAGE_FILE_NAME "kv-service-tools-${PROJECT_VERSION}-win64")
-    set(CPACK_NSIS_DISPLAY_NAME "KV Service Tools ${PROJECT_VERSION}")
-    set(CPACK_NSIS_PACKAGE_NAME "KV Service Tools")
-    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-    # A 64-bit installer for 64-bit programs (the template has no setting of its own for the
-    # target, so it rides on the compressor's line).
-    set(CPACK_NSIS_COMPRESSOR "lzma\n  Target amd64-unicode")
-    include(CPack)
+if(WIN32 AND TARGET kv-tarvex AND TARGET kv-manager)
+    find_program(TOOLS_MAKENSIS makensis)
+    set(TOOLS_INSTALLER_STAGE ${PROJECT_BINARY_DIR}/installer-stage)
+    set(TOOLS_INSTALLER_FILE
+        ${PROJECT_BINARY_DIR}/kv-service-tools-${PROJECT_VERSION}-win64.exe)
+    # The release's date, as the manager names versions (dd.mm.yyyy); SOURCE_DATE_EPOCH fixes it.
+    string(TIMESTAMP TOOLS_RELEASE_DATE "%d.%m.%Y")
+    configure_file(cmake/Installer.nsi.in ${PROJECT_BINARY_DIR}/kv-service-tools.nsi @ONLY)
+    add_custom_target(installer
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${TOOLS_INSTALLER_STAGE}
+        COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${TOOLS_INSTALLER_STAGE}
+        COMMAND ${TOOLS_MAKENSIS} -V2 ${PROJECT_BINARY_DIR}/kv-service-tools.nsi
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+        COMMENT "Making ${TOOLS_INSTALLER_FILE}"
+        VERBATIM)
+    add_dependencies(installer tarvex-cli kv-tarvex manager-cli kv-manager)
 endif()

@@ -17,8 +17,26 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The MinGW runtime is linked in, so the programs run without its DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Release programs without symbols (a static Qt brings tens of megabytes of them).
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 find_program(TOOLS_WINE NAMES wine wine64)
 if(TOOLS_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${TOOLS_WINE})
+endif()
+
+# Qt for MinGW (static, for the windows): its prefix in TOOLS_QT_MINGW, a CMake or environment
+# variable. Qt's host tools (moc, uic, rcc) come from the system's Qt of the same version.
+if(NOT TOOLS_QT_MINGW AND DEFINED ENV{TOOLS_QT_MINGW})
+    set(TOOLS_QT_MINGW "$ENV{TOOLS_QT_MINGW}")
+endif()
+if(TOOLS_QT_MINGW)
+    get_filename_component(TOOLS_QT_MINGW "${TOOLS_QT_MINGW}" ABSOLUTE)
+    set(TOOLS_QT_MINGW "${TOOLS_QT_MINGW}" CACHE PATH "Qt for MinGW-w64 (static)" FORCE)
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TOOLS_QT_MINGW)
+    set(QT_HOST_PATH /usr CACHE PATH "Qt of the build machine, for its tools")
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "CMake packages of that Qt")
+    list(PREPEND CMAKE_PREFIX_PATH "${TOOLS_QT_MINGW}/lib/cmake")
+    list(PREPEND CMAKE_FIND_ROOT_PATH "${TOOLS_QT_MINGW}")
+    list(PREPEND CMAKE_MODULE_PATH "${TOOLS_QT_MINGW}/lib/cmake/Qt6/platforms")
 endif()

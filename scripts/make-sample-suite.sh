@@ -57,19 +57,7 @@ printf '[APP_1]\nDir=%s\nName=Tool\nVer=1.05\nDate=01.06.2012\n[APP_2]\nDir=%s\n
     "$suite" "$suite" | crlf > "$suite/Install.ini"
 
 # The manager's texts in Russian (Windows-1251), used when Tool.ini says Language Russian.
-iconv -f UTF-8 -t WINDOWS-1251 <<'LNG' | crlf > "$suite/Tool/Language/Russian.lng"
-Russian
-MNG_Manager Менеджер
-MNG_General Общие
-MNG_Application Приложение
-MNG_Curr_Version Текущая версия
-MNG_Curr_Date Дата
-MNG_Set_Version Установить версию
-MNG_Set Установить
-MNG_Run Запустить
-MNG_Recovery Точки восстановления
-MNG_Return Вернуться к этой точке
-LNG
+cp "$repo_root/data/Manager_Russian.lng" "$suite/Tool/Language/Russian.lng"
 
 echo "Sample suite: $suite"
 echo "Russian texts: set 'Language Russian' and 'Russian_C 204' in $suite/Tool/Tool.ini"

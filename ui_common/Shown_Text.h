@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QLayout>
@@ -35,6 +36,17 @@ inline QString Shown_UTF8(std::string_view text) {
 
 inline std::string To_UTF8(const QString& text) {
     return text.toStdString();
+}
+
+// File names as the system's file functions take them: UTF-8 on POSIX systems, the ANSI code
+// page on Windows (QString's local 8-bit encoding on each), with the system's separators (Qt's
+// dialogs and drops give "/" on Windows too).
+inline std::string Path_Text(const QString& path) {
+    return QDir::toNativeSeparators(path).toLocal8Bit().toStdString();
+}
+
+inline QString Shown_Path(std::string_view path) {
+    return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
 }
 
 // The windows' font; another sans-serif where that one is missing.

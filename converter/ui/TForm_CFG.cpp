@@ -63,7 +63,7 @@ TForm_CFG::TForm_CFG(converter::Converter_State& state, QWidget* parent)
     setObjectName(QStringLiteral("Form_CFG"));
     setModal(false);
     setFont(Window_Font());
-    const QString folder = Shown_UTF8(State_.Working_Folder);
+    const QString folder = Shown_Path(State_.Working_Folder);
     Choose_Config_Path = [folder](QWidget* owner) { return Chooser_Save_Path(owner, folder); };
 
     Panel_CFG_ = new QWidget(this);
@@ -246,7 +246,7 @@ void TForm_CFG::Button_CFG_CreateClick() {
     const QString path = Designer_Can_Delete(Draft_) ? Choose_Config_Path(this) : QString();
     if (!path.isEmpty()) {
         try {
-            Create_CFG(State_, Draft_, To_UTF8(path));
+            Create_CFG(State_, Draft_, Path_Text(path));
         } catch (const platform::File_Error& error) {
             Report(Shown_UTF8(error.what()));
         }

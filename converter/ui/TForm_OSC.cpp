@@ -375,14 +375,14 @@ void TForm_OSC::Show_Config_Box(const std::string& text) {
     const QSignalBlocker blocker(ComboBox_GEN_Config_);
     ComboBox_GEN_Config_->clear();
     for (const auto& name : Find_CFG_Files(State_)) {
-        ComboBox_GEN_Config_->addItem(Shown_UTF8(name));
+        ComboBox_GEN_Config_->addItem(Shown_Path(name));
     }
     ComboBox_GEN_Config_->setCurrentIndex(-1);
-    ComboBox_GEN_Config_->setEditText(Shown_UTF8(text));
+    ComboBox_GEN_Config_->setEditText(Shown_Path(text));
 }
 
 void TForm_OSC::Show_Recording_View(const Recording_View& view) {
-    Edit_GEN_File_Name_->setText(Shown_UTF8(view.Recording_Text));
+    Edit_GEN_File_Name_->setText(Shown_Path(view.Recording_Text));
     Convert_Enabled_ = view.Convert_Enabled;
     Update_Commands();
 }
@@ -432,12 +432,12 @@ void TForm_OSC::Open_Recording_File(const QString& path) {
     if (Converting() || path.isEmpty()) {
         return;
     }
-    Show_Recording_View(Open_Recording(State_, To_UTF8(path)));
+    Show_Recording_View(Open_Recording(State_, Path_Text(path)));
 }
 
 void TForm_OSC::Menu_OpenClick() {
     const QString path =
-        QFileDialog::getOpenFileName(this, QString(), Shown_UTF8(State_.Settings.File_OSC_Path),
+        QFileDialog::getOpenFileName(this, QString(), Shown_Path(State_.Settings.File_OSC_Path),
                                      QStringLiteral("oscilloscope files (*.osc)"));
     Open_Recording_File(path);
 }
@@ -475,7 +475,7 @@ void TForm_OSC::Set_All(bool active) {
 void TForm_OSC::ComboBox_GENChange(const QString& text) {
     Config_Change_View view;
     try {
-        view = Change_Config(State_, To_UTF8(text));
+        view = Change_Config(State_, Path_Text(text));
     } catch (const platform::File_Error& error) {
         Report(error.what());
         static_cast<Parameters_View&>(view) = converter::Show_Parameters(State_);

@@ -1,29 +1,116 @@
 // kv-tarvex: the converter's window.
+//   kv-tarvex [--folder FOLDER] [--convert] [RECORDING]
+// --folder works in FOLDER (its configurations, language files and settings) instead of the
+// current folder: what a file association needs, as Windows starts it in the recording's folder.
+// --convert converts RECORDING as Convert would and ends; the exit status tells how it went.
+#include <cstdio>
 #include <exception>
 #include <memory>
 
+#include <QDir>
 #include <QMessageBox>
+#include <QString>
 #include <QStringList>
 
 #include "converter/core/Tarvel.h"
+#include "converter/core/Tarvel_Convert.h"
 #include "converter/ui/TForm_OSC.h"
 #include "platform/Temporary_Files.h"
 #include "ui_common/Guarded_Application.h"
 
+namespace {
+
+struct Command_Line {
+    QString Folder;
+    QString Recording;
+    bool Convert = false;
+    QString Error;
+};
+
+Command_Line Read_Command_Line(const QStringList& arguments) {
+    Command_Line line;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QStringLiteral("--convert")) {
+            line.Convert = true;
+        } else if (argument == QStringLiteral("--folder")) {
+            if (++i == arguments.size()) {
+                line.Error = QStringLiteral("--folder needs a folder");
+                break;
+            }
+            line.Folder = arguments.at(i);
+        } else if (line.Recording.isEmpty()) {
+            line.Recording = argument;
+        }
+    }
+    if (line.Error.isEmpty() && line.Convert && line.Recording.isEmpty()) {
+        line.Error = QStringLiteral("--convert needs a recording");
+    }
+    return line;
+}
+
+// What the window said, for whoever started --convert: its messages go with it.
+void Write_Messages(const converter::ui::TForm_OSC& window) {
+    for (const QMessageBox* box : window.findChildren<QMessageBox*>()) {
+        std::fprintf(stderr, "%s\n", box->text().toLocal8Bit().constData());
+    }
+}
+
+// A run that converts and ends is started by a script: it reads the standard error, and a
+// message box would wait for nobody.
+int Refuse(const QString& text, bool converting) {
+    if (converting) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    } else {
+        QMessageBox::warning(nullptr, QStringLiteral("Tarvex"), text);
+    }
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     ui_common::Guarded_Application application(argc, argv);
     platform::Remove_Temporaries_On_Signals();
+    const Command_Line line = Read_Command_Line(QApplication::arguments());
+    if (!line.Error.isEmpty()) {
+        return Refuse(line.Error, line.Convert);
+    }
+    // A recording named relative to the folder the program was started in stays that file.
+    const QString recording =
+        line.Recording.isEmpty() ? QString() : QDir::current().absoluteFilePath(line.Recording);
+    if (!line.Folder.isEmpty() && !QDir::setCurrent(line.Folder)) {
+        return Refuse(line.Folder + QStringLiteral(": no such folder"), line.Convert);
+    }
     std::unique_ptr<converter::ui::TForm_OSC> window;
     try {
         window = std::make_unique<converter::ui::TForm_OSC>(converter::Start_Converter_State());
     } catch (const std::exception& error) {
-        QMessageBox::warning(nullptr, QStringLiteral("Tarvex"), QString::fromUtf8(error.what()));
-        return 1;
+        return Refuse(QString::fromUtf8(error.what()), line.Convert);
     }
     window->show();
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) {
-        window->Open_Recording_File(arguments.at(1));
+    if (!recording.isEmpty()) {
+        window->Open_Recording_File(recording);
     }
-    return QApplication::exec();
+    if (!line.Convert) {
+        return QApplication::exec();
+    }
+    int status = 1;
+    QObject::connect(
+        window.get(), &converter::ui::TForm_OSC::Conversion_Finished,
+        [&status, &window](int result) {
+            status = result == static_cast<int>(converter::Convert_Status::Converted) ? 0 : 1;
+            Write_Messages(*window);
+            window->close();
+        });
+    window->Convert();
+    if (!window->Converting()) {
+        std::fprintf(stderr, "%s: nothing to convert (no configuration or no such recording)\n",
+                     recording.toLocal8Bit().constData());
+        Write_Messages(*window);
+        window->close();
+        return 1;
+    }
+    QApplication::exec();
+    return status;
 }

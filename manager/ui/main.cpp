@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) {
-        arguments.push_back(given.at(i).toStdString());
+        arguments.push_back(ui_common::Path_Text(given.at(i)));
     }
     manager::System_Processes processes;
     manager::Manager_State state;

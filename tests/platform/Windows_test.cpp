@@ -82,7 +82,8 @@ TEST(Windows_Files_Test, ExecutableInUseIsReplaced) {
     const std::string name = "Running" + std::to_string(platform::Own_Process_Id()) + ".exe";
     const std::string program = temp / name;
     std::filesystem::copy_file(FAKE_APP, program);
-    ASSERT_TRUE(platform::Start_Program(program, temp.Path()));
+    const platform::Outcome started = platform::Start_Program(program, temp.Path());
+    ASSERT_TRUE(started) << started.Reason();
     const std::int64_t id = Wait_For_Process(name);
     ASSERT_NE(id, 0);
 

@@ -1,0 +1,70 @@
+// kv-tarvex started by a script or a file association: --folder and --convert.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/Run_Process.h"
+#include "tests/support/Temp_Folder.h"
+
+namespace {
+
+using test_support::Temp_Folder;
+
+test_support::Process_Result Run_Window(const std::vector<std::string>& arguments,
+                                        const std::string& folder) {
+    std::vector<std::string> all{"-platform", "offscreen"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return test_support::Run_Process(KV_TARVEX, all, folder);
+}
+
+// The program's folder holds configuration and settings; the recording lies elsewhere and is
+// named relative to the folder the program starts in, as a file manager starts it.
+TEST(Window_Command_Line, ConvertsInTheGivenFolderAndEnds) {
+    const Temp_Folder program;
+    const Temp_Folder recordings;
+    std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", program / "KV_ECU.cfg");
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc", recordings / "sample.osc");
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc", program / "reference.osc");
+
+    const auto reference =
+        test_support::Run_Process(TARVEX_CLI, {"convert", "reference.osc"}, program.Path());
+    ASSERT_EQ(reference.Exit_Status, 0) << reference.Err;
+    const auto run =
+        Run_Window({"--folder", program.Path(), "--convert", "sample.osc"}, recordings.Path());
+    ASSERT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(test_support::Read_Bytes(recordings / "sample.csv"),
+              test_support::Read_Bytes(program / "reference.csv"));
+    EXPECT_TRUE(std::filesystem::exists(program / "kv-tarvex.ini"));
+    EXPECT_FALSE(std::filesystem::exists(recordings / "kv-tarvex.ini"));
+}
+
+TEST(Window_Command_Line, FailuresEndWithAStatusAndTheReason) {
+    const Temp_Folder program;
+    std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", program / "KV_ECU.cfg");
+    const std::string missing = program / "no-such-folder";
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        int Status;
+        std::string Said;
+    };
+    const std::vector<Case> cases{
+        {"missing recording",
+         {"--folder", program.Path(), "--convert", "absent.osc"},
+         1,
+         "absent.osc"},
+        {"missing folder", {"--folder", missing, "--convert", "absent.osc"}, 2, missing},
+        {"nothing to convert", {"--folder", program.Path(), "--convert"}, 2, "--convert"},
+        {"folder not named", {"--convert", "absent.osc", "--folder"}, 2, "--folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto run = Run_Window(c.Arguments, program.Path());
+        EXPECT_EQ(run.Exit_Status, c.Status);
+        EXPECT_NE(run.Err.find(c.Said), std::string::npos) << run.Err;
+    }
+}
+
+}  // namespace
