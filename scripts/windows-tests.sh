@@ -5,55 +5,14 @@
 # installs it silently under Wine, converts the sample with the installed programs, checks the
 # suite's layout, shortcuts and file type, and uninstalls it.
 #   scripts/windows-tests.sh [BUILD_FOLDER]      (default build-windows)
-# Qt for MinGW: TOOLS_QT_MINGW names its prefix; by default ../shared/qt6-mingw/qt beside the
-# project, else scripts/build-qt-mingw.sh makes one. Without it the windows and the installer
-# are left out, and the script says so.
+# Without a Qt for MinGW (scripts/windows-build.sh) the windows and the installer are left out.
 set -euo pipefail
-source "$(dirname "$0")/setup.sh"
-
-install_packages g++-mingw-w64-x86-64-posix wine64 wine fonts-wine nsis
-install_missing_packages
+source "$(dirname "$0")/windows-build.sh"
 
 folder="$(realpath -m "${1:-$repo_root/build-windows}")"
-qt="${TOOLS_QT_MINGW:-$repo_root/../shared/qt6-mingw/qt}"
-with_windows=OFF
-if [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-    with_windows=ON
-    qt="$(realpath "$qt")"
-else
-    echo "windows-tests: no Qt for MinGW in $qt (TOOLS_QT_MINGW names one;" \
-         "scripts/build-qt-mingw.sh makes one): the windows and the installer are left out" >&2
-    qt=""
-fi
-
-# A Wine prefix of our own, made fresh; the messages Wine prints about itself are left out.
-export WINEPREFIX="$folder/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$folder"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot --init </dev/null >/dev/null 2>&1
-    wineserver --wait  # the prefix is made in the background
-fi
-
-build_tree "$folder" -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/mingw-w64-x86_64.cmake" \
-    -DTOOLS_QT_MINGW="$qt" -DCMAKE_BUILD_TYPE=Release -DTOOLS_WERROR=ON \
-    -DTOOLS_UI="$with_windows" -DTOOLS_BENCH=OFF
-
-# One Wine server for every program below, kept until the script ends. The first Wine program
-# starts the prefix's services (services.exe, plugplay.exe, ...), which keep the output they
-# inherit open: started here with their output away, they cannot hold ctest's pipes open.
-trap 'wineserver --kill >/dev/null 2>&1 || true' EXIT
-wineserver --persistent </dev/null >/dev/null 2>&1
-if ! timeout --kill-after=10 300 wine cmd /c exit </dev/null >/dev/null 2>&1; then
-    echo "windows-tests: Wine could not start the services of $WINEPREFIX" >&2
-    exit 1
-fi
-
-# Wine hands no QT_ variable of this machine's environment to a program, so the prefix's own
-# environment gives them: fonts for the offscreen platform (it has no system fonts of its own),
-# and Qt's messages and test reports on the standard error even without a console.
-wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'Z:\usr\share\fonts\truetype\dejavu' /f \
-    </dev/null >/dev/null 2>&1
-wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f </dev/null >/dev/null 2>&1
+windows_build "$folder"
+start_wine "$folder"
 
 # Every test has its own time limit; this one catches a ctest that waits for anything else.
 status=0
@@ -65,16 +24,6 @@ fi
 if [ "$status" -ne 0 ]; then
     exit 1
 fi
-
-# in_wine SECONDS PROGRAM [ARGUMENTS...]: runs a Windows program, stopped after SECONDS.
-in_wine() {
-    local seconds="$1"
-    shift
-    if ! timeout --kill-after=10 "$seconds" wine "$@"; then
-        echo "windows-tests: $(basename "$1") failed or did not end within $seconds s" >&2
-        return 1
-    fi
-}
 
 if [ "$with_windows" = OFF ]; then
     exit 0

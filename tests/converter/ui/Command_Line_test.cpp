@@ -27,6 +27,8 @@ TEST(Window_Command_Line, ConvertsInTheGivenFolderAndEnds) {
     std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", program / "KV_ECU.cfg");
     std::filesystem::copy_file(DATA_FOLDER "/sample.osc", recordings / "sample.osc");
     std::filesystem::copy_file(DATA_FOLDER "/sample.osc", program / "reference.osc");
+    // Convert would open the table in the desktop's spreadsheet program otherwise.
+    program.Write("kv-tarvex.ini", "Launch_Excel False {}\r\n");
 
     const auto reference =
         test_support::Run_Process(TARVEX_CLI, {"convert", "reference.osc"}, program.Path());
@@ -36,7 +38,9 @@ TEST(Window_Command_Line, ConvertsInTheGivenFolderAndEnds) {
     ASSERT_EQ(run.Exit_Status, 0) << run.Err;
     EXPECT_EQ(test_support::Read_Bytes(recordings / "sample.csv"),
               test_support::Read_Bytes(program / "reference.csv"));
-    EXPECT_TRUE(std::filesystem::exists(program / "kv-tarvex.ini"));
+    // The settings of the program's folder are the ones used and kept.
+    const std::string settings = test_support::Read_Bytes(program / "kv-tarvex.ini");
+    EXPECT_NE(settings.find("sample.osc"), std::string::npos) << settings;
     EXPECT_FALSE(std::filesystem::exists(recordings / "kv-tarvex.ini"));
 }
 

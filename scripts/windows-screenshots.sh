@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Shows both windows as Windows shows them (Qt's windows platform under Wine, Wine's fonts and
+# window frames, on an Xvfb display) and saves them into docs/: the converter's main window and
+# the manager's, in English and in Russian, from the programs laid out as the installer lays
+# them out.
+#   scripts/windows-screenshots.sh [BUILD_FOLDER]      (default build-windows)
+set -euo pipefail
+source "$(dirname "$0")/windows-build.sh"
+
+install_packages xvfb xdotool imagemagick
+
+folder="$(realpath -m "${1:-$repo_root/build-windows}")"
+mkdir -p "$folder"
+windows_build "$folder"
+if [ "$with_windows" = OFF ]; then
+    exit 1
+fi
+
+# A display of our own, and a Wine prefix of its own started on it. Wine draws the frames and
+# captions itself in a desktop window (every program of this prefix runs in it), without its
+# task bar.
+display=":$((100 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY="$display"
+shots="$folder/screenshots"
+start_wine "$shots"
+trap 'wineserver --kill >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Screenshots /f </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Screenshots /d 1000x720 /f </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops\Screenshots' /v EnableShell /t REG_DWORD \
+    /d 0 /f </dev/null >/dev/null 2>&1
+
+# The suite as installed: Install.ini, Manager\, kv-tarvex\ with its data.
+suite="$WINEPREFIX/drive_c/Screenshots"
+rm -rf "$suite"
+cmake --install "$folder" --prefix "$suite" >/dev/null
+version="$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' "$repo_root/CMakeLists.txt")"
+printf '[APP_1]\r\nDir=C:\\Screenshots\r\nName=kv-tarvex\r\nVer=%s\r\nDate=16.12.2026\r\n' \
+    "$version" > "$suite/Install.ini"
+# An archived earlier version, so the manager has one to offer.
+mkdir -p "$suite/kv-tarvex/History/Application"
+cp "$suite/kv-tarvex/kv-tarvex.exe" "$suite/kv-tarvex/History/Application/kv-tarvex 1.04 01.06.2026.exe"
+
+# shot FILE LANGUAGE FOLDER PROGRAM [ARGUMENTS...]: starts the program in FOLDER of the suite
+# with the converter's settings naming LANGUAGE (the manager takes its language from there too),
+# waits for its window, and saves the desktop cut to the window.
+shot() {
+    local file="$1" language="$2" program_folder="$3"
+    shift 3
+    {
+        printf 'Language %s {}\r\n' "$language"
+        # The manager's texts are in the code page the settings name (1251 for Russian).
+        [ "$language" = Russian ] && printf 'Russian_C 204 {}\r\n'
+        printf 'Launch_Excel False {}\r\n'
+    } > "$suite/kv-tarvex/kv-tarvex.ini"
+    # Wine's font engine draws no text in line edits and combo boxes; FreeType draws them.
+    (cd "$suite/$program_folder" && LC_ALL=C exec setsid wine "$@" \
+        -platform windows:fontengine=freetype </dev/null >>"$shots/programs.log" 2>&1 &)
+    local desktop=""
+    for i in $(seq 1 120); do
+        desktop="$(xdotool search --name 'Screenshots - Wine desktop' 2>/dev/null | head -1 || true)"
+        [ -n "$desktop" ] && break
+        sleep 0.5
+    done
+    if [ -z "$desktop" ]; then
+        echo "windows-screenshots: $* showed no window" >&2
+        exit 1
+    fi
+    sleep 6  # started, laid out and painted
+    import -window "$desktop" "$shots/desktop.png"
+    # The desktop is one colour around the window: cut to the window with its frame.
+    convert "$shots/desktop.png" -trim +repage "$repo_root/docs/$file"
+    echo "docs/$file: $(identify -format '%wx%h' "$repo_root/docs/$file")"
+    wineserver --kill >/dev/null 2>&1 || true
+    wineserver --wait >/dev/null 2>&1 || true
+    wineserver --persistent </dev/null >/dev/null 2>&1
+}
+
+for language in English Russian; do
+    shot "windows-tarvex-$language.png" "$language" kv-tarvex \
+        'C:\Screenshots\kv-tarvex\kv-tarvex.exe' 'C:\Screenshots\kv-tarvex\sample.osc'
+    shot "windows-manager-$language.png" "$language" Manager 'C:\Screenshots\Manager\Manager.exe'
+done
+rm -f "$shots/desktop.png"
