@@ -17,6 +17,7 @@
 
 #include "converter/core/Tarvel_Designer.h"
 #include "platform/File_Error.h"
+#include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Shown_Text.h"
 
@@ -132,6 +133,7 @@ TForm_CFG::TForm_CFG(converter::Converter_State& state, QWidget* parent)
     connect(Button_CFG_New_, &QPushButton::clicked, this, &TForm_CFG::Button_CFG_NewClick);
     connect(Button_CFG_Add_, &QPushButton::clicked, this, &TForm_CFG::Button_CFG_AddClick);
     connect(Button_CFG_Create_, &QPushButton::clicked, this, &TForm_CFG::Button_CFG_CreateClick);
+    Let_Enter_Press_Buttons(*this);
 }
 
 void TForm_CFG::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,7 +35,9 @@
 #include "converter/ui/TForm_CFG.h"
 #include "platform/File_Error.h"
 #include "platform/Shell.h"
+#include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"
+#include "ui_common/Mnemonics.h"
 #include "ui_common/Shown_Text.h"
 #include "ui_common/Window_Place.h"
 
@@ -124,6 +127,7 @@ TForm_OSC::TForm_OSC(Converter_State state, QWidget* parent)
     Form_About_ = new TForm_About(State_, this);
     connect(Form_CFG_, &TForm_CFG::Configuration_Changed, this, &TForm_OSC::Refresh_Configuration);
     FormCreate();
+    Let_Enter_Press_Buttons(*this);
 }
 
 TForm_OSC::~TForm_OSC() {
@@ -244,6 +248,9 @@ void TForm_OSC::Build_Menus() {
         menu->setFont(Window_Font());
     }
 
+    Open_->setShortcut(QKeySequence::Open);
+    Exit_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
+    Menu_About_->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Open_, &QAction::triggered, this, &TForm_OSC::Menu_OpenClick);
     connect(Exit_, &QAction::triggered, this, &QWidget::close);
     connect(Conver_, &QAction::triggered, this, [this] {
@@ -290,8 +297,13 @@ void TForm_OSC::Build_Language_Menu() {
     Menu_Language_->clear();
     auto* group = new QActionGroup(Menu_Language_);
     const auto& names = State_.Language.Language_List;
+    QStringList captions;
+    for (const std::string& name : names) {
+        captions.append(Shown_UTF8(name));
+    }
+    captions = With_Mnemonics(captions);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        QAction* item = Menu_Language_->addAction(Shown_UTF8(names[i]));
+        QAction* item = Menu_Language_->addAction(captions.at(static_cast<qsizetype>(i)));
         item->setObjectName(QStringLiteral("Language_%1").arg(i + 1));
         item->setCheckable(true);
         item->setChecked(names[i] == State_.Settings.Language);
@@ -304,15 +316,22 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     Charset_ = texts.Language_Charset;
     auto shown = [this](const std::string& text) { return Shown_Text(text, Charset_); };
     setWindowTitle(shown(texts.Caption));
-    Menu_File_->setTitle(shown(texts.Menu_File));
-    Menu_View_->setTitle(shown(texts.Menu_Parameters));
-    Menu_Tools_->setTitle(shown(texts.Menu_Tools));
-    Menu_Language_->setTitle(shown(texts.Menu_Language));
-    Menu_About_->setText(shown(texts.Menu_About));
-    Open_->setText(shown(texts.Menu_File_Open));
-    Exit_->setText(shown(texts.Menu_File_Exit));
-    Conver_->setText(shown(texts.Menu_Tools_Convert));
-    Config_->setText(shown(texts.Menu_Tools_Config));
+    const QStringList bar = With_Mnemonics({shown(texts.Menu_File), shown(texts.Menu_Parameters),
+                                            shown(texts.Menu_Tools), shown(texts.Menu_Language),
+                                            shown(texts.Menu_About)});
+    Menu_File_->setTitle(bar.at(0));
+    Menu_View_->setTitle(bar.at(1));
+    Menu_Tools_->setTitle(bar.at(2));
+    Menu_Language_->setTitle(bar.at(3));
+    Menu_About_->setText(bar.at(4));
+    const QStringList file =
+        With_Mnemonics({shown(texts.Menu_File_Open), shown(texts.Menu_File_Exit)});
+    Open_->setText(file.at(0));
+    Exit_->setText(file.at(1));
+    const QStringList tools =
+        With_Mnemonics({shown(texts.Menu_Tools_Convert), shown(texts.Menu_Tools_Config)});
+    Conver_->setText(tools.at(0));
+    Config_->setText(tools.at(1));
     Label_GEN_File_Name_->setText(shown(texts.Label_GEN_File_Name));
     Label_GEN_Line_Number_->setText(shown(texts.Label_GEN_Line_Number));
     Label_GEN_Launch_Excel_->setText(shown(texts.Label_GEN_Launch_Excel));
@@ -337,7 +356,7 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     CheckBox_GEN_Line_Number_->setAccessibleName(Label_GEN_Line_Number_->text());
     CheckBox_GEN_Launch_Excel_->setAccessibleName(Label_GEN_Launch_Excel_->text());
     ComboBox_GEN_Table_Format_->setAccessibleName(Label_GEN_Table_Format_->text());
-    CheckListBox_GEN_->setAccessibleName(Menu_View_->title());
+    CheckListBox_GEN_->setAccessibleName(Without_Mnemonic(Menu_View_->title()));
     ComboBox_GEN_Config_->setAccessibleName(Label_GEN_Config_->text());
     Gauge_GEN_->setAccessibleName(Convert_Text_);
 

@@ -20,9 +20,11 @@
 #include "manager/core/General_Panel.h"
 #include "manager/core/General_Rec.h"
 #include "platform/Code_Page.h"
+#include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Shown_Text.h"
 #include "ui_common/Window_Place.h"
+#include "ui_common/Window_Role.h"
 
 namespace manager::ui {
 
@@ -88,6 +90,7 @@ struct Slot_Job {
 TForm_GEN::TForm_GEN(Manager_State state, QWidget* parent)
     : QWidget(parent), State_(std::move(state)) {
     setObjectName(QStringLiteral("Form_GEN"));
+    Report_As_Window(*this);
     // In the middle of the screen at its final size, the button row included.
     new Centre_At_First_Showing(*this);
     Build_Controls();
@@ -101,6 +104,7 @@ TForm_GEN::TForm_GEN(Manager_State state, QWidget* parent)
         }
     }
     setFixedSize(Page_Width, Page_Height + (Panel_App_Buttons_ != nullptr ? Button_Row_Height : 0));
+    Let_Enter_Press_Buttons(*this);
     Place_View();
 }
 
@@ -133,8 +137,6 @@ void TForm_GEN::Build_Controls() {
     Label_App_Curr_Date_Data_ =
         Make_Label(group, "Label_App_Curr_Date_Data", 288, 52, 121, Qt::AlignHCenter);
     Button_App_Run_ = Make<QPushButton>(group, "Button_App_Run", 440, 50, 193, 25);
-    Label_App_Curr_Ver_Data_->setAccessibleName(QStringLiteral("Installed version"));
-    Label_App_Curr_Date_Data_->setAccessibleName(QStringLiteral("Installed date"));
 
     GroupBox_Recovery_ = Make<QGroupBox>(Panel_APP_, "GroupBox_Recovery", 8, 96, 645, 217);
     group = GroupBox_Recovery_;
@@ -207,6 +209,12 @@ void TForm_GEN::Build_App_Button_Row(const std::vector<App_Button>& buttons) {
         const std::uint8_t slot = shown.Slot;
         connect(button, &QPushButton::clicked, this, [this, slot] { App_Button_Click(slot); });
     }
+    // A screen reader's "Toggle" only checks the button: it chooses the slot as a click does.
+    connect(App_Button_Group_, &QButtonGroup::idToggled, this, [this](int slot, bool checked) {
+        if (checked && !Placing_ && slot != State_.App_Select) {
+            App_Button_Click(static_cast<std::uint8_t>(slot));
+        }
+    });
 }
 
 void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
@@ -296,6 +304,11 @@ void TForm_GEN::Place_View() {
     Button_App_Set_->setEnabled(view.App_Set_Enabled);
     Label_App_Curr_Ver_Data_->setText(Data_Text(view.Curr_Ver_Caption));
     Label_App_Curr_Date_Data_->setText(Data_Text(view.Curr_Date_Caption));
+    // A screen reader reads the value with what it is: "Current version 1.05".
+    Label_App_Curr_Ver_Data_->setAccessibleName(Label_App_Curr_Ver_->text() + QLatin1Char(' ') +
+                                                Label_App_Curr_Ver_Data_->text());
+    Label_App_Curr_Date_Data_->setAccessibleName(Label_App_Curr_Date_->text() + QLatin1Char(' ') +
+                                                 Label_App_Curr_Date_Data_->text());
 
     // Refilled only when the slot was shown anew: a point chosen in it stays chosen.
     if (view.Rec_Items_Filled != Rec_Items_Filled_) {

@@ -29,6 +29,7 @@
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"
 #include "tests/support/Unreadable_File.h"
+#include "ui_common/Mnemonics.h"
 
 using converter::Convert_Status;
 using converter::ui::TForm_OSC;
@@ -38,6 +39,7 @@ using test_support::Read_Bytes;
 using test_support::Temp_Folder;
 using test_support::UTF8;
 using test_support::Window_State;
+using ui_common::Without_Mnemonic;
 
 namespace {
 
@@ -245,7 +247,7 @@ class TForm_OSC_Test : public QObject {
         TForm_OSC window(Window_State(folder));
         const QList<QAction*> languages = Find<QMenu>(window, "Menu_Language")->actions();
         QCOMPARE(languages.size(), 1);
-        QCOMPARE(languages.at(0)->text(), QStringLiteral("English"));
+        QCOMPARE(Without_Mnemonic(languages.at(0)->text()), QStringLiteral("English"));
         QCOMPARE(Find<QPushButton>(window, "Button_GEN_Convert")->text(),
                  QStringLiteral("Convert"));
     }
@@ -257,11 +259,64 @@ class TForm_OSC_Test : public QObject {
         TForm_OSC window(Window_State(folder, "Russian"));
         QCOMPARE(Find<QPushButton>(window, "Button_GEN_Convert")->text(), UTF8("Конвертировать"));
         QCOMPARE(Find<QPushButton>(window, "Button_GEN_Select_All")->text(), UTF8("Выбрать все"));
-        QCOMPARE(Find<QMenu>(window, "Menu_File")->title(), UTF8("Файл"));
-        QCOMPARE(Find<QAction>(window, "Open")->text(), UTF8("Загрузить"));
+        QCOMPARE(Find<QMenu>(window, "Menu_File")->title(), UTF8("&Файл"));
+        QCOMPARE(Find<QAction>(window, "Open")->text(), UTF8("&Загрузить"));
         QCOMPARE(Find<QListWidget>(window, "CheckListBox_GEN")->item(3)->text(),
                  UTF8("Температура редуктора,°C"));
         QCOMPARE(Find<QLabel>(window, "Label_GEN_Config")->accessibleName(), UTF8("Тип файла"));
+    }
+
+    // Every menu of the bar and of each menu has a mnemonic of its own letter, in both
+    // languages; the standard keys reach their commands; Enter presses the focused button.
+    void Keyboard_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "English";
+        QTest::newRow("Russian") << "Russian";
+    }
+    void Keyboard() {
+        QFETCH(QString, language);
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC window(Window_State(folder, language.toStdString()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto mnemonic = [](const QString& text) {
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            return at < 0 || at + 1 >= text.size() ? QChar() : text.at(at + 1).toLower();
+        };
+        QList<QList<QAction*>> menus{window.menuBar()->actions()};
+        for (const char* name : {"Menu_File", "Menu_Tools", "Menu_Language"}) {
+            menus.append(Find<QMenu>(window, name)->actions());
+        }
+        for (const QList<QAction*>& actions : menus) {
+            QSet<QChar> letters;
+            for (const QAction* action : actions) {
+                const QChar letter = mnemonic(action->text());
+                QVERIFY2(letter.isLetter(), qPrintable(action->text()));
+                QVERIFY2(!letters.contains(letter), qPrintable(action->text()));
+                letters.insert(letter);
+            }
+        }
+
+        QCOMPARE(Find<QAction>(window, "Open")->shortcut(), QKeySequence(QKeySequence::Open));
+        QTest::keyClick(&window, Qt::Key_F1);
+        QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("Form_About"))->isVisible());
+
+        auto* deselect = Find<QPushButton>(window, "Button_GEN_Deselect_All");
+        deselect->setFocus();
+        QTest::keyClick(deselect, Qt::Key_Return);
+        for (const auto& record : window.State().Config_Records) {
+            QVERIFY(!record.Active);
+        }
+        auto* select = Find<QPushButton>(window, "Button_GEN_Select_All");
+        QTest::keyClick(select, Qt::Key_Enter);
+        for (const auto& record : window.State().Config_Records) {
+            QVERIFY(record.Active);
+        }
+
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!window.isVisible());
     }
 
     void TextsAreNotCut_data() {
@@ -286,7 +341,7 @@ class TForm_OSC_Test : public QObject {
         TForm_OSC window(Window_State(folder));
         const QList<QAction*> languages = Find<QMenu>(window, "Menu_Language")->actions();
         QCOMPARE(languages.size(), 2);
-        QCOMPARE(languages.at(1)->text(), QStringLiteral("Russian"));
+        QCOMPARE(Without_Mnemonic(languages.at(1)->text()), QStringLiteral("Russian"));
         languages.at(1)->trigger();
         QCOMPARE(window.State().Settings.Language, std::string("Russian"));
         QCOMPARE(Find<QPushButton>(window, "Button_GEN_Deselect_All")->text(), UTF8("Снять все"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -248,6 +249,39 @@ class TForm_GEN_Test : public QObject {
         QCOMPARE(window.windowTitle(), QStringLiteral("Manager - Tool"));
         QCOMPARE(versions->currentText(), QString());
         QCOMPARE(Sorted(Items(*versions)), (QStringList{"1.00", "1.01", "1.04"}));
+    }
+
+    // What a screen reader gets: the values with their captions, and the actions doing what a
+    // click or a key does.
+    void AccessibilityAndKeyboard() {
+        Window_Suite suite({2, 5});
+        TForm_GEN window(suite.Started());
+        window.show();
+        QAccessibleInterface* version =
+            QAccessible::queryAccessibleInterface(Find<QLabel>(window, "Label_App_Curr_Ver_Data"));
+        QCOMPARE(version->text(QAccessible::Name), QStringLiteral("Curren version 1.04"));
+        QAccessibleInterface* date =
+            QAccessible::queryAccessibleInterface(Find<QLabel>(window, "Label_App_Curr_Date_Data"));
+        QCOMPARE(date->text(QAccessible::Name), QStringLiteral("Date 31.05.2012"));
+
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window);
+        QCOMPARE(top->role(), QAccessible::Window);
+        QCOMPARE(top->text(QAccessible::Name), window.windowTitle());
+
+        auto* second = Find<QPushButton>(window, "App_Button_5");
+        QAccessibleActionInterface* actions =
+            QAccessible::queryAccessibleInterface(second)->actionInterface();
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Manager - App5"));
+        QVERIFY(second->isChecked());
+
+        // Enter on a focused button presses it.
+        auto* first = Find<QPushButton>(window, "App_Button_2");
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Return);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Manager - Tool"));
+        QVERIFY(first->isChecked() && !second->isChecked());
     }
 
     void GeneralPageButtonsDoNothing() {
