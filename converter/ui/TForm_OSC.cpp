@@ -38,6 +38,7 @@
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Mnemonics.h"
+#include "ui_common/Qt_Texts.h"
 #include "ui_common/Shown_Text.h"
 #include "ui_common/Window_Place.h"
 
@@ -314,6 +315,7 @@ void TForm_OSC::Build_Language_Menu() {
 
 void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     Charset_ = texts.Language_Charset;
+    Use_Qt_Texts(Shown_UTF8(State_.Settings.Language));
     auto shown = [this](const std::string& text) { return Shown_Text(text, Charset_); };
     setWindowTitle(shown(texts.Caption));
     const QStringList bar = With_Mnemonics({shown(texts.Menu_File), shown(texts.Menu_Parameters),

@@ -22,6 +22,7 @@
 #include "platform/Code_Page.h"
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"
+#include "ui_common/Qt_Texts.h"
 #include "ui_common/Shown_Text.h"
 #include "ui_common/Window_Place.h"
 #include "ui_common/Window_Role.h"
@@ -219,6 +220,7 @@ void TForm_GEN::Build_App_Button_Row(const std::vector<App_Button>& buttons) {
 
 void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
     Charset_ = texts.Font_Charset;
+    Use_Qt_Texts(QString::fromStdString(State_.LNG_Data.Name));
     QFont font;
     font.setFamilies(QStringList{Language_Text(texts.Font_Name)});
     font.setStyleHint(QFont::SansSerif);

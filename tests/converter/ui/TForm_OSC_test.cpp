@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -317,6 +319,27 @@ class TForm_OSC_Test : public QObject {
 
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!window.isVisible());
+    }
+
+    // Qt's own dialogs and buttons speak the window's language, and English again after it.
+    void QtOwnTextsFollowTheLanguage() {
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                           QStringLiteral("/qtbase_ru.qm"))) {
+            QSKIP(
+                "no Russian translation of Qt here (Debian has it in qt6-translations-l10n; "
+                "the static Qt of the Windows build carries none)");
+        }
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC window(Window_State(folder, "Russian"));
+        const auto cancel = [] {
+            QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Cancel);
+            return Without_Mnemonic(box.button(QMessageBox::Cancel)->text());
+        };
+        QCOMPARE(cancel(), UTF8("Отмена"));
+        Find<QMenu>(window, "Menu_Language")->actions().at(0)->trigger();
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
     }
 
     void TextsAreNotCut_data() {
