@@ -15,7 +15,7 @@ namespace {
 using Text_Pair = std::pair<std::string_view, std::string_view>;
 
 // Texts are bytes of the single-byte code page: "\xB0" is the degree sign.
-constexpr std::array<Text_Pair, 61> Built_In_Texts{{
+constexpr std::array<Text_Pair, 62> Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -87,6 +87,7 @@ constexpr std::array<Text_Pair, 61> Built_In_Texts{{
     {"Button_CFG_New", "New"},
     {"Button_CFG_Add", "Add"},
     {"Button_CFG_Create", "Create a file type"},
+    {"Button_GEN_Cancel", "Cancel"},
 }};
 
 bool Is_English(const Converter_State& state) {

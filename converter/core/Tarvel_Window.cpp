@@ -36,6 +36,7 @@ Main_Window_Texts Language_Texts(Converter_State& state) {
     texts.Button_GEN_Select_All = text("Button_GEN_Select_All");
     texts.Label_GEN_Config = text("Label_GEN_Config");
     texts.Button_GEN_Convert = text("Convert");
+    texts.Button_GEN_Cancel = text("Button_GEN_Cancel");
     Close_Language(state);
 
     // The parameter captions are texts of the language too.

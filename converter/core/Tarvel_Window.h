@@ -31,7 +31,8 @@ struct Main_Window_Texts {
     std::string Button_GEN_Select_All;
     std::string Label_GEN_Config;
     std::string Button_GEN_Convert;
-    Parameters_View Parameters;  // the Parameters menu and the check list
+    std::string Button_GEN_Cancel;  // Convert's caption while a conversion runs
+    Parameters_View Parameters;     // the Parameters menu and the check list
     int Language_Charset = 1;
     // Why the built-in texts stand in for the language's (its file could not be read); empty
     // when the language was applied.

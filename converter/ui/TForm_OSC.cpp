@@ -342,9 +342,8 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     Button_GEN_Select_All_->setText(shown(texts.Button_GEN_Select_All));
     Label_GEN_Config_->setText(shown(texts.Label_GEN_Config));
     Convert_Text_ = shown(texts.Button_GEN_Convert);
-    if (!Converting()) {
-        Button_GEN_Convert_->setText(Convert_Text_);
-    }
+    Cancel_Text_ = shown(texts.Button_GEN_Cancel);
+    Button_GEN_Convert_->setText(Converting() ? Cancel_Text_ : Convert_Text_);
 
     for (QLabel* label : {Label_GEN_File_Name_, Label_GEN_Line_Number_, Label_GEN_Launch_Excel_,
                           Label_GEN_Table_Format_, Label_GEN_Config_}) {
@@ -555,7 +554,7 @@ void TForm_OSC::Conversion_Ended() {
 void TForm_OSC::Set_Running(bool running) {
     Gauge_GEN_->setVisible(running);
     Gauge_GEN_->setValue(0);
-    Button_GEN_Convert_->setText(running ? QStringLiteral("Cancel") : Convert_Text_);
+    Button_GEN_Convert_->setText(running ? Cancel_Text_ : Convert_Text_);
     Button_GEN_Convert_->setAccessibleName(Button_GEN_Convert_->text());
     Update_Commands();
 }

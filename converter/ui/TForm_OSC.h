@@ -93,6 +93,7 @@ class TForm_OSC : public QMainWindow {
     converter::Converter_State State_;
     int Charset_ = 1;
     QString Convert_Text_;
+    QString Cancel_Text_;
     bool Convert_Enabled_ = false;  // the button, and Tools > Convert with it
     bool Closing_ = false;
 

@@ -27,6 +27,9 @@ MNG_Window_Texts Language_Texts(Manager_State& state) {
     texts.Button_App_Run = text("MNG_Run");
     texts.GroupBox_Recovery = text("MNG_Recovery");
     texts.Button_Rec_Return = text("MNG_Return");
+    texts.Label_Rec_Name = text("MNG_Point");
+    texts.CheckListBox_Rec_Name = text("MNG_Point_Files");
+    texts.Waiting = text("MNG_Waiting");
     Close_LNG_Tables(tables);
     return texts;
 }

@@ -146,7 +146,6 @@ void TForm_GEN::Build_Controls() {
     Label_Rec_ = Make<QLabel>(group, "Label_Rec", 440, 147, 193, 40);
     Label_Rec_->setAlignment(Qt::AlignCenter);
     Label_Rec_->setWordWrap(true);
-    Label_Rec_->setAccessibleName(QStringLiteral("Recovery point"));
     Button_Rec_Return_ = Make<QPushButton>(group, "Button_Rec_Return", 440, 189, 193, 22);
     Button_Rec_Return_->setEnabled(false);
     CheckListBox_Rec_->setCursor(Qt::PointingHandCursor);
@@ -177,10 +176,13 @@ void TForm_GEN::Build_Controls() {
     connect(Button_App_Set_, &QPushButton::clicked, this, &TForm_GEN::Button_App_SetClick);
     connect(Button_App_Run_, &QPushButton::clicked, this, &TForm_GEN::Button_App_RunClick);
     // A click chooses the point, also the one chosen already (its files are listed again); so
-    // does moving through the list with the keys.
+    // does selecting a row with the keys (arrows, Space). Tabbing into the list makes its first
+    // row current without selecting it: that chooses nothing.
     connect(ListBox_Rec_, &QListWidget::itemClicked, this, &TForm_GEN::ListBox_RecClick);
-    connect(ListBox_Rec_, &QListWidget::currentRowChanged, this, [this] {
-        if (QApplication::mouseButtons() == Qt::NoButton) {
+    connect(ListBox_Rec_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QListWidgetItem* current = ListBox_Rec_->currentItem();
+        if (QApplication::mouseButtons() == Qt::NoButton && current != nullptr &&
+            current->isSelected()) {
             ListBox_RecClick();
         }
     });
@@ -253,7 +255,9 @@ void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
     GroupBox_Recovery_->setTitle(Language_Text(texts.GroupBox_Recovery));
     GroupBox_Recovery_->setAccessibleName(GroupBox_Recovery_->title());
     ListBox_Rec_->setAccessibleName(GroupBox_Recovery_->title());
-    CheckListBox_Rec_->setAccessibleName(QStringLiteral("Files of the recovery point"));
+    CheckListBox_Rec_->setAccessibleName(Language_Text(texts.CheckListBox_Rec_Name));
+    Label_Rec_Name_ = Language_Text(texts.Label_Rec_Name);
+    Waiting_Text_ = Language_Text(texts.Waiting);
     button(Button_Rec_Return_, texts.Button_Rec_Return);
 }
 
@@ -322,6 +326,7 @@ void TForm_GEN::Place_View() {
         ListBox_Rec_->setCurrentRow(-1);
     }
     Label_Rec_->setText(Data_Text(view.Label_Rec_Caption));
+    Label_Rec_->setAccessibleName(Label_Rec_Name_ + QLatin1Char(' ') + Label_Rec_->text());
     CheckListBox_Rec_->clear();
     for (const Check_Item& file : view.Point_File_Items) {
         auto* item = new QListWidgetItem(Data_Text(file.Text), CheckListBox_Rec_);
@@ -441,7 +446,8 @@ void TForm_GEN::Start_Job(bool return_to_point) {
     }
     const std::string name = State_.App_Data[State_.App_Select].Name + ".exe";
     Set_Commands_Enabled(false);
-    Label_Rec_->setText(QStringLiteral("Waiting for %1 to close\u2026").arg(Data_Text(name)));
+    Label_Rec_->setText(Waiting_Text_.arg(Data_Text(name)));
+    Label_Rec_->setAccessibleName(Label_Rec_->text());
     Job_ = std::make_shared<Slot_Job>();
     Job_->State = &State_;
     Job_->Return_To_Point = return_to_point;

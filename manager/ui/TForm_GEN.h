@@ -95,6 +95,8 @@ class TForm_GEN : public QWidget {
     QListWidget* CheckListBox_Rec_;
     QListWidget* ListBox_Rec_;
     QLabel* Label_Rec_;
+    QString Label_Rec_Name_;
+    QString Waiting_Text_ = QStringLiteral("Waiting for %1 to close...");
     QPushButton* Button_Rec_Return_;
 
     QWidget* Panel_GEN_;

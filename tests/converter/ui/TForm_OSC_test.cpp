@@ -31,6 +31,7 @@
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"
 #include "tests/support/Unreadable_File.h"
+#include "tests/support/Window_Texts.h"
 #include "ui_common/Mnemonics.h"
 
 using converter::Convert_Status;
@@ -319,6 +320,34 @@ class TForm_OSC_Test : public QObject {
 
         QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!window.isVisible());
+    }
+
+    // A Russian window, its designer and About included, shows no text of the English one but
+    // names, file names and numbers (the Convert button is looked at while it reads Cancel).
+    void NoEnglishInTheRussianWindows() {
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC english(Window_State(folder, "English"));
+        TForm_OSC russian(Window_State(folder, "Russian"));
+        // Names: the formats, the configuration, the languages, and the product's name with its
+        // version, which the Russian file keeps in Latin letters.
+        const QStringList same{".csv",    ".xlsx",   "KV_ECU.cfg", "KV_ECU",
+                               "English", "Russian", "Tarvex",     english.windowTitle()};
+        const QStringList shared = test_support::Shared_Texts(english, russian, same);
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral(" | "))));
+
+        Temp_Folder work;
+        Copy_Data(work, "Russian.lng");
+        converter::Converter_State state = Sample_State(work);
+        state.Settings.Language = "Russian";
+        TForm_OSC converting(std::move(state));
+        auto* convert = Find<QPushButton>(converting, "Button_GEN_Convert");
+        convert->click();  // the end of the conversion waits for the event loop
+        QVERIFY(converting.Converting());
+        QCOMPARE(convert->text(), UTF8("Отмена"));
+        QTRY_VERIFY_WITH_TIMEOUT(!converting.Converting(), Wait_Ms);
+        QCOMPARE(convert->text(), UTF8("Конвертировать"));
     }
 
     // Qt's own dialogs and buttons speak the window's language, and English again after it.

@@ -25,6 +25,7 @@
 #include "manager/ui/TForm_GEN.h"
 #include "tests/manager/support/Manager_Fixture.h"
 #include "tests/support/Unreadable_File.h"
+#include "tests/support/Window_Texts.h"
 
 using manager::Manager_State;
 using manager::ui::TForm_GEN;
@@ -382,7 +383,7 @@ class TForm_GEN_Test : public QObject {
         QTest::mouseClick(return_to_point ? back : set, Qt::LeftButton);
         QVERIFY(window.Busy());
         QCOMPARE(Find<QLabel>(window, "Label_Rec")->text(),
-                 QStringLiteral("Waiting for Tool.exe to close\u2026"));
+                 QStringLiteral("Waiting for Tool.exe to close..."));
         QVERIFY(!set->isEnabled() && !back->isEnabled() && !points->isEnabled());
         QVERIFY(!window.close());
         timer.start(1);
@@ -478,6 +479,62 @@ class TForm_GEN_Test : public QObject {
 
     // Clicking the chosen point again lists its files again; showing the slot anew empties the
     // list's choice.
+    // With the Russian texts the manager ships, the window shows no text of the English one but
+    // the suite's own names, versions, dates and files.
+    void NoEnglishInTheRussianWindow() {
+        Window_Suite english_suite({1, 2});
+        TForm_GEN english(english_suite.Started());
+        Window_Suite suite({1, 2});
+        suite.Tools.Folder.Write("Tool/Tool.ini", "Language Russian {}\r\nRussian_C 204 {}\r\n");
+        std::filesystem::create_directories(suite.Tools.Folder / "Tool/Language");
+        std::filesystem::copy_file(DATA_FOLDER "/Manager_Russian.lng",
+                                   suite.Tools.Folder / "Tool/Language/Russian.lng");
+        TForm_GEN russian(suite.Started());
+        for (TForm_GEN* window : {&english, &russian}) {
+            window->show();
+            auto* points = Find<QListWidget>(*window, "ListBox_Rec");
+            QTest::mouseClick(points->viewport(), Qt::LeftButton, {},
+                              points->visualItemRect(points->item(0)).center());
+        }
+        QStringList same{"Tool",
+                         "App2",
+                         "1.04",
+                         "31.05.2012",
+                         "config.ini",
+                         "notes.txt",
+                         QString::fromStdString(Point)};
+        // The general page's buttons keep their captions in every language; they do nothing.
+        same << "Website"
+             << "Forum"
+             << "Shop"
+             << "Video"
+             << "Newsletter"
+             << "User manual";
+        for (QComboBox* box : english.findChildren<QComboBox*>()) {
+            for (int row = 0; row < box->count(); ++row) {
+                same << box->itemText(row);  // versions and dates
+            }
+        }
+        const QStringList shared = test_support::Shared_Texts(english, russian, same);
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral(" | "))));
+    }
+
+    // Tabbing into the list of points chooses none; Space on the row chooses it as a click does.
+    void KeysInThePointList() {
+        Window_Suite suite({1, 2});
+        TForm_GEN window(suite.Started());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* points = Find<QListWidget>(window, "ListBox_Rec");
+        auto* files = Find<QListWidget>(window, "CheckListBox_Rec");
+        points->setFocus(Qt::TabFocusReason);
+        QCOMPARE(files->count(), 0);
+        QVERIFY(!Find<QPushButton>(window, "Button_Rec_Return")->isEnabled());
+        QTest::keyClick(points, Qt::Key_Space);
+        QCOMPARE(points->currentRow(), 0);
+        QCOMPARE(Items(*files), (QStringList{"config.ini", "notes.txt"}));
+    }
+
     void ClickingAPointAlwaysListsItsFiles() {
         Window_Suite suite({1, 2});
         TForm_GEN window(suite.Started());
