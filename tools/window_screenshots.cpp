@@ -4,13 +4,15 @@
 //
 //   window_screenshots OUTPUT_FOLDER [SUITE_FOLDER]
 //
-// Writes tarvex-main-<Language>.png, tarvex-designer-<Language>.png and
+// Writes tarvex-main-<Language>.png, tarvex-converted-<Language>.png (after converting the
+// sample), tarvex-designer-<Language>.png and
 // tarvex-about-<Language>.png for English and Russian; with a suite, manager-one-slot.png (slot 1
 // given on the command line), manager-slots.png and manager-Russian.png.
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -49,10 +51,20 @@ bool Render(const QString& output, const std::string& language) {
         converter::Make_Converter_State(work.path().toStdString(), "kv-tarvex");
     state.Settings.Language = language;
     state.Settings.File_OSC_Name = "sample.osc";
+    state.Settings.Launch_Excel = false;
     converter::ui::TForm_OSC window(std::move(state));
     window.show();
     const QString suffix = QString::fromStdString(language) + ".png";
     bool saved = Save(window, output + "/tarvex-main-" + suffix);
+    // Once more after converting the sample: the status line and its buttons.
+    QEventLoop wait;
+    QObject::connect(&window, &converter::ui::TForm_OSC::Conversion_Finished, &wait,
+                     &QEventLoop::quit);
+    window.Convert();
+    if (window.Converting()) {
+        wait.exec();
+    }
+    saved = Save(window, output + "/tarvex-converted-" + suffix) && saved;
     for (const char* action : {"Config", "Menu_About"}) {
         if (auto* item = window.findChild<QAction*>(action)) {
             item->trigger();

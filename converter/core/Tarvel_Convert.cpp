@@ -481,6 +481,12 @@ Convert_Result Conversion::Run() {
 
         const std::int64_t first_sample = widths ? widths->Length : 0;
         const std::int64_t sample_count = recording_size / 2 - first_sample;
+        const auto channels = static_cast<std::int64_t>(State_.Config_Records.size());
+        result.Rows = std::max<std::int64_t>(sample_count, 0) / channels +
+                      (std::max<std::int64_t>(sample_count, 0) % channels != 0 ? 1 : 0);
+        result.Columns = static_cast<std::int64_t>(
+            std::count_if(State_.Config_Records.begin(), State_.Config_Records.end(),
+                          [](const auto& record) { return record.Active; }));
         if (workbook) {
             Progress_Stepper stepper(progress, maximum);
             Write_Workbook(result.Table_Path, recording.get(), recording_path, widths, first_sample,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "converter/core/Conversion_Outlets.h"
@@ -17,8 +18,10 @@ enum class Convert_Status {
 
 struct Convert_Result {
     Convert_Status Status = Convert_Status::Converted;
-    std::string Message;     // the text given to the message outlet, if any
-    std::string Table_Path;  // the table the conversion writes or would write
+    std::string Message;       // the text given to the message outlet, if any
+    std::string Table_Path;    // the table the conversion writes or would write
+    std::int64_t Rows = 0;     // data rows of the recording (a last incomplete frame counts)
+    std::int64_t Columns = 0;  // channels written
 };
 
 // Recording folder, separator, recording name.

@@ -15,7 +15,7 @@ namespace {
 using Text_Pair = std::pair<std::string_view, std::string_view>;
 
 // Texts are bytes of the single-byte code page: "\xB0" is the degree sign.
-constexpr std::array<Text_Pair, 62> Built_In_Texts{{
+constexpr std::array<Text_Pair, 67> Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -88,6 +88,11 @@ constexpr std::array<Text_Pair, 62> Built_In_Texts{{
     {"Button_CFG_Add", "Add"},
     {"Button_CFG_Create", "Create a file type"},
     {"Button_GEN_Cancel", "Cancel"},
+    {"MSG_Written", "Written %1: %2 rows, %3 channels, %4 s"},
+    {"MSG_Cancelled", "Cancelled; the previous table is kept"},
+    {"MSG_Time_Left", "%1 s left"},
+    {"Button_GEN_Open_Table", "Open table"},
+    {"Button_GEN_Open_Folder", "Open folder"},
 }};
 
 bool Is_English(const Converter_State& state) {

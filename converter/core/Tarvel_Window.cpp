@@ -37,6 +37,11 @@ Main_Window_Texts Language_Texts(Converter_State& state) {
     texts.Label_GEN_Config = text("Label_GEN_Config");
     texts.Button_GEN_Convert = text("Convert");
     texts.Button_GEN_Cancel = text("Button_GEN_Cancel");
+    texts.Status_Written = text("MSG_Written");
+    texts.Status_Cancelled = text("MSG_Cancelled");
+    texts.Time_Left = text("MSG_Time_Left");
+    texts.Button_GEN_Open_Table = text("Button_GEN_Open_Table");
+    texts.Button_GEN_Open_Folder = text("Button_GEN_Open_Folder");
     Close_Language(state);
 
     // The parameter captions are texts of the language too.

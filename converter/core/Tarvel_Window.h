@@ -32,7 +32,13 @@ struct Main_Window_Texts {
     std::string Label_GEN_Config;
     std::string Button_GEN_Convert;
     std::string Button_GEN_Cancel;  // Convert's caption while a conversion runs
-    Parameters_View Parameters;     // the Parameters menu and the check list
+    // After a conversion: "%1" the table, "%2" rows, "%3" channels, "%4" seconds taken.
+    std::string Status_Written;
+    std::string Status_Cancelled;
+    std::string Time_Left;  // "%1" seconds, beside the gauge's percentage
+    std::string Button_GEN_Open_Table;
+    std::string Button_GEN_Open_Folder;
+    Parameters_View Parameters;  // the Parameters menu and the check list
     int Language_Charset = 1;
     // Why the built-in texts stand in for the language's (its file could not be read); empty
     // when the language was applied.

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -34,6 +36,7 @@
 #include "converter/ui/TForm_About.h"
 #include "converter/ui/TForm_CFG.h"
 #include "platform/File_Error.h"
+#include "platform/Files.h"
 #include "platform/Shell.h"
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"
@@ -170,17 +173,43 @@ void TForm_OSC::Build_Controls() {
     ComboBox_GEN_Config_->setInsertPolicy(QComboBox::NoInsert);
     Label_GEN_Config_->setBuddy(ComboBox_GEN_Config_);
     Gauge_GEN_ = Make<QProgressBar>("Gauge_GEN", Panel_GEN_);
-    Gauge_GEN_->setTextVisible(false);
+    Gauge_GEN_->setTextVisible(true);
+    Gauge_GEN_->setFormat(QStringLiteral("%p%"));
     Gauge_GEN_->setRange(0, Gauge_Steps);
     QSizePolicy keep_place = Gauge_GEN_->sizePolicy();
     keep_place.setRetainSizeWhenHidden(true);
     Gauge_GEN_->setSizePolicy(keep_place);
     Gauge_GEN_->hide();
     Button_GEN_Convert_ = Make_Button("Button_GEN_Convert", Panel_GEN_);
+    // What the last conversion did, with the table at hand; its place is kept while empty.
+    Panel_GEN_Status_ = Make<QWidget>("Panel_GEN_Status", Panel_GEN_);
+    Label_GEN_Status_ = Make<QLabel>("Label_GEN_Status", Panel_GEN_Status_);
+    Label_GEN_Status_->setWordWrap(true);
+    Label_GEN_Status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label_GEN_Status_->setMinimumHeight(Label_GEN_Status_->fontMetrics().lineSpacing() * 3);
+    Label_GEN_Status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Button_GEN_Open_Table_ = Make_Button("Button_GEN_Open_Table", Panel_GEN_Status_);
+    Button_GEN_Open_Folder_ = Make_Button("Button_GEN_Open_Folder", Panel_GEN_Status_);
+    auto* status_layout = new QVBoxLayout(Panel_GEN_Status_);
+    status_layout->setContentsMargins(0, 0, 0, 0);
+    status_layout->addWidget(Label_GEN_Status_);
+    auto* open_row = new QHBoxLayout;
+    open_row->addWidget(Button_GEN_Open_Table_);
+    open_row->addWidget(Button_GEN_Open_Folder_);
+    status_layout->addLayout(open_row);
+    Button_GEN_Open_Table_->hide();
+    Button_GEN_Open_Folder_->hide();
+    for (QWidget* kept :
+         std::initializer_list<QWidget*>{Button_GEN_Open_Table_, Button_GEN_Open_Folder_}) {
+        QSizePolicy policy = kept->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        kept->setSizePolicy(policy);
+    }
     for (QWidget* pointed : std::initializer_list<QWidget*>{
              CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
              Label_GEN_Launch_Excel_, Button_GEN_Deselect_All_, Button_GEN_Select_All_,
-             Button_GEN_Convert_, ComboBox_GEN_Config_}) {
+             Button_GEN_Convert_, ComboBox_GEN_Config_, Button_GEN_Open_Table_,
+             Button_GEN_Open_Folder_}) {
         pointed->setCursor(Qt::PointingHandCursor);
     }
 
@@ -207,6 +236,7 @@ void TForm_OSC::Build_Controls() {
     layout->addWidget(ComboBox_GEN_Config_);
     layout->addWidget(Gauge_GEN_);
     layout->addWidget(Button_GEN_Convert_);
+    layout->addWidget(Panel_GEN_Status_);
     setCentralWidget(Panel_GEN_);
 
     connect(CheckBox_GEN_Line_Number_, &QCheckBox::toggled, this,
@@ -222,6 +252,8 @@ void TForm_OSC::Build_Controls() {
     connect(ComboBox_GEN_Config_, &QComboBox::currentTextChanged, this,
             &TForm_OSC::ComboBox_GENChange);
     connect(Button_GEN_Convert_, &QPushButton::clicked, this, &TForm_OSC::Convert);
+    connect(Button_GEN_Open_Table_, &QPushButton::clicked, this, [this] { Open_Written(false); });
+    connect(Button_GEN_Open_Folder_, &QPushButton::clicked, this, [this] { Open_Written(true); });
 }
 
 void TForm_OSC::Build_Menus() {
@@ -343,6 +375,11 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     Label_GEN_Config_->setText(shown(texts.Label_GEN_Config));
     Convert_Text_ = shown(texts.Button_GEN_Convert);
     Cancel_Text_ = shown(texts.Button_GEN_Cancel);
+    Written_Text_ = shown(texts.Status_Written);
+    Cancelled_Text_ = shown(texts.Status_Cancelled);
+    Time_Left_Text_ = shown(texts.Time_Left);
+    Button_GEN_Open_Table_->setText(shown(texts.Button_GEN_Open_Table));
+    Button_GEN_Open_Folder_->setText(shown(texts.Button_GEN_Open_Folder));
     Button_GEN_Convert_->setText(Converting() ? Cancel_Text_ : Convert_Text_);
 
     for (QLabel* label : {Label_GEN_File_Name_, Label_GEN_Line_Number_, Label_GEN_Launch_Excel_,
@@ -350,7 +387,8 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
         label->setAccessibleName(label->text());
     }
     for (QPushButton* button :
-         {Button_GEN_Deselect_All_, Button_GEN_Select_All_, Button_GEN_Convert_}) {
+         {Button_GEN_Deselect_All_, Button_GEN_Select_All_, Button_GEN_Convert_,
+          Button_GEN_Open_Table_, Button_GEN_Open_Folder_}) {
         button->setAccessibleName(button->text());
     }
     Edit_GEN_File_Name_->setAccessibleName(Label_GEN_File_Name_->text());
@@ -521,6 +559,11 @@ void TForm_OSC::Start_Conversion() {
     }
     Job_ = std::make_shared<Conversion_Job>(State_, this);
     Progress_Maximum_ = 0;
+    Conversion_Clock_.start();
+    Label_GEN_Status_->clear();
+    Label_GEN_Status_->setAccessibleName(QString());
+    Button_GEN_Open_Table_->hide();
+    Button_GEN_Open_Folder_->hide();
     Worker_ = QThread::create([job = Job_] { job->Run(); });
     connect(Worker_, &QThread::finished, this, &TForm_OSC::Conversion_Ended);
     Set_Running(true);
@@ -539,6 +582,7 @@ void TForm_OSC::Conversion_Ended() {
         Convert_Enabled_ = false;
     }
     Set_Running(false);
+    Show_Status(job->Result);
     if (!job->Message.empty()) {
         Report(job->Message);
     }
@@ -569,6 +613,46 @@ void TForm_OSC::Show_Progress(qint64 position) {
     }
     const qint64 clamped = std::clamp<qint64>(position, 0, Progress_Maximum_);
     Gauge_GEN_->setValue(static_cast<int>(clamped * Gauge_Steps / Progress_Maximum_));
+    // A long conversion tells how long it still takes, from its pace so far.
+    const qint64 elapsed = Conversion_Clock_.elapsed();
+    if (elapsed > 2000 && clamped > 0) {
+        const qint64 left = (elapsed * (Progress_Maximum_ - clamped) / clamped + 999) / 1000;
+        Gauge_GEN_->setFormat(QStringLiteral("%p% \u00B7 ") + Time_Left_Text_.arg(left));
+    } else {
+        Gauge_GEN_->setFormat(QStringLiteral("%p%"));
+    }
+}
+
+void TForm_OSC::Show_Status(const Convert_Result& result) {
+    QString status;
+    if (result.Status == Convert_Status::Converted) {
+        Written_Table_ = result.Table_Path;
+        const double seconds = static_cast<double>(Conversion_Clock_.elapsed()) / 1000.0;
+        status = Written_Text_.arg(Shown_Path(result.Table_Path))
+                     .arg(result.Rows)
+                     .arg(result.Columns)
+                     .arg(QLocale().toString(seconds, 'f', 1));
+    } else if (result.Status == Convert_Status::Cancelled) {
+        status = Cancelled_Text_;
+    }
+    const bool written = result.Status == Convert_Status::Converted;
+    Button_GEN_Open_Table_->setVisible(written);
+    Button_GEN_Open_Folder_->setVisible(written);
+    Label_GEN_Status_->setAccessibleName(status);
+    // A long folder name may break after any separator.
+    status.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    Label_GEN_Status_->setText(status);
+}
+
+void TForm_OSC::Open_Written(bool folder) {
+    std::string path = Written_Table_;
+    if (folder) {
+        path = path.substr(0, path.find_last_of(platform::Path_Separator));
+    }
+    const platform::Outcome opened = platform::Shell_Open(path);
+    if (!opened) {
+        Report(path + ": " + opened.Reason());
+    }
 }
 
 void TForm_OSC::closeEvent(QCloseEvent* event) {

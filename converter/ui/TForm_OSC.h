@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 
 #include "converter/core/Converter_State.h"
 #include "converter/core/Tarvel_CFG.h"
+#include "converter/core/Tarvel_Convert.h"
 #include "converter/core/Tarvel_Window.h"
 
 class QAction;
@@ -89,11 +91,18 @@ class TForm_OSC : public QMainWindow {
     void Set_Running(bool running);
     void Show_Progress_Maximum(qint64 maximum);
     void Show_Progress(qint64 position);
+    void Show_Status(const converter::Convert_Result& result);
+    void Open_Written(bool folder);
 
     converter::Converter_State State_;
     int Charset_ = 1;
     QString Convert_Text_;
     QString Cancel_Text_;
+    QString Written_Text_;
+    QString Cancelled_Text_;
+    QString Time_Left_Text_;
+    std::string Written_Table_;  // the table the status line names
+    QElapsedTimer Conversion_Clock_;
     bool Convert_Enabled_ = false;  // the button, and Tools > Convert with it
     bool Closing_ = false;
 
@@ -117,6 +126,10 @@ class TForm_OSC : public QMainWindow {
     QComboBox* ComboBox_GEN_Config_;
     QProgressBar* Gauge_GEN_;
     QPushButton* Button_GEN_Convert_;
+    QWidget* Panel_GEN_Status_;
+    QLabel* Label_GEN_Status_;
+    QPushButton* Button_GEN_Open_Table_;
+    QPushButton* Button_GEN_Open_Folder_;
 
     QMenu* Menu_File_;
     QAction* Open_;

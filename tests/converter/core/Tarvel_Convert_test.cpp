@@ -223,6 +223,31 @@ TEST_F(Conversion, ExactFramesEndWithTheLastLineEnd) {
     EXPECT_EQ(Table(), "A;C;\r\n;;\r\n;;\r\n;;\r\n1;3;\r\n4;6;\r\n");
 }
 
+// What the window reports after a conversion: the table's rows (an incomplete last frame
+// makes a row) and the channels written.
+TEST_F(Conversion, TellsRowsAndChannelsWritten) {
+    struct Case {
+        const char* Active;
+        std::string Recording;
+        std::int64_t Rows;
+        std::int64_t Columns;
+    };
+    const std::vector<Case> cases{
+        {"111", Samples({1, 2, 3, 4, 5, 6}), 2, 3},
+        {"101", Samples({1, 2, 3, 4, 5, 6, 7}), 3, 2},
+        {"000", Samples({1, 2, 3}), 1, 0},
+        {"011", Samples({1, 2, 3}), 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Active);
+        Configure(Three_Channels(c.Active));
+        const auto result = Convert(c.Recording);
+        EXPECT_EQ(result.Status, Convert_Status::Converted);
+        EXPECT_EQ(result.Rows, c.Rows);
+        EXPECT_EQ(result.Columns, c.Columns);
+    }
+}
+
 TEST_F(Conversion, NoActiveChannelsGiveEmptyCells) {
     Configure(Three_Channels("000"));
     Convert(Samples({1, 2, 3, 4, 5, 6}));

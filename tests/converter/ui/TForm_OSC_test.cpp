@@ -433,6 +433,47 @@ class TForm_OSC_Test : public QObject {
         QVERIFY(Find<QComboBox>(window, "ComboBox_GEN_Config")->isEnabled());
     }
 
+    // After a conversion the status line names the table with its rows and channels, and the
+    // table and its folder are a click away; after a cancel it says the old table stays.
+    void StatusLineSaysWhatWasWritten_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("English") << "English"
+                                 << "Written %1: %2 rows, %3 channels, ";
+        QTest::newRow("Russian") << "Russian" << UTF8("Записано %1: строк %2, каналов %3, ");
+    }
+    void StatusLineSaysWhatWasWritten() {
+        QFETCH(QString, language);
+        QFETCH(QString, written);
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        converter::Converter_State reference = Sample_State(folder);
+        converter::Load_CFG(reference);
+        test_support::Recording_Outlets quiet;
+        const converter::Convert_Result core =
+            converter::Convert_Recording(reference, {quiet, quiet, quiet});
+
+        std::filesystem::remove(folder / "sample.csv");
+        converter::Converter_State state = Window_State(folder, language.toStdString());
+        state.Settings.File_OSC_Name = "sample.osc";
+        TForm_OSC window(std::move(state));
+        window.show();
+        auto* status = Find<QLabel>(window, "Label_GEN_Status");
+        QVERIFY(status->text().isEmpty());
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
+        const QString expected = written.arg(QString::fromStdString(folder / "sample.csv"))
+                                     .arg(core.Rows)
+                                     .arg(core.Columns);
+        QVERIFY2(status->accessibleName().startsWith(expected),
+                 qPrintable(status->accessibleName()));
+        QVERIFY(core.Rows > 0 && core.Columns > 0);
+        QVERIFY(Find<QPushButton>(window, "Button_GEN_Open_Table")->isVisible());
+        QVERIFY(Find<QPushButton>(window, "Button_GEN_Open_Folder")->isVisible());
+        QCOMPARE(test_support::Cut_Texts(window), QStringList());
+    }
+
     // The format box is remembered in the settings file, and the conversion writes and opens
     // the file of the chosen format.
     void TableFormatChoiceIsRememberedAndWritten() {
@@ -483,6 +524,9 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Cancelled);
         QCOMPARE(Read_Bytes(folder / "large.csv"), std::string("previous table"));
         QVERIFY(Find<QPushButton>(window, "Button_GEN_Convert")->isEnabled());
+        QCOMPARE(Find<QLabel>(window, "Label_GEN_Status")->text(),
+                 QStringLiteral("Cancelled; the previous table is kept"));
+        QVERIFY(!Find<QPushButton>(window, "Button_GEN_Open_Table")->isVisible());
     }
 
     void MissingConfigurationDisablesConvert() {
