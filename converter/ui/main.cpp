@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include "converter/ui/TForm_OSC.h"
 #include "platform/Temporary_Files.h"
 #include "ui_common/Guarded_Application.h"
+#include "ui_common/Message_Box.h"
 
 namespace {
 
@@ -93,6 +95,12 @@ int main(int argc, char** argv) {
         window->Open_Recording_File(recording);
     }
     if (!line.Convert) {
+        // Told now rather than at Convert: the recording the program was started with is gone.
+        if (!recording.isEmpty() && !QFileInfo(recording).isFile()) {
+            ui_common::Show_Message(
+                window.get(), window->windowTitle(),
+                QDir::toNativeSeparators(recording) + QStringLiteral(": no such recording"));
+        }
         return QApplication::exec();
     }
     int status = 1;

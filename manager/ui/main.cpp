@@ -11,6 +11,7 @@
 
 #include "manager/core/General.h"
 #include "manager/core/Process_Service.h"
+#include "manager/ui/Start_Refusal.h"
 #include "manager/ui/TForm_GEN.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"
@@ -49,17 +50,7 @@ int main(int argc, char** argv) {
         return Refuse(error.what());
     }
     if (state.App_Count == 0) {
-        if (!line.Error.empty()) {
-            manager::Set_Program_Folders(state, line.Folder_Text);
-        }
-        std::string reason = line.Error.empty() ? "no installed application" : line.Error;
-        if (line.Error.empty() && line.App_Select != 0) {
-            reason = "no application found in slot " + std::to_string(line.App_Select);
-        }
-        for (const std::string& problem : state.Start_Problems) {
-            reason += "\n" + problem;
-        }
-        return Refuse(state.Base_Dir + "Install.ini: " + reason);
+        return Refuse(manager::ui::Start_Refusal(state, line));
     }
     manager::ui::TForm_GEN window(std::move(state));
     window.show();

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include "manager/core/General.h"
+#include "manager/ui/Start_Refusal.h"
 #include "manager/ui/TForm_GEN.h"
 #include "tests/manager/support/Manager_Fixture.h"
 #include "tests/support/Unreadable_File.h"
@@ -517,6 +518,45 @@ class TForm_GEN_Test : public QObject {
         }
         const QStringList shared = test_support::Shared_Texts(english, russian, same);
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral(" | "))));
+    }
+
+    // When nothing can be shown the program says what to do: the command line when it was
+    // wrong, the folder where Install.ini is looked for when there is none.
+    void StartRefusalsSayWhatToDo() {
+        Window_Suite suite({1});
+        const std::string base = suite.Tools.Folder.Path() + platform::Path_Separator;
+        struct Case {
+            const char* Name;
+            std::vector<std::string> Arguments;
+            bool Remove_Install;
+            std::string Said;
+        };
+        const std::vector<Case> cases{
+            {"slot not a number",
+             {"x", suite.Tools.App_Folder("Tool")},
+             false,
+             "the command line: 'x' is not a slot number"},
+            {"slot not installed",
+             {"3", suite.Tools.App_Folder("Tool")},
+             false,
+             "no application found in slot 3"},
+            {"no Install.ini",
+             {},
+             true,
+             "no Install.ini: the manager looks for Install.ini in the folder above its own: " +
+                 base},
+        };
+        for (const Case& c : cases) {  // the last one takes Install.ini away
+            if (c.Remove_Install) {
+                std::filesystem::remove(suite.Tools.Folder / "Install.ini");
+            }
+            const manager::Manager_Command_Line line =
+                manager::Read_Command_Line(c.Arguments, suite.Tools.Manager_Folder());
+            const Manager_State state = suite.Started(c.Arguments);
+            const std::string said = manager::ui::Start_Refusal(state, line);
+            QVERIFY2(said.find(c.Said) != std::string::npos,
+                     (std::string(c.Name) + ": " + said).c_str());
+        }
     }
 
     // Tabbing into the list of points chooses none; Space on the row chooses it as a click does.
