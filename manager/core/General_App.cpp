@@ -306,6 +306,11 @@ Operation_Result Set_Version(Manager_State& state, const std::string& ver,
     return result;
 }
 
+bool Slot_Program_Runs(Manager_State& state) {
+    return state.App_Select != 0 &&
+           Find_Process(*state.Processes, Executable_Path(state.App_Data[state.App_Select]), false);
+}
+
 Run_Result Start_Slot_Program(Manager_State& state) {
     const auto& slot = state.App_Data[state.App_Select];
     const std::string executable = Executable_Path(slot);

@@ -74,6 +74,9 @@ struct Run_Result {
 // it may not be run directly.
 Run_Result Start_Slot_Program(Manager_State& state);
 
+// The selected slot's program runs: switching its version or returning to a point ends it.
+bool Slot_Program_Runs(Manager_State& state);
+
 // Starts the selected slot's application unless its program runs.
 Run_Result Run_App(Manager_State& state);
 

@@ -30,6 +30,7 @@ MNG_Window_Texts Language_Texts(Manager_State& state) {
     texts.Label_Rec_Name = text("MNG_Point");
     texts.CheckListBox_Rec_Name = text("MNG_Point_Files");
     texts.Waiting = text("MNG_Waiting");
+    texts.Close_Running = text("MNG_Close_Running");
     Close_LNG_Tables(tables);
     return texts;
 }

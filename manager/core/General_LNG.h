@@ -13,9 +13,10 @@ namespace manager {
 struct Manager_State;
 
 // The manager window's text keys with their built-in English texts, in caption order; the last
-// three are no captions: what a screen reader reads for the point and its files, and the line
-// shown while the application is waited for ("%1" stands for its executable).
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 13> MNG_Built_In_Texts{{
+// four are no captions: what a screen reader reads for the point and its files, the line shown
+// while the application is waited for, and the question before it is closed ("%1" stands for
+// its executable).
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 14> MNG_Built_In_Texts{{
     {"MNG_Manager", "Manager"},
     {"MNG_General", "General"},
     {"MNG_Application", "Application"},
@@ -29,6 +30,7 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 13> M
     {"MNG_Point", "Recovery point"},
     {"MNG_Point_Files", "Files of the recovery point"},
     {"MNG_Waiting", "Waiting for %1 to close..."},
+    {"MNG_Close_Running", "%1 is running and will be closed. Continue?"},
 }};
 
 // What the language puts on the window: its font and the captions of its controls.
@@ -46,6 +48,7 @@ struct MNG_Window_Texts {
     std::string Label_Rec_Name;         // read with the point shown in Label_Rec
     std::string CheckListBox_Rec_Name;  // the list of the point's files
     std::string Waiting;                // "%1" stands for the executable waited for
+    std::string Close_Running;          // "%1" stands for the executable to be closed
     // The window's font takes face, character set (low 8 bits) and style; size and colour stay.
     std::string Font_Name;
     std::uint8_t Font_Charset = 1;

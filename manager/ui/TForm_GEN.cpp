@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QThread>
@@ -92,6 +93,11 @@ TForm_GEN::TForm_GEN(Manager_State state, QWidget* parent)
     : QWidget(parent), State_(std::move(state)) {
     setObjectName(QStringLiteral("Form_GEN"));
     Report_As_Window(*this);
+    Confirm_Closing = [](QWidget* owner, const QString& question) {
+        return QMessageBox::question(owner, owner->windowTitle(), question,
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
     // In the middle of the screen at its final size, the button row included.
     new Centre_At_First_Showing(*this);
     Build_Controls();
@@ -258,6 +264,7 @@ void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
     CheckListBox_Rec_->setAccessibleName(Language_Text(texts.CheckListBox_Rec_Name));
     Label_Rec_Name_ = Language_Text(texts.Label_Rec_Name);
     Waiting_Text_ = Language_Text(texts.Waiting);
+    Close_Running_Text_ = Language_Text(texts.Close_Running);
     button(Button_Rec_Return_, texts.Button_Rec_Return);
 }
 
@@ -445,6 +452,10 @@ void TForm_GEN::Start_Job(bool return_to_point) {
         return;
     }
     const std::string name = State_.App_Data[State_.App_Select].Name + ".exe";
+    if (Slot_Program_Runs(State_) &&
+        !Confirm_Closing(this, Close_Running_Text_.arg(Data_Text(name)))) {
+        return;
+    }
     Set_Commands_Enabled(false);
     Label_Rec_->setText(Waiting_Text_.arg(Data_Text(name)));
     Label_Rec_->setAccessibleName(Label_Rec_->text());

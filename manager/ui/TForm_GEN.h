@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,10 @@ class TForm_GEN : public QWidget {
     // The state is the worker's while Set or Return runs; read it only when not Busy.
     const manager::Manager_State& State() const { return State_; }
     bool Busy() const { return Worker_ != nullptr; }
+
+    // Asked before Set or Return closes the running application: true to go on. A question
+    // whose default answer is No (Enter keeps the program running); tests put their own.
+    std::function<bool(QWidget* parent, const QString& question)> Confirm_Closing;
 
   signals:
     // Set or Return ended and the view is placed again.
@@ -97,6 +102,7 @@ class TForm_GEN : public QWidget {
     QLabel* Label_Rec_;
     QString Label_Rec_Name_;
     QString Waiting_Text_ = QStringLiteral("Waiting for %1 to close...");
+    QString Close_Running_Text_ = QStringLiteral("%1 is running and will be closed. Continue?");
     QPushButton* Button_Rec_Return_;
 
     QWidget* Panel_GEN_;

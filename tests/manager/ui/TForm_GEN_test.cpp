@@ -361,6 +361,12 @@ class TForm_GEN_Test : public QObject {
         suite.Processes.Running = {{11, "Tool.exe", {}}};
         suite.Processes.Refuses_To_Die = refuses_to_die;
         TForm_GEN window(suite.Started());
+        QStringList asked;
+        bool answer = false;
+        window.Confirm_Closing = [&](QWidget*, const QString& question) {
+            asked << question;
+            return answer;
+        };
         window.show();
         auto* set = Find<QPushButton>(window, "Button_App_Set");
         auto* back = Find<QPushButton>(window, "Button_Rec_Return");
@@ -381,6 +387,12 @@ class TForm_GEN_Test : public QObject {
             }
         });
         QSignalSpy finished(&window, &TForm_GEN::Operation_Finished);
+        // The running program is closed only when the technician agrees.
+        QTest::mouseClick(return_to_point ? back : set, Qt::LeftButton);
+        QCOMPARE(asked, QStringList{"Tool.exe is running and will be closed. Continue?"});
+        QVERIFY(!window.Busy());
+        QVERIFY(suite.Processes.Terminated.empty());
+        answer = true;
         QTest::mouseClick(return_to_point ? back : set, Qt::LeftButton);
         QVERIFY(window.Busy());
         QCOMPARE(Find<QLabel>(window, "Label_Rec")->text(),
