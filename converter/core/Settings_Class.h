@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace converter {
 
@@ -16,6 +17,19 @@ struct Settings_Class {
     bool Line_Number = false;
     bool Launch_Excel = true;
     Table_Type Table_Format = Table_Type::Csv;
+    // Recordings opened lately, full paths, the latest first; kept as "Recent_1" and on.
+    std::vector<std::string> Recent_Recordings;
+    static constexpr std::size_t Recent_Limit = 8;
 };
+
+// Puts a recording first among the recent ones (once), the oldest going past the limit.
+inline void Remember_Recording(Settings_Class& settings, const std::string& path) {
+    auto& recent = settings.Recent_Recordings;
+    std::erase(recent, path);
+    recent.insert(recent.begin(), path);
+    if (recent.size() > Settings_Class::Recent_Limit) {
+        recent.resize(Settings_Class::Recent_Limit);
+    }
+}
 
 }  // namespace converter

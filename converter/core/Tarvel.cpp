@@ -1,5 +1,6 @@
 #include "converter/core/Tarvel.h"
 
+#include <string>
 #include <utility>
 
 #include "common/FindUnit.h"
@@ -67,6 +68,15 @@ void Load_Settings(Converter_State& state) {
         settings.Table_Format =
             Table_Format_Of(text::Trim_Text(store.Last_Value)).value_or(settings.Table_Format);
     }
+    settings.Recent_Recordings.clear();
+    for (std::size_t i = 1; i <= Settings_Class::Recent_Limit; ++i) {
+        if (store.Find_Key("Recent_" + std::to_string(i))) {
+            const std::string path(text::Trim_Text(store.Last_Value));
+            if (!path.empty()) {
+                settings.Recent_Recordings.push_back(path);
+            }
+        }
+    }
     store.Release_Keyed_Store();
 }
 
@@ -83,6 +93,9 @@ void Save_Settings(Converter_State& state) {
     store.Set_Key("Launch_Excel", Bool_To_Text(settings.Launch_Excel), "");
     if (settings.Table_Format != Table_Type::Csv || store.Find_Key("Table_Format")) {
         store.Set_Key("Table_Format", Table_Format_Name(settings.Table_Format), "");
+    }
+    for (std::size_t i = 0; i < settings.Recent_Recordings.size(); ++i) {
+        store.Set_Key("Recent_" + std::to_string(i + 1), settings.Recent_Recordings[i], "");
     }
     store.Save_Keyed_File(path);
 }

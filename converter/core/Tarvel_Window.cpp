@@ -89,6 +89,9 @@ Recording_View Open_Recording(Converter_State& state, std::string_view full_path
     split.Split_Path(path);
     state.Settings.File_OSC_Path = split.Split_Folder;
     state.Settings.File_OSC_Name = split.Split_Name;
+    if (!split.Split_Name.empty()) {
+        Remember_Recording(state.Settings, path);
+    }
     // A path ending in a separator names no recording to convert.
     return {state.Settings.File_OSC_Name, !state.Settings.File_OSC_Name.empty()};
 }

@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -324,6 +325,7 @@ void TForm_OSC::FormCreate() {
         Show_Parameters(converter::Show_Parameters(State_));
     }
     Show_Recording_View(Show_Recording(State_));
+    Show_Recent();
 }
 
 void TForm_OSC::Build_Language_Menu() {
@@ -463,6 +465,9 @@ void TForm_OSC::Update_Commands() {
     for (QAction* action : {Open_, Config_}) {
         action->setEnabled(idle);
     }
+    for (QAction* action : std::as_const(Recent_)) {
+        action->setEnabled(idle);
+    }
     Menu_View_->setEnabled(idle);
     Menu_Language_->setEnabled(idle);
 }
@@ -491,6 +496,38 @@ void TForm_OSC::Open_Recording_File(const QString& path) {
         return;
     }
     Show_Recording_View(Open_Recording(State_, Path_Text(path)));
+    Show_Recent();
+}
+
+// The recent recordings in the File menu, numbered 1 to 8 for the keyboard, each named by its
+// file with the full path as its tip.
+void TForm_OSC::Show_Recent() {
+    for (QAction* item : std::as_const(Recent_)) {
+        // Later: the item may be the one whose click runs this.
+        Menu_File_->removeAction(item);
+        item->setObjectName(QString());
+        item->deleteLater();
+    }
+    Recent_.clear();
+    const auto& recent = State_.Settings.Recent_Recordings;
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        const QString path = Shown_Path(recent[i]);
+        QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), Menu_File_);
+        item->setObjectName(QStringLiteral("Recent_%1").arg(i + 1));
+        item->setToolTip(path);
+        item->setStatusTip(path);
+        connect(item, &QAction::triggered, this, [this, path] { Open_Recording_File(path); });
+        Recent_.append(item);
+    }
+    if (!Recent_.isEmpty()) {
+        auto* line = new QAction(Menu_File_);
+        line->setSeparator(true);
+        Recent_.append(line);
+    }
+    Menu_File_->insertActions(Exit_, Recent_);
+    Menu_File_->setToolTipsVisible(true);
 }
 
 void TForm_OSC::Menu_OpenClick() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -93,6 +94,7 @@ class TForm_OSC : public QMainWindow {
     void Show_Progress(qint64 position);
     void Show_Status(const converter::Convert_Result& result);
     void Open_Written(bool folder);
+    void Show_Recent();
 
     converter::Converter_State State_;
     int Charset_ = 1;
@@ -134,6 +136,7 @@ class TForm_OSC : public QMainWindow {
     QMenu* Menu_File_;
     QAction* Open_;
     QAction* Exit_;
+    QList<QAction*> Recent_;  // the File menu's recent recordings, between Open and Exit
     QMenu* Menu_View_;
     QMenu* Menu_Tools_;
     QAction* Conver_;

@@ -1,12 +1,15 @@
 #include "converter/core/Tarvel.h"
+#include "converter/core/Tarvel_Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/File_Error.h"
+#include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/support/Environment_Change.h"
 
@@ -98,7 +101,8 @@ TEST(Settings, HandWrittenFileIsReadAndRewrittenInPlace) {
 TEST(Settings, RoundTripKeepsEveryValue) {
     Temp_Folder folder;
     Converter_State state = Make_State(folder);
-    state.Settings = {"Other.cfg", "/x y/z", "a b.osc", "Deutsch", true, false};
+    state.Settings = {"Other.cfg", "/x y/z", "a b.osc",       "Deutsch",
+                      true,        false,    Table_Type::Csv, {}};
     Save_Settings(state);
     Converter_State loaded = Make_State(folder);
     Load_Settings(loaded);
@@ -108,6 +112,28 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     EXPECT_EQ(loaded.Settings.Language, "Deutsch");
     EXPECT_TRUE(loaded.Settings.Line_Number);
     EXPECT_FALSE(loaded.Settings.Launch_Excel);
+}
+
+// Recordings opened lately: the latest first, each once, at most eight, kept in the settings
+// file as Recent_1 and on (none written while there are none).
+TEST(Settings, RecentRecordingsAreRememberedAndKept) {
+    Temp_Folder folder;
+    Converter_State state = Make_State(folder);
+    Save_Settings(state);
+    EXPECT_EQ(Read_Bytes(folder / "Tarvex.ini").find("Recent_"), std::string::npos);
+    for (int i = 1; i <= 10; ++i) {
+        Open_Recording(state, folder / ("trip" + std::to_string(i) + ".osc"));
+    }
+    Open_Recording(state, folder / "trip5.osc");
+    Open_Recording(state, folder.Path() + platform::Path_Separator);  // names no recording
+    const std::vector<std::string> expected{
+        folder / "trip5.osc", folder / "trip10.osc", folder / "trip9.osc", folder / "trip8.osc",
+        folder / "trip7.osc", folder / "trip6.osc",  folder / "trip4.osc", folder / "trip3.osc"};
+    EXPECT_EQ(state.Settings.Recent_Recordings, expected);
+    Save_Settings(state);
+    Converter_State loaded = Make_State(folder);
+    Load_Settings(loaded);
+    EXPECT_EQ(loaded.Settings.Recent_Recordings, expected);
 }
 
 // The table format has its own key beside the six: read in any letter case, written only when

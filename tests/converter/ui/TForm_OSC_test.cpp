@@ -433,6 +433,33 @@ class TForm_OSC_Test : public QObject {
         QVERIFY(Find<QComboBox>(window, "ComboBox_GEN_Config")->isEnabled());
     }
 
+    // The File menu lists the recordings opened lately, the latest first, and opens them; the
+    // list comes back with the settings.
+    void RecentRecordingsInTheFileMenu() {
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        folder.Write("first.osc", "");
+        folder.Write("second.osc", "");
+        {
+            TForm_OSC window(Window_State(folder));
+            window.Open_Recording_File(QString::fromStdString(folder / "first.osc"));
+            window.Open_Recording_File(QString::fromStdString(folder / "second.osc"));
+            QCOMPARE(Find<QAction>(window, "Recent_1")->text(), QStringLiteral("&1 second.osc"));
+            QCOMPARE(Find<QAction>(window, "Recent_2")->text(), QStringLiteral("&2 first.osc"));
+            QCOMPARE(Find<QAction>(window, "Recent_2")->toolTip(),
+                     QString::fromStdString(folder / "first.osc"));
+            Find<QAction>(window, "Recent_2")->trigger();
+            QCOMPARE(Find<QLineEdit>(window, "Edit_GEN_File_Name")->text(),
+                     QStringLiteral("first.osc"));
+            QCOMPARE(Find<QAction>(window, "Recent_1")->text(), QStringLiteral("&1 first.osc"));
+            window.close();
+        }
+        TForm_OSC again(Window_State(folder));
+        QCOMPARE(Find<QAction>(again, "Recent_1")->text(), QStringLiteral("&1 first.osc"));
+        QCOMPARE(Find<QAction>(again, "Recent_2")->text(), QStringLiteral("&2 second.osc"));
+        QVERIFY(again.findChild<QAction*>(QStringLiteral("Recent_3")) == nullptr);
+    }
+
     // After a conversion the status line names the table with its rows and channels, and the
     // table and its folder are a click away; after a cancel it says the old table stays.
     void StatusLineSaysWhatWasWritten_data() {
