@@ -71,6 +71,19 @@ converter::Converter_State Sample_State(const Temp_Folder& folder) {
     return state;
 }
 
+// The configuration and the Russian language file: a folder for a window in either language.
+void Copy_Languages(const Temp_Folder& folder) {
+    Copy_Data(folder, "Russian.lng");
+    Copy_Data(folder, "KV_ECU.cfg");
+}
+
+// The rows of a test run in English and in Russian.
+void Both_Languages() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "English";
+    QTest::newRow("Russian") << "Russian";
+}
+
 Convert_Status Wait_For_Conversion(TForm_OSC& window, QSignalSpy& finished) {
     if (finished.isEmpty() && !finished.wait(Wait_Ms)) {
         qFatal("the conversion did not end");
@@ -257,8 +270,7 @@ class TForm_OSC_Test : public QObject {
 
     void RussianCaptions() {
         Temp_Folder folder;
-        Copy_Data(folder, "Russian.lng");
-        Copy_Data(folder, "KV_ECU.cfg");
+        Copy_Languages(folder);
         TForm_OSC window(Window_State(folder, "Russian"));
         QCOMPARE(Find<QPushButton>(window, "Button_GEN_Convert")->text(), UTF8("Конвертировать"));
         QCOMPARE(Find<QPushButton>(window, "Button_GEN_Select_All")->text(), UTF8("Выбрать все"));
@@ -271,16 +283,11 @@ class TForm_OSC_Test : public QObject {
 
     // Every menu of the bar and of each menu has a mnemonic of its own letter, in both
     // languages; the standard keys reach their commands; Enter presses the focused button.
-    void Keyboard_data() {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "English";
-        QTest::newRow("Russian") << "Russian";
-    }
+    void Keyboard_data() { Both_Languages(); }
     void Keyboard() {
         QFETCH(QString, language);
         Temp_Folder folder;
-        Copy_Data(folder, "Russian.lng");
-        Copy_Data(folder, "KV_ECU.cfg");
+        Copy_Languages(folder);
         TForm_OSC window(Window_State(folder, language.toStdString()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -326,8 +333,7 @@ class TForm_OSC_Test : public QObject {
     // names, file names and numbers (the Convert button is looked at while it reads Cancel).
     void NoEnglishInTheRussianWindows() {
         Temp_Folder folder;
-        Copy_Data(folder, "Russian.lng");
-        Copy_Data(folder, "KV_ECU.cfg");
+        Copy_Languages(folder);
         TForm_OSC english(Window_State(folder, "English"));
         TForm_OSC russian(Window_State(folder, "Russian"));
         // Names: the formats, the configuration, the languages, and the product's name with its
@@ -359,8 +365,7 @@ class TForm_OSC_Test : public QObject {
                 "the static Qt of the Windows build carries none)");
         }
         Temp_Folder folder;
-        Copy_Data(folder, "Russian.lng");
-        Copy_Data(folder, "KV_ECU.cfg");
+        Copy_Languages(folder);
         TForm_OSC window(Window_State(folder, "Russian"));
         const auto cancel = [] {
             QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Cancel);
@@ -371,16 +376,11 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(cancel(), QStringLiteral("Cancel"));
     }
 
-    void TextsAreNotCut_data() {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "English";
-        QTest::newRow("Russian") << "Russian";
-    }
+    void TextsAreNotCut_data() { Both_Languages(); }
     void TextsAreNotCut() {
         QFETCH(QString, language);
         Temp_Folder folder;
-        Copy_Data(folder, "Russian.lng");
-        Copy_Data(folder, "KV_ECU.cfg");
+        Copy_Languages(folder);
         TForm_OSC window(Window_State(folder, language.toStdString()));
         window.show();
         QCOMPARE(test_support::Cut_Texts(window), QStringList());
