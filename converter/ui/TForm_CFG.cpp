@@ -221,6 +221,11 @@ void TForm_CFG::Button_CFG_AddClick() {
         Typed_Text(ComboBox_CFG_Name_->currentText(), Charset_), Chosen_Item(*ComboBox_CFG_Dim_),
         Typed_Text(ComboBox_CFG_Dim_->currentText(), Charset_), UpDown_CFG_Decimal_->value());
     Show_List();
+    // What was added shows, also at the end of a long list.
+    if (ListBox_CFG_->count() > 0) {
+        ListBox_CFG_->setCurrentRow(ListBox_CFG_->count() - 1);
+        ListBox_CFG_->scrollToItem(ListBox_CFG_->currentItem());
+    }
 }
 
 void TForm_CFG::Button_CFG_DelClick() {

@@ -75,6 +75,17 @@ class TForm_CFG_Test : public QObject {
         QCOMPARE(list->item(0)->text(), UTF8("Vaporizer temperature, °C"));
         QVERIFY(del->isEnabled());
 
+        // A long list shows what was added last.
+        designer->show();
+        for (int i = 0; i < 30; ++i) {
+            Add(*designer, 3, 4, 1);
+        }
+        QCOMPARE(list->currentRow(), list->count() - 1);
+        QVERIFY(list->viewport()->rect().intersects(list->visualItemRect(list->currentItem())));
+        for (int i = 0; i < 30; ++i) {
+            del->click();
+        }
+
         del->click();
         QVERIFY(designer->Draft().Records.empty());
         QCOMPARE(list->count(), 0);
