@@ -665,10 +665,10 @@ void TForm_OSC::Show_Status(const Convert_Result& result) {
     if (result.Status == Convert_Status::Converted) {
         Written_Table_ = result.Table_Path;
         const double seconds = static_cast<double>(Conversion_Clock_.elapsed()) / 1000.0;
-        status = Written_Text_.arg(Shown_Path(result.Table_Path))
-                     .arg(result.Rows)
-                     .arg(result.Columns)
-                     .arg(QLocale().toString(seconds, 'f', 1));
+        // One pass: a "%2" in the table's name stays as it is.
+        status =
+            Written_Text_.arg(Shown_Path(result.Table_Path), QString::number(result.Rows),
+                              QString::number(result.Columns), QLocale().toString(seconds, 'f', 1));
     } else if (result.Status == Convert_Status::Cancelled) {
         status = Cancelled_Text_;
     }

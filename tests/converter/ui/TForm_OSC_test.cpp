@@ -480,19 +480,20 @@ class TForm_OSC_Test : public QObject {
         const converter::Convert_Result core =
             converter::Convert_Recording(reference, {quiet, quiet, quiet});
 
-        std::filesystem::remove(folder / "sample.csv");
-        converter::Converter_State state = Window_State(folder, language.toStdString());
-        state.Settings.File_OSC_Name = "sample.osc";
-        TForm_OSC window(std::move(state));
+        // The recording in a folder whose name looks like a place for a number.
+        std::filesystem::create_directory(folder / "run %2");
+        std::filesystem::rename(folder / "sample.osc", folder / "run %2/sample.osc");
+        TForm_OSC window(Window_State(folder, language.toStdString()));
         window.show();
+        window.Open_Recording_File(QString::fromStdString(folder / "run %2/sample.osc"));
         auto* status = Find<QLabel>(window, "Label_GEN_Status");
         QVERIFY(status->text().isEmpty());
         QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
         window.Convert();
         QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
-        const QString expected = written.arg(QString::fromStdString(folder / "sample.csv"))
-                                     .arg(core.Rows)
-                                     .arg(core.Columns);
+        const QString expected =
+            written.arg(QString::fromStdString(folder / "run %2/sample.csv"),
+                        QString::number(core.Rows), QString::number(core.Columns));
         QVERIFY2(status->accessibleName().startsWith(expected),
                  qPrintable(status->accessibleName()));
         QVERIFY(core.Rows > 0 && core.Columns > 0);
