@@ -3,6 +3,7 @@
 #   windows_build FOLDER        configures and builds into FOLDER; sets with_windows (ON/OFF)
 #   start_wine FOLDER           the prefix FOLDER/wine-prefix, its server and services running
 #   in_wine SECONDS PROGRAM...  runs a Windows program, stopped after SECONDS
+#   project_version             the version set in the top CMakeLists.txt
 # Qt for MinGW: TOOLS_QT_MINGW names its prefix; by default ../shared/qt6-mingw/qt beside the
 # project; scripts/build-qt-mingw.sh makes one. Without it the windows are left out, and a
 # message says so.
@@ -60,4 +61,8 @@ in_wine() {
         echo "$(basename "$0"): $(basename "$1") failed or did not end within $seconds s" >&2
         return 1
     fi
+}
+
+project_version() {
+    sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' "$repo_root/CMakeLists.txt"
 }

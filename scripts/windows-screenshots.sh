@@ -35,7 +35,7 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops\Screenshots' /v EnableShell /
 suite="$WINEPREFIX/drive_c/Screenshots"
 rm -rf "$suite"
 cmake --install "$folder" --prefix "$suite" >/dev/null
-version="$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' "$repo_root/CMakeLists.txt")"
+version="$(project_version)"
 printf '[APP_1]\r\nDir=C:\\Screenshots\r\nName=kv-tarvex\r\nVer=%s\r\nDate=16.12.2026\r\n' \
     "$version" > "$suite/Install.ini"
 # An archived earlier version, so the manager has one to offer.

@@ -31,7 +31,7 @@ fi
 
 # The installer: installed silently, used, and uninstalled.
 cmake --build "$folder" --target installer
-installer="$folder/kv-service-tools-$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' "$repo_root/CMakeLists.txt")-win64.exe"
+installer="$folder/kv-service-tools-$(project_version)-win64.exe"
 target='C:\kv-service-tools'
 root="$WINEPREFIX/drive_c/kv-service-tools"
 menu="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KV Service Tools"

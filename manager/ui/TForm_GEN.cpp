@@ -317,11 +317,12 @@ void TForm_GEN::Place_View() {
     Button_App_Set_->setEnabled(view.App_Set_Enabled);
     Label_App_Curr_Ver_Data_->setText(Data_Text(view.Curr_Ver_Caption));
     Label_App_Curr_Date_Data_->setText(Data_Text(view.Curr_Date_Caption));
-    // A screen reader reads the value with what it is: "Current version 1.05".
-    Label_App_Curr_Ver_Data_->setAccessibleName(Label_App_Curr_Ver_->text() + QLatin1Char(' ') +
-                                                Label_App_Curr_Ver_Data_->text());
-    Label_App_Curr_Date_Data_->setAccessibleName(Label_App_Curr_Date_->text() + QLatin1Char(' ') +
-                                                 Label_App_Curr_Date_Data_->text());
+    // A screen reader reads the value with what it is: "Curren version 1.05".
+    const auto read_with = [](QLabel* value, const QString& caption) {
+        value->setAccessibleName(caption + QLatin1Char(' ') + value->text());
+    };
+    read_with(Label_App_Curr_Ver_Data_, Label_App_Curr_Ver_->text());
+    read_with(Label_App_Curr_Date_Data_, Label_App_Curr_Date_->text());
 
     // Refilled only when the slot was shown anew: a point chosen in it stays chosen.
     if (view.Rec_Items_Filled != Rec_Items_Filled_) {
@@ -333,7 +334,7 @@ void TForm_GEN::Place_View() {
         ListBox_Rec_->setCurrentRow(-1);
     }
     Label_Rec_->setText(Data_Text(view.Label_Rec_Caption));
-    Label_Rec_->setAccessibleName(Label_Rec_Name_ + QLatin1Char(' ') + Label_Rec_->text());
+    read_with(Label_Rec_, Label_Rec_Name_);
     CheckListBox_Rec_->clear();
     for (const Check_Item& file : view.Point_File_Items) {
         auto* item = new QListWidgetItem(Data_Text(file.Text), CheckListBox_Rec_);
