@@ -10,12 +10,15 @@ namespace converter::cli {
 const char* const Usage_Text =
     "Usage: tarvex-cli convert [options] RECORDING...\n"
     "Converts ECU oscilloscope recordings (.osc) into tables (.csv) or workbooks (.xlsx) written\n"
-    "beside them.\n"
+    "beside them (or into the output folder).\n"
     "\n"
     "  -c, --config FILE      the parameter configuration; default: KV_ECU.cfg in the working "
     "folder\n"
     "  -f, --format FORMAT    csv (a text table, the default) or xlsx (a workbook)\n"
     "  -n, --line-numbers     number the rows (default off)\n"
+    "  -t, --time             a first column \"Time, s\" from the recording's frequency (default "
+    "off)\n"
+    "  -o, --output DIR       write the tables into DIR instead of beside the recordings\n"
     "  -s, --separator CHAR   the cell separator; default: the system rule (\";\" or a blank)\n"
     "  -d, --decimal CHAR     the decimal separator; default: the user's locale\n"
     "  -l, --language NAME    language for texts and captions (a NAME.lng in the working folder);\n"
@@ -78,7 +81,7 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
                 inline_value = std::string(argument.substr(equals + 1));
             }
         } else if (argument.size() > 2 &&
-                   std::string_view("csdlf").find(argument[1]) != std::string_view::npos) {
+                   std::string_view("csdlfo").find(argument[1]) != std::string_view::npos) {
             // "-s;" and "-cFILE" carry their value too.
             name = argument.substr(0, 2);
             inline_value = std::string(argument.substr(2));
@@ -109,11 +112,22 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
                 return Usage_Error("option " + std::string(name) + " takes no value");
             }
             options.Line_Numbers = true;
+        } else if (name == "-t" || name == "--time") {
+            if (inline_value) {
+                return Usage_Error("option " + std::string(name) + " takes no value");
+            }
+            options.Time_Column = true;
         } else if (name == "--open") {
             if (inline_value) {
                 return Usage_Error("option --open takes no value");
             }
             options.Open = true;
+        } else if (name == "-o" || name == "--output") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                return Usage_Error("option " + std::string(name) + " needs a value");
+            }
+            options.Output_Folder = platform::Native_Path(*text);
         } else if (name == "-c" || name == "--config" || name == "-l" || name == "--language") {
             const auto text = value();
             if (!text || text->empty()) {

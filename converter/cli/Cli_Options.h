@@ -11,6 +11,8 @@ namespace converter::cli {
 struct Cli_Options {
     std::string Config = "KV_ECU.cfg";
     bool Line_Numbers = false;
+    bool Time_Column = false;
+    std::string Output_Folder;  // empty: beside each recording
     std::optional<char> Separator;  // default: the system rule
     std::optional<char> Decimal;    // default: the user's locale
     std::string Language = "English";

@@ -28,6 +28,8 @@ Converter_State Make_State(const cli::Cli_Options& options) {
     state.Settings.File_CFG_Name = options.Config;
     state.Settings.Language = options.Language;
     state.Settings.Line_Number = options.Line_Numbers;
+    state.Settings.Time_Column = options.Time_Column;
+    state.Settings.Output_Folder = options.Output_Folder;
     state.Settings.Launch_Excel = options.Open;
     state.Settings.Table_Format = options.Format;
     if (options.Separator) {

@@ -87,6 +87,7 @@ Header_Cells Build_Header_Cells(const std::string& header_text, const Cap_Widths
         cells.Bad_Frequency = frequency;
         return cells;
     }
+    cells.Frequency = std::max<std::int64_t>(*value, 0);
     file_row.push_back(*value < 1 ? "Frequency = Maximum" : "Frequency = " + frequency + ",sec");
     file_row.emplace_back();
     file_row.push_back("Date: " + take(widths.File_Date));
@@ -104,6 +105,7 @@ Header_Block Build_Header_Block(const std::string& header_text, const Cap_Widths
     const Header_Cells cells = Build_Header_Cells(header_text, widths);
     Header_Block block;
     block.Bad_Frequency = cells.Bad_Frequency;
+    block.Frequency = cells.Frequency;
     for (const auto& row : cells.Rows) {
         for (const auto& cell : row) {
             block.Text += cell;

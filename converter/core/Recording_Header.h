@@ -41,6 +41,7 @@ struct Header_Cells {
     // only the cells in front of it.
     std::vector<std::vector<std::string>> Rows;
     std::optional<std::string> Bad_Frequency;  // the field's text when it is no whole number
+    std::int64_t Frequency = 0;  // samples per second of each channel; 0 for "Maximum"
 };
 
 // The cells of the header block, as bytes of the recording.
@@ -49,6 +50,7 @@ Header_Cells Build_Header_Cells(const std::string& header_text, const Cap_Widths
 struct Header_Block {
     std::string Text;  // the three lines, or what stands before a bad frequency field
     std::optional<std::string> Bad_Frequency;  // the field's text when it is no whole number
+    std::int64_t Frequency = 0;  // samples per second of each channel; 0 for "Maximum"
 };
 
 // The header block of the table: "File data" and "ECU data" lines and an empty line.

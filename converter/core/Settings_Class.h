@@ -17,6 +17,13 @@ struct Settings_Class {
     bool Line_Number = false;
     bool Launch_Excel = true;
     Table_Type Table_Format = Table_Type::Csv;
+    // Where tables are written; empty: beside each recording.
+    std::string Output_Folder;
+    // A first column (after the row numbers) of seconds from the recording's frequency.
+    bool Time_Column = false;
+    // The main window's size when it was last closed; 0 until then.
+    int Window_Width = 0;
+    int Window_Height = 0;
     // Recordings opened lately, full paths, the latest first; kept as "Recent_1" and on.
     std::vector<std::string> Recent_Recordings;
     static constexpr std::size_t Recent_Limit = 8;

@@ -53,15 +53,24 @@ void Load_Settings(Converter_State& state) {
     for (auto [key, setting] : {std::pair{"File_CFG_Name", &settings.File_CFG_Name},
                                 std::pair{"File_OSC_Path", &settings.File_OSC_Path},
                                 std::pair{"File_OSC_Name", &settings.File_OSC_Name},
-                                std::pair{"Language", &settings.Language}}) {
+                                std::pair{"Language", &settings.Language},
+                                std::pair{"Output_Folder", &settings.Output_Folder}}) {
         if (store.Find_Key(key)) {
             *setting = store.Last_Value;
         }
     }
+    settings.Output_Folder = std::string(text::Trim_Text(settings.Output_Folder));
     for (auto [key, setting] : {std::pair{"Line_Number", &settings.Line_Number},
-                                std::pair{"Launch_Excel", &settings.Launch_Excel}}) {
+                                std::pair{"Launch_Excel", &settings.Launch_Excel},
+                                std::pair{"Time_Column", &settings.Time_Column}}) {
         if (store.Read_Key_Boolean(key)) {
             *setting = store.Last_Boolean;
+        }
+    }
+    for (auto [key, setting] : {std::pair{"Window_Width", &settings.Window_Width},
+                                std::pair{"Window_Height", &settings.Window_Height}}) {
+        if (store.Read_Key_Integer(key) && store.Last_Integer > 0) {
+            *setting = store.Last_Integer;
         }
     }
     if (store.Find_Key("Table_Format")) {
@@ -93,6 +102,18 @@ void Save_Settings(Converter_State& state) {
     store.Set_Key("Launch_Excel", Bool_To_Text(settings.Launch_Excel), "");
     if (settings.Table_Format != Table_Type::Csv || store.Find_Key("Table_Format")) {
         store.Set_Key("Table_Format", Table_Format_Name(settings.Table_Format), "");
+    }
+    // Keys past the first six only once they differ from the default, so that a file written
+    // with the defaults keeps its six keys.
+    if (!settings.Output_Folder.empty() || store.Find_Key("Output_Folder")) {
+        store.Set_Key("Output_Folder", settings.Output_Folder, "");
+    }
+    if (settings.Time_Column || store.Find_Key("Time_Column")) {
+        store.Set_Key("Time_Column", Bool_To_Text(settings.Time_Column), "");
+    }
+    if (settings.Window_Width > 0 && settings.Window_Height > 0) {
+        store.Set_Key("Window_Width", std::to_string(settings.Window_Width), "");
+        store.Set_Key("Window_Height", std::to_string(settings.Window_Height), "");
     }
     for (std::size_t i = 0; i < settings.Recent_Recordings.size(); ++i) {
         store.Set_Key("Recent_" + std::to_string(i + 1), settings.Recent_Recordings[i], "");

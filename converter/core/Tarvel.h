@@ -29,9 +29,10 @@ std::string Settings_File_Path(const Converter_State& state);
 // only TRUE or FALSE. Throws platform::File_Error when it exists but cannot be read.
 void Load_Settings(Converter_State& state);
 
-// Writes the six settings back into the settings file, keeping its other lines, and
-// Table_Format when it is not csv or the file holds it already, so a file written with the
-// default format keeps its six keys. Throws platform::File_Error naming the file.
+// Writes the six settings back into the settings file, keeping its other lines; the later keys
+// (Table_Format, Output_Folder, Time_Column, the window's size, the recent recordings) only when
+// they differ from the default or the file holds them already, so a file written with the
+// defaults keeps its six keys. Throws platform::File_Error naming the file.
 void Save_Settings(Converter_State& state);
 
 // "csv" or "xlsx", as the settings file and the command line name the table formats.

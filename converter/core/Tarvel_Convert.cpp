@@ -17,6 +17,7 @@
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_LNG.h"
+#include "converter/core/Time_Steps.h"
 #include "converter/core/Workbook_Writer.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
@@ -46,6 +47,7 @@ class Conversion_Refused {
   public:
     Convert_Status Status;
     std::string Message;
+    bool Not_Created = false;
 };
 
 [[noreturn]] void Refuse(std::string message) {
@@ -54,6 +56,20 @@ class Conversion_Refused {
 
 [[noreturn]] void Fail(std::string message) {
     throw Conversion_Refused{Convert_Status::Failed, std::move(message)};
+}
+
+// The table cannot be made in its folder: another output folder may help.
+[[noreturn]] void Fail_Creating(std::string message) {
+    throw Conversion_Refused{Convert_Status::Failed, std::move(message), true};
+}
+
+// The time column needs the recording's frequency, which its header gives.
+std::optional<Time_Steps> Time_Steps_Of(std::int64_t frequency, const std::string& path) {
+    if (frequency < 1) {
+        Refuse(path + ": the recording gives no frequency (\"Maximum\"), so the time column "
+                      "cannot be written");
+    }
+    return Time_Steps(frequency);
 }
 
 [[noreturn]] void Cancel() {
@@ -183,6 +199,7 @@ class Conversion {
     Convert_Result Report(Convert_Result result, const Conversion_Refused& refusal) const {
         result.Status = refusal.Status;
         result.Message = refusal.Message;
+        result.Not_Created = refusal.Not_Created;
         if (refusal.Status != Convert_Status::Cancelled) {
             Outlets_.Message.Show_Message(refusal.Message);
         }
@@ -194,6 +211,8 @@ class Conversion {
     std::vector<Channel_Plan> Plans_;
     std::map<int, Cell_Table> Tables_;
     std::size_t Largest_Cell_ = Cell_Table::Slot_Size;
+    std::optional<Time_Steps> Time_;  // the time column, when one is written
+    std::string Time_Title_;          // its title, as the language file holds it
 };
 
 void Conversion::Write_Title_Rows(Table_Writer& table) const {
@@ -201,6 +220,10 @@ void Conversion::Write_Title_Rows(Table_Writer& table) const {
     for (std::size_t row = 0; row < 4; ++row) {
         if (State_.Settings.Line_Number) {
             table.Append(common::Fit_Text(5, " "));
+            table.Append(S);
+        }
+        if (Time_) {
+            table.Append(row == 0 ? Time_Title_ : std::string());
             table.Append(S);
         }
         for (const auto& record : State_.Config_Records) {
@@ -241,6 +264,7 @@ void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, cons
     const char S = State_.Field_Separator;
     const char decimal = State_.Decimal_Separator;
     const bool numbered = State_.Settings.Line_Number;
+    const Time_Steps* time = Time_ ? &*Time_ : nullptr;
     const std::size_t n = Plans_.size();
 
     std::int64_t row = 1;
@@ -273,8 +297,14 @@ void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, cons
                     *out++ = '\n';
                     ++row;
                     progress.Reached(row);
-                    if (numbered && done + static_cast<std::int64_t>(i) + 1 < sample_count) {
-                        out = Write_Number_Cell(out, row, S);
+                    if (done + static_cast<std::int64_t>(i) + 1 < sample_count) {
+                        if (numbered) {
+                            out = Write_Number_Cell(out, row, S);
+                        }
+                        if (time != nullptr) {
+                            out = time->Write(out, row, decimal);
+                            *out++ = S;
+                        }
                     }
                 }
             }
@@ -321,8 +351,10 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
         }
         columns.push_back({record.Prec, static_cast<double>(width + 1)});
     }
-    if (columns.size() > Workbook_Writer::Max_Columns) {
-        Refuse(path + ": " + std::to_string(columns.size()) +
+    // The time column comes with the header.
+    const std::size_t column_count = columns.size() + (State_.Settings.Time_Column ? 1 : 0);
+    if (column_count > Workbook_Writer::Max_Columns) {
+        Refuse(path + ": " + std::to_string(column_count) +
                " columns, more than a sheet holds (" +
                std::to_string(Workbook_Writer::Max_Columns) + ")");
     }
@@ -333,7 +365,7 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
             path, State_.Workbook_Sheet_Rows,
             sample_count > Large_Workbook_Bytes / Workbook_Bytes_Per_Sample);
     } catch (const platform::File_Error& error) {
-        Fail(error.Path() + ": cannot create the workbook: " + error.Reason());
+        Fail_Creating(error.Path() + ": cannot create the workbook: " + error.Reason());
     }
     try {
         if (widths) {
@@ -357,6 +389,22 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
                      text::Escape_Control(*cells.Bad_Frequency) + "\" is not a whole number");
             }
             book->Header_Row({});
+            if (State_.Settings.Time_Column) {
+                Time_ = Time_Steps_Of(cells.Frequency, recording_path);
+                const std::size_t at = numbered ? 1 : 0;
+                const std::string title = Get_Text_Once_UTF8(State_, "Title_Time");
+                const Time_Steps& time = *Time_;
+                char last[Time_Steps::Max_Size];
+                const auto last_size = static_cast<std::size_t>(
+                    time.Write(last, std::max<std::int64_t>(sample_count, 1), '.') - last);
+                const auto width = std::max(last_size, Shown_Width(title));
+                columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(at),
+                               {time.Decimals(), static_cast<double>(width + 1)});
+                for (std::size_t r = 0; r < 4; ++r) {
+                    titles[r].insert(titles[r].begin() + static_cast<std::ptrdiff_t>(at),
+                                     r == 0 ? title : std::string());
+                }
+            }
         }
         book->Start_Table(std::move(columns), std::move(titles));
         progress.Report(1);
@@ -379,8 +427,10 @@ void Conversion::Write_Workbook_Rows(Workbook_Writer& book, std::FILE* recording
                                      const std::string& path, std::int64_t first_sample,
                                      std::int64_t sample_count, Progress_Stepper& progress) {
     const bool numbered = State_.Settings.Line_Number;
+    const Time_Steps* time = Time_ ? &*Time_ : nullptr;
+    const std::size_t time_column = numbered ? 1 : 0;
     std::vector<Workbook_Channel> channels;
-    std::size_t column = numbered ? 1 : 0;
+    std::size_t column = time_column + (time != nullptr ? 1U : 0U);
     for (const auto& record : State_.Config_Records) {
         Workbook_Channel channel;
         channel.Active = record.Active;
@@ -405,6 +455,9 @@ void Conversion::Write_Workbook_Rows(Workbook_Writer& book, std::FILE* recording
                     book.Next_Row();
                     if (numbered) {
                         book.Number(0, static_cast<double>(row));
+                    }
+                    if (time != nullptr) {
+                        book.Number(time_column, time->Seconds(row));
                     }
                 }
                 const auto sample = static_cast<std::int16_t>(
@@ -453,6 +506,10 @@ Convert_Result Conversion::Run() {
             Refuse(config_path + ": invalid configuration: [CAP] \"Length\" is " +
                    std::to_string(widths->Length));
         }
+        if (State_.Settings.Time_Column && !widths) {
+            Refuse(config_path + ": the configuration has no [CAP] section, so the recording's "
+                                 "frequency is unknown and the time column cannot be written");
+        }
 
         auto& progress = Outlets_.Progress;
         progress.Show();
@@ -497,14 +554,14 @@ Convert_Result Conversion::Run() {
         Plan_Channels(sample_count);
         std::unique_ptr<Table_Writer> table;
         try {
-            const std::size_t row_end = Number_Cell_Size + 2;
+            const std::size_t row_end = Number_Cell_Size + Time_Steps::Max_Size + 3;
             const auto expected =
                 static_cast<std::size_t>(std::max<std::int64_t>(sample_count, 0)) *
                 (Largest_Cell_ + row_end);
             table = std::make_unique<Table_Writer>(result.Table_Path, Largest_Cell_ + row_end,
                                                    expected);
         } catch (const platform::File_Error& error) {
-            Fail(error.Path() + ": cannot create the table: " + error.Reason());
+            Fail_Creating(error.Path() + ": cannot create the table: " + error.Reason());
         }
 
         try {
@@ -522,12 +579,21 @@ Convert_Result Conversion::Run() {
                     Fail(recording_path + ": the frequency field \"" +
                          text::Escape_Control(*block.Bad_Frequency) + "\" is not a whole number");
                 }
+                if (State_.Settings.Time_Column) {
+                    Time_ = Time_Steps_Of(block.Frequency, recording_path);
+                    Time_Title_ = Get_Text_Once(State_, "Title_Time");
+                }
             }
 
             Write_Title_Rows(*table);
             Progress_Stepper stepper(progress, maximum);
             if (State_.Settings.Line_Number) {
                 table->Append(common::Fit_Text(5, "1"));
+                table->Append(State_.Field_Separator);
+            }
+            if (Time_) {
+                char cell[Time_Steps::Max_Size];
+                table->Append(std::string_view(cell, Time_->Write(cell, 1, State_.Decimal_Separator)));
                 table->Append(State_.Field_Separator);
             }
             stepper.Report(1);
@@ -569,7 +635,10 @@ std::string Recording_File_Path(const Converter_State& state) {
 }
 
 std::string Table_File_Path(const Converter_State& state) {
-    return state.Settings.File_OSC_Path + platform::Path_Separator +
+    const std::string& folder = state.Settings.Output_Folder.empty()
+                                    ? state.Settings.File_OSC_Path
+                                    : state.Settings.Output_Folder;
+    return folder + platform::Path_Separator +
            common::Strip_Extension(state.Settings.File_OSC_Name) +
            std::string(Table_Extension(state.Settings.Table_Format));
 }

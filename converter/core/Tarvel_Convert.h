@@ -22,12 +22,13 @@ struct Convert_Result {
     std::string Table_Path;    // the table the conversion writes or would write
     std::int64_t Rows = 0;     // data rows of the recording (a last incomplete frame counts)
     std::int64_t Columns = 0;  // channels written
+    bool Not_Created = false;  // the table could not be made in its folder: choose another
 };
 
 // Recording folder, separator, recording name.
 std::string Recording_File_Path(const Converter_State& state);
-// Recording folder, separator, recording name without extension, ".csv" or ".xlsx" by the
-// table format.
+// The output folder (the recording's when none is chosen), separator, recording name without
+// extension, ".csv" or ".xlsx" by the table format.
 std::string Table_File_Path(const Converter_State& state);
 
 // Converts the current recording into its table (or workbook, by the table format) with the

@@ -15,7 +15,7 @@ namespace {
 using Text_Pair = std::pair<std::string_view, std::string_view>;
 
 // Texts are bytes of the single-byte code page: "\xB0" is the degree sign.
-constexpr std::array<Text_Pair, 67> Built_In_Texts{{
+constexpr std::array<Text_Pair, 82> Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -93,6 +93,21 @@ constexpr std::array<Text_Pair, 67> Built_In_Texts{{
     {"MSG_Time_Left", "%1 s left"},
     {"Button_GEN_Open_Table", "Open table"},
     {"Button_GEN_Open_Folder", "Open folder"},
+    {"Title_Time", "Time, s"},
+    {"CheckBox_GEN_Time_Column", "Include a time column"},
+    {"Label_GEN_Output_Folder", "Output folder"},
+    {"MSG_Beside_Recording", "beside each recording"},
+    {"Button_GEN_Output_Choose", "Choose\x85"},
+    {"Button_GEN_Output_Beside", "Beside recording"},
+    {"MSG_Choose_Folder", "The table cannot be written in this folder: choose another output folder."},
+    {"MSG_Batch_Recordings", "%1 recordings: %2"},
+    {"MSG_Batch_Progress", "Converting %1 of %2: %3"},
+    {"MSG_Batch_Done", "%1 of %2 recordings converted, %3 s"},
+    {"MSG_Batch_Written", "%1: written %2, %3 rows"},
+    {"MSG_Batch_Refused", "%1: not written: %2"},
+    {"MSG_Batch_Skipped", "%1: not converted, the batch was stopped"},
+    {"MSG_Batch_Stopping", "Stopping after this recording\x85"},
+    {"Label_GEN_Batch", "Outcomes"},
 }};
 
 bool Is_English(const Converter_State& state) {

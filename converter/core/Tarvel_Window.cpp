@@ -42,6 +42,20 @@ Main_Window_Texts Language_Texts(Converter_State& state) {
     texts.Time_Left = text("MSG_Time_Left");
     texts.Button_GEN_Open_Table = text("Button_GEN_Open_Table");
     texts.Button_GEN_Open_Folder = text("Button_GEN_Open_Folder");
+    texts.Label_GEN_Time_Column = text("CheckBox_GEN_Time_Column");
+    texts.Label_GEN_Output_Folder = text("Label_GEN_Output_Folder");
+    texts.Beside_Recording = text("MSG_Beside_Recording");
+    texts.Button_GEN_Output_Choose = text("Button_GEN_Output_Choose");
+    texts.Button_GEN_Output_Beside = text("Button_GEN_Output_Beside");
+    texts.Choose_Folder = text("MSG_Choose_Folder");
+    texts.Label_GEN_Batch = text("Label_GEN_Batch");
+    texts.Batch_Recordings = text("MSG_Batch_Recordings");
+    texts.Batch_Progress = text("MSG_Batch_Progress");
+    texts.Batch_Done = text("MSG_Batch_Done");
+    texts.Batch_Written = text("MSG_Batch_Written");
+    texts.Batch_Refused = text("MSG_Batch_Refused");
+    texts.Batch_Skipped = text("MSG_Batch_Skipped");
+    texts.Batch_Stopping = text("MSG_Batch_Stopping");
     Close_Language(state);
 
     // The parameter captions are texts of the language too.

@@ -38,6 +38,23 @@ struct Main_Window_Texts {
     std::string Time_Left;  // "%1" seconds, beside the gauge's percentage
     std::string Button_GEN_Open_Table;
     std::string Button_GEN_Open_Folder;
+    std::string Label_GEN_Time_Column;
+    std::string Label_GEN_Output_Folder;
+    std::string Beside_Recording;  // the output folder's box when none is chosen
+    std::string Button_GEN_Output_Choose;
+    std::string Button_GEN_Output_Beside;
+    std::string Choose_Folder;  // after a table that its folder refused
+    // Several recordings at once: the list's name; "%1" count and "%2" names in the recording box;
+    // "%1" of "%2" converting "%3"; "%1" of "%2" converted in "%3" s; one outcome per recording
+    // ("%1" recording, "%2" table or reason, "%3" rows); what Cancel does in a batch.
+    std::string Label_GEN_Batch;
+    std::string Batch_Recordings;
+    std::string Batch_Progress;
+    std::string Batch_Done;
+    std::string Batch_Written;
+    std::string Batch_Refused;
+    std::string Batch_Skipped;
+    std::string Batch_Stopping;
     Parameters_View Parameters;  // the Parameters menu and the check list
     int Language_Charset = 1;
     // Why the built-in texts stand in for the language's (its file could not be read); empty

@@ -175,6 +175,24 @@ TEST(Tarvex_Cli, ConfigurationCanLiveElsewhere) {
     }
 }
 
+// --output puts the tables elsewhere; --time adds the seconds (5 Hz here) after the numbers.
+TEST(Tarvex_Cli, OutputFolderAndTimeColumn) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels + "[CAP]\r\nLength=3\r\nFrequency=3\r\n");
+    work.Write("trip.osc", std::string("  5\r\n\0", 6) + Two_Frames);  // three samples of header
+    std::filesystem::create_directory(work / "out");
+    const auto run = Tarvex({"convert", "-n", "-t", "-s;", "-d,", "--output=out", "trip.osc"},
+                            work.Path());
+    ASSERT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(work / "trip.csv"));
+    const std::string table = Read_Bytes(work / "out/trip.csv");
+    EXPECT_NE(table.find("    ;Time, s;R.P.M.,r;"), std::string::npos) << table;
+    EXPECT_NE(table.find("1   ;0,0;850;23,5;\r\n2   ;0,2;870;23,6;\r\n"), std::string::npos)
+        << table;
+    EXPECT_EQ(Tarvex({"convert", "-o"}, work.Path()).Exit_Status, 2);
+    EXPECT_EQ(Tarvex({"convert", "--time=1", "trip.osc"}, work.Path()).Exit_Status, 2);
+}
+
 TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
     struct Case {
         const char* What;

@@ -162,6 +162,87 @@ TEST_F(Conversion, BadFrequencyFieldStopsTheConversion) {
     EXPECT_EQ(Outlets.Messages.size(), 3u);
 }
 
+// Row r is at (r - 1) / frequency seconds, with the decimals one step needs; the column stands
+// after the row numbers, also in the title rows.
+TEST_F(Conversion, TimeColumnCountsSecondsFromTheFrequency) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    State.Settings.Time_Column = true;
+    struct Case {
+        const char* Field;
+        bool Numbered;
+        std::vector<std::int16_t> Values;
+        const char* Rows;
+    };
+    const Case cases[] = {
+        {"  5", true, {850, 235, 870, 236}, "1   ;0,0;850;23,5;\r\n2   ;0,2;870;23,6;\r\n"},
+        {"  5", false, {1, 2, 3, 4, 5, 6}, "0,0;1;0,2;\r\n0,2;3;0,4;\r\n0,4;5;0,6;\r\n"},
+        {"250", false, {1, 2, 3, 4}, "0,000;1;0,2;\r\n0,004;3;0,4;\r\n"},
+        {"  3", false, {1, 2, 3, 4, 5, 6}, "0,0;1;0,2;\r\n0,3;3;0,4;\r\n0,7;5;0,6;\r\n"},
+        {"  1", false, {1, 2, 3, 4}, "0;1;0,2;\r\n1;3;0,4;\r\n"},
+        // A last frame cut short ends as without the column.
+        {"  5", true, {1, 2, 3}, "1   ;0,0;1;0,2;\r\n2   ;0,2;3;"},
+    };
+    for (const auto& c : cases) {
+        State.Settings.Line_Number = c.Numbered;
+        std::string recording = Header_Area(c.Field + Header_Line.substr(3));
+        for (const std::int16_t value : c.Values) {
+            recording += Samples({value});
+        }
+        const auto result = Convert(recording);
+        ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+        const std::string table = Table();
+        const std::string titles = c.Numbered ? "    ;Time, s;R.P.M.,r;Vaporize;\r\n"
+                                                "    ;;pm;r temper;\r\n"
+                                                "    ;;;ature,\xB0"
+                                                "C;\r\n"
+                                                "    ;;;;\r\n"
+                                              : "Time, s;R.P.M.,r;Vaporize;\r\n"
+                                                ";pm;r temper;\r\n"
+                                                ";;ature,\xB0"
+                                                "C;\r\n"
+                                                ";;;\r\n";
+        EXPECT_EQ(table.substr(table.find("\r\n\r\n") + 4), titles + c.Rows) << c.Field;
+    }
+}
+
+// Without a frequency there is no time: the table is refused and the previous one stays.
+TEST_F(Conversion, TimeColumnNeedsTheRecordingsFrequency) {
+    State.Settings.Time_Column = true;
+    Folder.Write("trip.csv", "previous table");
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    auto result = Convert(Samples({1, 2}, Header_Area("  0" + Header_Line.substr(3))));
+    EXPECT_EQ(result.Status, Convert_Status::Refused);
+    EXPECT_NE(result.Message.find("frequency"), std::string::npos) << result.Message;
+    EXPECT_EQ(Table(), "previous table");
+
+    Configure(Two_Channels);  // no [CAP]: no header, no frequency
+    result = Convert(Samples({1, 2}));
+    EXPECT_EQ(result.Status, Convert_Status::Refused);
+    EXPECT_NE(result.Message.find("[CAP]"), std::string::npos) << result.Message;
+    EXPECT_EQ(Table(), "previous table");
+    EXPECT_EQ(Outlets.Messages.size(), 2u);
+}
+
+// Tables go into the chosen output folder; one that cannot take them says so.
+TEST_F(Conversion, OutputFolderTakesTheTables) {
+    Configure(Two_Channels);
+    std::filesystem::create_directory(Folder / "tables");
+    State.Settings.Output_Folder = Folder / "tables";
+    auto result = Convert(Samples({850, 235}));
+    EXPECT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    EXPECT_EQ(result.Table_Path, Folder / "tables" + platform::Path_Separator + "trip.csv");
+    EXPECT_EQ(Read_Bytes(result.Table_Path), Titles + "850;23,5;\r\n");
+    EXPECT_FALSE(Table_Exists());
+    EXPECT_FALSE(result.Not_Created);
+
+    State.Settings.Output_Folder = Folder / "missing";
+    result = Convert(Samples({850, 235}));
+    EXPECT_EQ(result.Status, Convert_Status::Failed);
+    EXPECT_TRUE(result.Not_Created);
+    EXPECT_NE(result.Message.find(Folder / "missing"), std::string::npos) << result.Message;
+    EXPECT_FALSE(Table_Exists());
+}
+
 TEST_F(Conversion, OtherWidthsAndShortLinesCutTheHeaderAsTheyFall) {
     // The widths add up to more than Length: the last fields come out short or empty.
     Configure(Two_Channels +

@@ -101,8 +101,16 @@ TEST(Settings, HandWrittenFileIsReadAndRewrittenInPlace) {
 TEST(Settings, RoundTripKeepsEveryValue) {
     Temp_Folder folder;
     Converter_State state = Make_State(folder);
-    state.Settings = {"Other.cfg", "/x y/z", "a b.osc",       "Deutsch",
-                      true,        false,    Table_Type::Csv, {}};
+    state.Settings.File_CFG_Name = "Other.cfg";
+    state.Settings.File_OSC_Path = "/x y/z";
+    state.Settings.File_OSC_Name = "a b.osc";
+    state.Settings.Language = "Deutsch";
+    state.Settings.Line_Number = true;
+    state.Settings.Launch_Excel = false;
+    state.Settings.Output_Folder = "/tables here";
+    state.Settings.Time_Column = true;
+    state.Settings.Window_Width = 640;
+    state.Settings.Window_Height = 520;
     Save_Settings(state);
     Converter_State loaded = Make_State(folder);
     Load_Settings(loaded);
@@ -112,6 +120,10 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     EXPECT_EQ(loaded.Settings.Language, "Deutsch");
     EXPECT_TRUE(loaded.Settings.Line_Number);
     EXPECT_FALSE(loaded.Settings.Launch_Excel);
+    EXPECT_EQ(loaded.Settings.Output_Folder, "/tables here");
+    EXPECT_TRUE(loaded.Settings.Time_Column);
+    EXPECT_EQ(loaded.Settings.Window_Width, 640);
+    EXPECT_EQ(loaded.Settings.Window_Height, 520);
 }
 
 // Recordings opened lately: the latest first, each once, at most eight, kept in the settings

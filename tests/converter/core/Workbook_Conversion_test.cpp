@@ -192,6 +192,27 @@ TEST_F(Workbook_Conversion, HoldsTheTablesContentAsTextsAndNumbers) {
     EXPECT_NE(book.Sheet(1).find("<cols>"), std::string::npos);  // widths are set
 }
 
+// The time column: numbers of seconds with the step's decimals, after the row numbers.
+TEST_F(Workbook_Conversion, TimeColumnHoldsSecondsAsNumbers) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    State.Settings.Line_Number = true;
+    State.Settings.Time_Column = true;
+    const auto result = Convert(Samples({850, 235, 870, -5, 880, 7}, Header_Area()));
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    const auto cells = Workbook(result.Table_Path).Cells(1);
+    ASSERT_TRUE(cells.count("B4"));
+    EXPECT_EQ(cells.at("B4").Value, "Time, s");
+    EXPECT_EQ(cells.at("C4").Value, "R.P.M.,r");
+    for (const auto& [reference, seconds] : std::map<std::string, std::string>{
+             {"B8", "0"}, {"B9", "0.2"}, {"B10", "0.4"}}) {
+        ASSERT_TRUE(cells.count(reference)) << reference;
+        EXPECT_FALSE(cells.at(reference).Is_Text) << reference;
+        EXPECT_EQ(cells.at(reference).Value, seconds) << reference;
+        EXPECT_EQ(cells.at(reference).Format, "0.0") << reference;
+    }
+    EXPECT_EQ(cells.at("D10").Value, "0.7");
+}
+
 // Captions stay in their language's letters: a Cyrillic language file (code page 1251).
 TEST_F(Workbook_Conversion, RussianCaptionsStayCyrillic) {
     Folder.Write("Russian.lng",
