@@ -5,7 +5,7 @@
 //   window_screenshots OUTPUT_FOLDER [SUITE_FOLDER]
 //
 // Writes tarvex-main-<Language>.png, tarvex-converted-<Language>.png (after converting the
-// sample), tarvex-designer-<Language>.png and
+// sample), tarvex-batch-<Language>.png (three recordings at once), tarvex-designer-<Language>.png and
 // tarvex-about-<Language>.png for English and Russian; with a suite, manager-one-slot.png (slot 1
 // given on the command line), manager-slots.png and manager-Russian.png.
 
@@ -65,6 +65,18 @@ bool Render(const QString& output, const std::string& language) {
         wait.exec();
     }
     saved = Save(window, output + "/tarvex-converted-" + suffix) && saved;
+    // Several recordings at once, one of them cut short: the outcome list.
+    const std::filesystem::path folder(work.path().toStdString());
+    std::filesystem::copy_file(folder / "sample.osc", folder / "sample-2.osc");
+    std::filesystem::copy_file(folder / "sample.osc", folder / "cut.osc");
+    std::filesystem::resize_file(folder / "cut.osc", 40);  // ends inside its header
+    window.Open_Recording_Files({work.filePath("sample.osc"), work.filePath("sample-2.osc"),
+                                 work.filePath("cut.osc")});
+    window.Convert();
+    if (window.Converting()) {
+        wait.exec();
+    }
+    saved = Save(window, output + "/tarvex-batch-" + suffix) && saved;
     for (const char* action : {"Config", "Menu_About"}) {
         if (auto* item = window.findChild<QAction*>(action)) {
             item->trigger();

@@ -50,11 +50,19 @@ namespace converter::ui {
 
 using namespace ui_common;
 
-// One conversion: the worker's own copy of the state and the outlets it reports to. The
-// window reads Result, Message and Table_To_Open only after the worker has ended.
+// What became of one recording of several converted at once.
+struct Batch_Outcome {
+    std::string Recording;
+    Convert_Result Result;
+    bool Started = true;  // false: the batch was stopped before it
+};
+
+// One conversion, or several one after another: the worker's own copy of the state and the
+// outlets it reports to. The window reads Result, Message, Table_To_Open and Outcomes only after
+// the worker has ended.
 struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
-    Conversion_Job(Converter_State state, TForm_OSC* window)
-        : State(std::move(state)), Window(window) {}
+    Conversion_Job(Converter_State state, std::vector<std::string> recordings, TForm_OSC* window)
+        : State(std::move(state)), Recordings(std::move(recordings)), Window(window) {}
 
     void Show() override {
         Post([](TForm_OSC* window) {
@@ -76,6 +84,33 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
     void Open(const std::string& path) override { Table_To_Open = path; }
 
     void Run() {
+        if (Recordings.empty()) {
+            Convert_One();
+            return;
+        }
+        // Each recording with the same channels and options; messages go into the outcomes and
+        // no table is opened one by one.
+        State.Settings.Launch_Excel = false;
+        for (std::size_t i = 0; i < Recordings.size(); ++i) {
+            Batch_Outcome& outcome = Outcomes.emplace_back();
+            outcome.Recording = Recordings[i];
+            if (Stop.load() || Cancel.load()) {
+                outcome.Started = false;
+                continue;
+            }
+            Post([i, count = Recordings.size(), recording = Recordings[i]](TForm_OSC* window) {
+                window->Show_Batch_Item(i, count, recording);
+            });
+            Open_Recording(State, outcome.Recording);
+            Message.clear();
+            Convert_One();
+            outcome.Result = Result;
+            outcome.Result.Message = Message;
+        }
+        Message.clear();
+    }
+
+    void Convert_One() {
         try {
             Result = Convert_Recording(State, Conversion_Outlets{*this, *this, *this});
         } catch (const std::exception& error) {
@@ -93,11 +128,14 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
     }
 
     Converter_State State;
+    std::vector<std::string> Recordings;  // several at once; empty: the state's recording
     TForm_OSC* Window;
-    std::atomic<bool> Cancel{false};
+    std::atomic<bool> Cancel{false};  // stops the present conversion
+    std::atomic<bool> Stop{false};    // stops a batch after the present recording
     Convert_Result Result;
     std::string Message;
     std::string Table_To_Open;
+    std::vector<Batch_Outcome> Outcomes;
 };
 
 namespace {
@@ -152,7 +190,9 @@ void TForm_OSC::Build_Controls() {
     Label_GEN_Line_Number_ = Make<QLabel>("Label_GEN_Line_Number", Panel_GEN_);
     CheckBox_GEN_Launch_Excel_ = Make<QCheckBox>("CheckBox_GEN_Launch_Excel", Panel_GEN_);
     Label_GEN_Launch_Excel_ = Make<QLabel>("Label_GEN_Launch_Excel", Panel_GEN_);
-    for (QLabel* label : {Label_GEN_Line_Number_, Label_GEN_Launch_Excel_}) {
+    CheckBox_GEN_Time_Column_ = Make<QCheckBox>("CheckBox_GEN_Time_Column", Panel_GEN_);
+    Label_GEN_Time_Column_ = Make<QLabel>("Label_GEN_Time_Column", Panel_GEN_);
+    for (QLabel* label : {Label_GEN_Line_Number_, Label_GEN_Launch_Excel_, Label_GEN_Time_Column_}) {
         label->installEventFilter(this);
         label->setWordWrap(false);
     }
@@ -163,6 +203,12 @@ void TForm_OSC::Build_Controls() {
         ComboBox_GEN_Table_Format_->addItem(Shown_UTF8(std::string(Table_Extension(format))));
     }
     Label_GEN_Table_Format_->setBuddy(ComboBox_GEN_Table_Format_);
+    Label_GEN_Output_Folder_ = Make<QLabel>("Label_GEN_Output_Folder", Panel_GEN_);
+    Edit_GEN_Output_Folder_ = Make<QLineEdit>("Edit_GEN_Output_Folder", Panel_GEN_);
+    Edit_GEN_Output_Folder_->setReadOnly(true);
+    Label_GEN_Output_Folder_->setBuddy(Edit_GEN_Output_Folder_);
+    Button_GEN_Output_Choose_ = Make_Button("Button_GEN_Output_Choose", Panel_GEN_);
+    Button_GEN_Output_Beside_ = Make_Button("Button_GEN_Output_Beside", Panel_GEN_);
     CheckListBox_GEN_ = Make<QListWidget>("CheckListBox_GEN", Panel_GEN_);
     CheckListBox_GEN_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     CheckListBox_GEN_->setMinimumHeight(120);
@@ -200,6 +246,13 @@ void TForm_OSC::Build_Controls() {
     status_layout->addLayout(open_row);
     Button_GEN_Open_Table_->hide();
     Button_GEN_Open_Folder_->hide();
+    Label_GEN_Batch_ = Make<QLabel>("Label_GEN_Batch", Panel_GEN_);
+    ListBox_GEN_Batch_ = Make<QListWidget>("ListBox_GEN_Batch", Panel_GEN_);
+    Label_GEN_Batch_->setBuddy(ListBox_GEN_Batch_);
+    ListBox_GEN_Batch_->setWordWrap(true);
+    ListBox_GEN_Batch_->setMinimumHeight(Label_GEN_Status_->fontMetrics().lineSpacing() * 7);
+    Label_GEN_Batch_->hide();
+    ListBox_GEN_Batch_->hide();
     for (QWidget* kept :
          std::initializer_list<QWidget*>{Button_GEN_Open_Table_, Button_GEN_Open_Folder_}) {
         QSizePolicy policy = kept->sizePolicy();
@@ -210,7 +263,8 @@ void TForm_OSC::Build_Controls() {
              CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
              Label_GEN_Launch_Excel_, Button_GEN_Deselect_All_, Button_GEN_Select_All_,
              Button_GEN_Convert_, ComboBox_GEN_Config_, Button_GEN_Open_Table_,
-             Button_GEN_Open_Folder_}) {
+             Button_GEN_Open_Folder_, CheckBox_GEN_Time_Column_, Label_GEN_Time_Column_,
+             Button_GEN_Output_Choose_, Button_GEN_Output_Beside_}) {
         pointed->setCursor(Qt::PointingHandCursor);
     }
 
@@ -218,6 +272,7 @@ void TForm_OSC::Build_Controls() {
     layout->addWidget(Label_GEN_File_Name_);
     layout->addWidget(Edit_GEN_File_Name_);
     for (auto [box, label] : {std::pair{CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_},
+                              std::pair{CheckBox_GEN_Time_Column_, Label_GEN_Time_Column_},
                               std::pair{CheckBox_GEN_Launch_Excel_, Label_GEN_Launch_Excel_}}) {
         auto* row = new QHBoxLayout;
         row->addWidget(box);
@@ -228,6 +283,12 @@ void TForm_OSC::Build_Controls() {
     format_row->addWidget(Label_GEN_Table_Format_);
     format_row->addWidget(ComboBox_GEN_Table_Format_, 1);
     layout->addLayout(format_row);
+    layout->addWidget(Label_GEN_Output_Folder_);
+    layout->addWidget(Edit_GEN_Output_Folder_);
+    auto* output_row = new QHBoxLayout;
+    output_row->addWidget(Button_GEN_Output_Choose_);
+    output_row->addWidget(Button_GEN_Output_Beside_);
+    layout->addLayout(output_row);
     layout->addWidget(CheckListBox_GEN_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button_GEN_Deselect_All_);
@@ -238,12 +299,32 @@ void TForm_OSC::Build_Controls() {
     layout->addWidget(Gauge_GEN_);
     layout->addWidget(Button_GEN_Convert_);
     layout->addWidget(Panel_GEN_Status_);
+    layout->addWidget(Label_GEN_Batch_);
+    layout->addWidget(ListBox_GEN_Batch_, 1);
     setCentralWidget(Panel_GEN_);
 
     connect(CheckBox_GEN_Line_Number_, &QCheckBox::toggled, this,
             [this](bool checked) { State_.Settings.Line_Number = checked; });
     connect(CheckBox_GEN_Launch_Excel_, &QCheckBox::toggled, this,
             [this](bool checked) { State_.Settings.Launch_Excel = checked; });
+    connect(CheckBox_GEN_Time_Column_, &QCheckBox::toggled, this,
+            [this](bool checked) { State_.Settings.Time_Column = checked; });
+    connect(Button_GEN_Output_Choose_, &QPushButton::clicked, this,
+            &TForm_OSC::Choose_Output_Folder);
+    connect(Button_GEN_Output_Beside_, &QPushButton::clicked, this, [this] {
+        State_.Settings.Output_Folder.clear();
+        Show_Output_Folder();
+    });
+    connect(ListBox_GEN_Batch_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const QString table = item->data(Qt::UserRole).toString();
+        if (!table.isEmpty()) {
+            const std::string path = Path_Text(table);
+            const platform::Outcome opened = platform::Shell_Open(path);
+            if (!opened) {
+                Report(path + ": " + opened.Reason());
+            }
+        }
+    });
     connect(ComboBox_GEN_Table_Format_, &QComboBox::currentIndexChanged, this,
             [this](int index) { State_.Settings.Table_Format = static_cast<Table_Type>(index); });
     connect(CheckListBox_GEN_, &QListWidget::itemChanged, this,
@@ -313,6 +394,7 @@ void TForm_OSC::FormCreate() {
     }
     CheckBox_GEN_Line_Number_->setChecked(State_.Settings.Line_Number);
     CheckBox_GEN_Launch_Excel_->setChecked(State_.Settings.Launch_Excel);
+    CheckBox_GEN_Time_Column_->setChecked(State_.Settings.Time_Column);
     ComboBox_GEN_Table_Format_->setCurrentIndex(static_cast<int>(State_.Settings.Table_Format));
 
     Find_Languages(State_);
@@ -326,6 +408,9 @@ void TForm_OSC::FormCreate() {
     }
     Show_Recording_View(Show_Recording(State_));
     Show_Recent();
+    // The size it was closed at, never below what its texts need.
+    const QSize remembered(State_.Settings.Window_Width, State_.Settings.Window_Height);
+    resize(size().expandedTo(remembered));
 }
 
 void TForm_OSC::Build_Language_Menu() {
@@ -382,17 +467,38 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     Time_Left_Text_ = shown(texts.Time_Left);
     Button_GEN_Open_Table_->setText(shown(texts.Button_GEN_Open_Table));
     Button_GEN_Open_Folder_->setText(shown(texts.Button_GEN_Open_Folder));
+    Label_GEN_Time_Column_->setText(shown(texts.Label_GEN_Time_Column));
+    Label_GEN_Output_Folder_->setText(shown(texts.Label_GEN_Output_Folder));
+    Beside_Text_ = shown(texts.Beside_Recording);
+    Button_GEN_Output_Choose_->setText(shown(texts.Button_GEN_Output_Choose));
+    Button_GEN_Output_Beside_->setText(shown(texts.Button_GEN_Output_Beside));
+    Choose_Folder_Text_ = shown(texts.Choose_Folder);
+    Label_GEN_Batch_->setText(shown(texts.Label_GEN_Batch));
+    Batch_Recordings_Text_ = shown(texts.Batch_Recordings);
+    Batch_Progress_Text_ = shown(texts.Batch_Progress);
+    Batch_Done_Text_ = shown(texts.Batch_Done);
+    Batch_Written_Text_ = shown(texts.Batch_Written);
+    Batch_Refused_Text_ = shown(texts.Batch_Refused);
+    Batch_Skipped_Text_ = shown(texts.Batch_Skipped);
+    Batch_Stopping_Text_ = shown(texts.Batch_Stopping);
+    Show_Output_Folder();
+    Show_Batch_Box();
     Button_GEN_Convert_->setText(Converting() ? Cancel_Text_ : Convert_Text_);
 
     for (QLabel* label : {Label_GEN_File_Name_, Label_GEN_Line_Number_, Label_GEN_Launch_Excel_,
-                          Label_GEN_Table_Format_, Label_GEN_Config_}) {
+                          Label_GEN_Table_Format_, Label_GEN_Config_, Label_GEN_Time_Column_,
+                          Label_GEN_Output_Folder_, Label_GEN_Batch_}) {
         label->setAccessibleName(label->text());
     }
     for (QPushButton* button :
          {Button_GEN_Deselect_All_, Button_GEN_Select_All_, Button_GEN_Convert_,
-          Button_GEN_Open_Table_, Button_GEN_Open_Folder_}) {
+          Button_GEN_Open_Table_, Button_GEN_Open_Folder_, Button_GEN_Output_Choose_,
+          Button_GEN_Output_Beside_}) {
         button->setAccessibleName(button->text());
     }
+    CheckBox_GEN_Time_Column_->setAccessibleName(Label_GEN_Time_Column_->text());
+    Edit_GEN_Output_Folder_->setAccessibleName(Label_GEN_Output_Folder_->text());
+    ListBox_GEN_Batch_->setAccessibleName(Label_GEN_Batch_->text());
     Edit_GEN_File_Name_->setAccessibleName(Label_GEN_File_Name_->text());
     CheckBox_GEN_Line_Number_->setAccessibleName(Label_GEN_Line_Number_->text());
     CheckBox_GEN_Launch_Excel_->setAccessibleName(Label_GEN_Launch_Excel_->text());
@@ -442,6 +548,7 @@ void TForm_OSC::Show_Config_Box(const std::string& text) {
 }
 
 void TForm_OSC::Show_Recording_View(const Recording_View& view) {
+    Batch_.clear();
     Edit_GEN_File_Name_->setText(Shown_Path(view.Recording_Text));
     Convert_Enabled_ = view.Convert_Enabled;
     Update_Commands();
@@ -457,7 +564,8 @@ void TForm_OSC::Update_Commands() {
              CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
              Label_GEN_Launch_Excel_, Label_GEN_Table_Format_, ComboBox_GEN_Table_Format_,
              CheckListBox_GEN_, Button_GEN_Deselect_All_, Button_GEN_Select_All_,
-             ComboBox_GEN_Config_, Form_CFG_}) {
+             ComboBox_GEN_Config_, Form_CFG_, CheckBox_GEN_Time_Column_, Label_GEN_Time_Column_,
+             Button_GEN_Output_Choose_, Button_GEN_Output_Beside_}) {
         if (widget != nullptr) {
             widget->setEnabled(idle);
         }
@@ -472,11 +580,14 @@ void TForm_OSC::Update_Commands() {
     Menu_Language_->setEnabled(idle);
 }
 
+// The size the texts need is the least the window takes; a person may make it larger.
 void TForm_OSC::Fit() {
     QSize size = Fitted_Size(*this, Start_Size);
     // Room for the whole menu bar, with a little to spare at its end.
     size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + 8));
-    setFixedSize(size);
+    setMinimumSize(size);
+    resize(Sized_ ? this->size().expandedTo(size) : size);
+    Sized_ = true;
 }
 
 void TForm_OSC::Report(const std::string& utf8_message) {
@@ -497,6 +608,59 @@ void TForm_OSC::Open_Recording_File(const QString& path) {
     }
     Show_Recording_View(Open_Recording(State_, Path_Text(path)));
     Show_Recent();
+}
+
+void TForm_OSC::Open_Recording_Files(const QStringList& paths) {
+    if (Converting() || paths.isEmpty()) {
+        return;
+    }
+    if (paths.size() == 1) {
+        Open_Recording_File(paths.constFirst());
+        return;
+    }
+    Recording_View view;
+    std::vector<std::string> recordings;
+    for (const QString& path : paths) {
+        view = Open_Recording(State_, Path_Text(path));
+        recordings.push_back(Recording_File_Path(State_));
+    }
+    Show_Recording_View(view);
+    Batch_ = std::move(recordings);
+    Show_Batch_Box();
+    Show_Recent();
+}
+
+// The recording box names the recordings of a batch.
+void TForm_OSC::Show_Batch_Box() {
+    if (Batch_.empty()) {
+        return;
+    }
+    QStringList names;
+    for (const std::string& recording : Batch_) {
+        names.append(QFileInfo(QDir::fromNativeSeparators(Shown_Path(recording))).fileName());
+    }
+    Edit_GEN_File_Name_->setText(
+        Batch_Recordings_Text_.arg(QString::number(names.size()), names.join(QStringLiteral(", "))));
+    Edit_GEN_File_Name_->setCursorPosition(0);
+}
+
+void TForm_OSC::Show_Output_Folder() {
+    Edit_GEN_Output_Folder_->setPlaceholderText(Beside_Text_);
+    Edit_GEN_Output_Folder_->setText(Shown_Path(State_.Settings.Output_Folder));
+    Edit_GEN_Output_Folder_->setToolTip(Edit_GEN_Output_Folder_->text());
+    Button_GEN_Output_Beside_->setVisible(!State_.Settings.Output_Folder.empty());
+}
+
+void TForm_OSC::Choose_Output_Folder() {
+    const std::string& start = State_.Settings.Output_Folder.empty()
+                                   ? State_.Settings.File_OSC_Path
+                                   : State_.Settings.Output_Folder;
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, Label_GEN_Output_Folder_->text(), Shown_Path(start));
+    if (!folder.isEmpty()) {
+        State_.Settings.Output_Folder = Path_Text(QDir::toNativeSeparators(folder));
+        Show_Output_Folder();
+    }
 }
 
 // The recent recordings in the File menu, numbered 1 to 8 for the keyboard, each named by its
@@ -531,10 +695,10 @@ void TForm_OSC::Show_Recent() {
 }
 
 void TForm_OSC::Menu_OpenClick() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QString(), Shown_Path(State_.Settings.File_OSC_Path),
-                                     QStringLiteral("oscilloscope files (*.osc)"));
-    Open_Recording_File(path);
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(this, QString(), Shown_Path(State_.Settings.File_OSC_Path),
+                                      QStringLiteral("oscilloscope files (*.osc)"));
+    Open_Recording_Files(paths);
 }
 
 void TForm_OSC::Menu_LanguageClick(std::size_t index) {
@@ -582,7 +746,15 @@ void TForm_OSC::ComboBox_GENChange(const QString& text) {
 
 void TForm_OSC::Convert() {
     if (Converting()) {
-        Job_->Cancel = true;
+        if (Job_->Recordings.empty()) {
+            Job_->Cancel = true;
+        } else {
+            // Several recordings: the present one is finished and kept.
+            Job_->Stop = true;
+            Button_GEN_Convert_->setEnabled(false);
+            Label_GEN_Status_->setText(Batch_Stopping_Text_);
+            Label_GEN_Status_->setAccessibleName(Batch_Stopping_Text_);
+        }
         return;
     }
     if (Convert_Enabled_) {
@@ -594,9 +766,13 @@ void TForm_OSC::Start_Conversion() {
     if (Converting()) {
         return;
     }
-    Job_ = std::make_shared<Conversion_Job>(State_, this);
+    Job_ = std::make_shared<Conversion_Job>(State_, Batch_, this);
     Progress_Maximum_ = 0;
     Conversion_Clock_.start();
+    Recording_Clock_.start();
+    Label_GEN_Batch_->hide();
+    ListBox_GEN_Batch_->hide();
+    ListBox_GEN_Batch_->clear();
     Label_GEN_Status_->clear();
     Label_GEN_Status_->setAccessibleName(QString());
     Button_GEN_Open_Table_->hide();
@@ -619,9 +795,14 @@ void TForm_OSC::Conversion_Ended() {
         Convert_Enabled_ = false;
     }
     Set_Running(false);
+    if (!job->Recordings.empty()) {
+        Show_Batch_Outcomes(*job);
+        emit Conversion_Finished(static_cast<int>(job->Result.Status));
+        return;
+    }
     Show_Status(job->Result);
     if (!job->Message.empty()) {
-        Report(job->Message);
+        Report(Failure_Text(job->Result, job->Message).toStdString());
     }
     if (!job->Table_To_Open.empty()) {
         const platform::Outcome opened = platform::Shell_Open(job->Table_To_Open);
@@ -651,7 +832,7 @@ void TForm_OSC::Show_Progress(qint64 position) {
     const qint64 clamped = std::clamp<qint64>(position, 0, Progress_Maximum_);
     Gauge_GEN_->setValue(static_cast<int>(clamped * Gauge_Steps / Progress_Maximum_));
     // A long conversion tells how long it still takes, from its pace so far.
-    const qint64 elapsed = Conversion_Clock_.elapsed();
+    const qint64 elapsed = Recording_Clock_.elapsed();
     if (elapsed > 2000 && clamped > 0) {
         const qint64 left = (elapsed * (Progress_Maximum_ - clamped) / clamped + 999) / 1000;
         Gauge_GEN_->setFormat(QStringLiteral("%p% \u00B7 ") + Time_Left_Text_.arg(left));
@@ -681,6 +862,72 @@ void TForm_OSC::Show_Status(const Convert_Result& result) {
     Label_GEN_Status_->setText(status);
 }
 
+void TForm_OSC::Show_Batch_Item(std::size_t index, std::size_t count,
+                                 const std::string& recording) {
+    Recording_Clock_.start();
+    if (Job_ != nullptr && Job_->Stop.load()) {
+        return;  // the line says the batch stops
+    }
+    const QString text = Batch_Progress_Text_.arg(QString::number(index + 1),
+                                                  QString::number(count), Shown_Path(recording));
+    Label_GEN_Status_->setText(text);
+    Label_GEN_Status_->setAccessibleName(text);
+}
+
+// The refusal or failure as the window shows it, with what to do where something can be done.
+QString TForm_OSC::Failure_Text(const Convert_Result& result, const std::string& message) const {
+    QString text = Shown_UTF8(message);
+    if (result.Not_Created) {
+        text += QStringLiteral("\n\n") + Choose_Folder_Text_;
+    }
+    return text;
+}
+
+// After several recordings: one line each in the outcome list, how many were written in the
+// status line, the last table at hand.
+void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
+    int written = 0;
+    std::string last_table;
+    ListBox_GEN_Batch_->clear();
+    for (const Batch_Outcome& outcome : job.Outcomes) {
+        const QString recording = Shown_Path(outcome.Recording);
+        const QString name = QFileInfo(QDir::fromNativeSeparators(recording)).fileName();
+        QString text;
+        QString table;
+        if (!outcome.Started) {
+            text = Batch_Skipped_Text_.arg(name);
+        } else if (outcome.Result.Status == Convert_Status::Converted) {
+            ++written;
+            last_table = outcome.Result.Table_Path;
+            table = Shown_Path(outcome.Result.Table_Path);
+            text = Batch_Written_Text_.arg(name,
+                                           QFileInfo(QDir::fromNativeSeparators(table)).fileName(),
+                                           QString::number(outcome.Result.Rows));
+        } else {
+            const std::string why = outcome.Result.Message.empty() ? outcome.Result.Table_Path
+                                                                   : outcome.Result.Message;
+            text = Batch_Refused_Text_.arg(name, Failure_Text(outcome.Result, why)
+                                                     .replace(QStringLiteral("\n\n"),
+                                                              QStringLiteral(" ")));
+        }
+        auto* item = new QListWidgetItem(text, ListBox_GEN_Batch_);
+        item->setToolTip(table.isEmpty() ? recording : table);
+        item->setData(Qt::UserRole, table);
+    }
+    Label_GEN_Batch_->show();
+    ListBox_GEN_Batch_->show();
+    Fit();  // room for the list
+    const double seconds = static_cast<double>(Conversion_Clock_.elapsed()) / 1000.0;
+    const QString status =
+        Batch_Done_Text_.arg(QString::number(written), QString::number(job.Outcomes.size()),
+                             QLocale().toString(seconds, 'f', 1));
+    Label_GEN_Status_->setText(status);
+    Label_GEN_Status_->setAccessibleName(status);
+    Written_Table_ = last_table;
+    Button_GEN_Open_Table_->setVisible(!last_table.empty());
+    Button_GEN_Open_Folder_->setVisible(!last_table.empty());
+}
+
 void TForm_OSC::Open_Written(bool folder) {
     std::string path = Written_Table_;
     if (folder) {
@@ -702,6 +949,11 @@ void TForm_OSC::closeEvent(QCloseEvent* event) {
     // The designer's draft was never the main window's list: it goes with the designer.
     Form_CFG_->hide();
     Form_About_->hide();
+    // A size is remembered once a person has changed it: until then the file keeps its keys.
+    if (size() != minimumSize() || State_.Settings.Window_Width > 0) {
+        State_.Settings.Window_Width = width();
+        State_.Settings.Window_Height = height();
+    }
     for (const auto& error : Close_Converter(State_)) {
         Report(error);
     }
@@ -716,9 +968,14 @@ void TForm_OSC::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm_OSC::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.constFirst().isLocalFile()) {
-        Open_Recording_File(urls.constFirst().toLocalFile());
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        }
+    }
+    if (!paths.isEmpty()) {
+        Open_Recording_Files(paths);
         event->acceptProposedAction();
     }
 }
@@ -732,6 +989,10 @@ bool TForm_OSC::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == Label_GEN_Launch_Excel_ && Label_GEN_Launch_Excel_->isEnabled()) {
             CheckBox_GEN_Launch_Excel_->click();
+            return true;
+        }
+        if (watched == Label_GEN_Time_Column_ && Label_GEN_Time_Column_->isEnabled()) {
+            CheckBox_GEN_Time_Column_->click();
             return true;
         }
     }

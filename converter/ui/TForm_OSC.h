@@ -3,11 +3,13 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include "converter/core/Converter_State.h"
 #include "converter/core/Tarvel_CFG.h"
@@ -49,6 +51,8 @@ class TForm_OSC : public QMainWindow {
 
     // File, Open with the file already chosen: also a dropped file or the program's argument.
     void Open_Recording_File(const QString& path);
+    // Several recordings at once: Convert converts them one after another.
+    void Open_Recording_Files(const QStringList& paths);
 
   public slots:
     // Convert, or Cancel while a conversion runs.
@@ -95,6 +99,12 @@ class TForm_OSC : public QMainWindow {
     void Show_Status(const converter::Convert_Result& result);
     void Open_Written(bool folder);
     void Show_Recent();
+    void Show_Batch_Box();
+    void Show_Batch_Item(std::size_t index, std::size_t count, const std::string& recording);
+    void Show_Batch_Outcomes(const Conversion_Job& job);
+    void Show_Output_Folder();
+    void Choose_Output_Folder();
+    QString Failure_Text(const converter::Convert_Result& result, const std::string& message) const;
 
     converter::Converter_State State_;
     int Charset_ = 1;
@@ -103,8 +113,20 @@ class TForm_OSC : public QMainWindow {
     QString Written_Text_;
     QString Cancelled_Text_;
     QString Time_Left_Text_;
+    QString Beside_Text_;
+    QString Choose_Folder_Text_;
+    QString Batch_Recordings_Text_;
+    QString Batch_Progress_Text_;
+    QString Batch_Done_Text_;
+    QString Batch_Written_Text_;
+    QString Batch_Refused_Text_;
+    QString Batch_Skipped_Text_;
+    QString Batch_Stopping_Text_;
+    std::vector<std::string> Batch_;  // the recordings Convert converts; empty: the box's one
     std::string Written_Table_;  // the table the status line names
-    QElapsedTimer Conversion_Clock_;
+    QElapsedTimer Conversion_Clock_;  // the whole run, for the status line
+    QElapsedTimer Recording_Clock_;   // the present recording, for the time left
+    bool Sized_ = false;              // the window has had its first size
     bool Convert_Enabled_ = false;  // the button, and Tools > Convert with it
     bool Closing_ = false;
 
@@ -119,6 +141,12 @@ class TForm_OSC : public QMainWindow {
     QLabel* Label_GEN_Line_Number_;
     QCheckBox* CheckBox_GEN_Launch_Excel_;
     QLabel* Label_GEN_Launch_Excel_;
+    QCheckBox* CheckBox_GEN_Time_Column_;
+    QLabel* Label_GEN_Time_Column_;
+    QLabel* Label_GEN_Output_Folder_;
+    QLineEdit* Edit_GEN_Output_Folder_;
+    QPushButton* Button_GEN_Output_Choose_;
+    QPushButton* Button_GEN_Output_Beside_;
     QLabel* Label_GEN_Table_Format_;
     QComboBox* ComboBox_GEN_Table_Format_;
     QListWidget* CheckListBox_GEN_;
@@ -132,6 +160,8 @@ class TForm_OSC : public QMainWindow {
     QLabel* Label_GEN_Status_;
     QPushButton* Button_GEN_Open_Table_;
     QPushButton* Button_GEN_Open_Folder_;
+    QLabel* Label_GEN_Batch_;
+    QListWidget* ListBox_GEN_Batch_;  // each recording's outcome after several at once
 
     QMenu* Menu_File_;
     QAction* Open_;

@@ -153,22 +153,26 @@ class TForm_OSC_Test : public QObject {
     void LabelClickTogglesItsBoxAndSetting_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("line_number");
+        QTest::addColumn<QString>("key");
         QTest::newRow("line numbers") << "Label_GEN_Line_Number"
-                                      << "CheckBox_GEN_Line_Number" << true;
+                                      << "CheckBox_GEN_Line_Number" << "Line_Number";
         QTest::newRow("launch") << "Label_GEN_Launch_Excel"
-                                << "CheckBox_GEN_Launch_Excel" << false;
+                                << "CheckBox_GEN_Launch_Excel" << "Launch_Excel";
+        QTest::newRow("time") << "Label_GEN_Time_Column"
+                              << "CheckBox_GEN_Time_Column" << "Time_Column";
     }
     void LabelClickTogglesItsBoxAndSetting() {
         QFETCH(QString, label);
         QFETCH(QString, box);
-        QFETCH(bool, line_number);
+        QFETCH(QString, key);
         Temp_Folder folder;
         TForm_OSC window(Window_State(folder));
         window.show();
         auto setting = [&] {
-            return line_number ? window.State().Settings.Line_Number
-                               : window.State().Settings.Launch_Excel;
+            const auto& settings = window.State().Settings;
+            return key == QStringLiteral("Line_Number")    ? settings.Line_Number
+                   : key == QStringLiteral("Launch_Excel") ? settings.Launch_Excel
+                                                           : settings.Time_Column;
         };
         auto* check_box = window.findChild<QCheckBox*>(box);
         QVERIFY(check_box != nullptr);
@@ -180,6 +184,16 @@ class TForm_OSC_Test : public QObject {
         QTest::mouseClick(window.findChild<QLabel*>(label), Qt::LeftButton);
         QCOMPARE(setting(), before);
         QCOMPARE(check_box->accessibleName(), window.findChild<QLabel*>(label)->text());
+        // Remembered in the settings file.
+        QTest::mouseClick(window.findChild<QLabel*>(label), Qt::LeftButton);
+        QVERIFY(window.close());
+        converter::Converter_State saved = Window_State(folder);
+        converter::Load_Settings(saved);
+        const auto& settings = saved.Settings;
+        QCOMPARE(key == QStringLiteral("Line_Number")    ? settings.Line_Number
+                 : key == QStringLiteral("Launch_Excel") ? settings.Launch_Excel
+                                                         : settings.Time_Column,
+                 !before);
     }
 
     void TypingAnotherConfigurationEmptiesTheRecording() {
@@ -528,6 +542,204 @@ class TForm_OSC_Test : public QObject {
         QVERIFY(window.close());
         QCOMPARE(Settings_Keys(folder / "kv-tarvex.ini").front(), std::string("Table_Format"));
         QVERIFY(Read_Bytes(folder / "kv-tarvex.ini").find(" csv {}") != std::string::npos);
+    }
+
+    // Several recordings (dropped or opened together) are converted one after another with the
+    // same channels; a list tells each one's outcome, and no message box stops the run.
+    void SeveralRecordingsAtOnce_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("English") << "English"
+                                 << "3 recordings: sample.osc, copy.osc, cut.osc"
+                                 << "copy.osc: written copy.csv, " << "cut.osc: not written: "
+                                 << "2 of 3 recordings converted, ";
+        QTest::newRow("Russian") << "Russian" << UTF8("Записи (3): sample.osc, copy.osc, cut.osc")
+                                 << UTF8("copy.osc: записано copy.csv, строк ")
+                                 << UTF8("cut.osc: не записано: ")
+                                 << UTF8("Сконвертировано записей: 2 из 3, ");
+    }
+    void SeveralRecordingsAtOnce() {
+        QFETCH(QString, language);
+        QFETCH(QString, box);
+        QFETCH(QString, written);
+        QFETCH(QString, refused);
+        QFETCH(QString, done);
+        Temp_Folder folder;
+        Copy_Data(folder, "Russian.lng");
+        converter::Converter_State reference = Sample_State(folder);
+        reference.Settings.Language = language.toStdString();
+        converter::Load_CFG(reference);
+        test_support::Recording_Outlets quiet;
+        const converter::Convert_Result core =
+            converter::Convert_Recording(reference, {quiet, quiet, quiet});
+        const std::string expected = Read_Bytes(folder / "sample.csv");
+        std::filesystem::remove(folder / "sample.csv");
+        std::filesystem::copy_file(folder / "sample.osc", folder / "copy.osc");
+        folder.Write("cut.osc", std::string(40, ' '));  // ends inside its header
+
+        converter::Converter_State state = Window_State(folder, language.toStdString());
+        state.Settings.Launch_Excel = true;  // not one by one in a batch
+        TForm_OSC window(std::move(state));
+        window.show();
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const char* name : {"sample.osc", "copy.osc", "cut.osc"}) {
+            urls.append(QUrl::fromLocalFile(QString::fromStdString(folder / name)));
+        }
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QCOMPARE(Find<QLineEdit>(window, "Edit_GEN_File_Name")->text(), box);
+        auto* list = Find<QListWidget>(window, "ListBox_GEN_Batch");
+        QVERIFY(!list->isVisible());
+
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        Wait_For_Conversion(window, finished);
+        QCOMPARE(Read_Bytes(folder / "sample.csv"), expected);
+        QCOMPARE(Read_Bytes(folder / "copy.csv"), expected);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 3);
+        QVERIFY2(list->item(1)->text().startsWith(written + QString::number(core.Rows)),
+                 qPrintable(list->item(1)->text()));
+        QVERIFY2(list->item(2)->text().startsWith(refused), qPrintable(list->item(2)->text()));
+        QVERIFY(list->item(2)->text().contains(QStringLiteral("cut.osc")));
+        QCOMPARE(list->item(0)->toolTip(), QString::fromStdString(folder / "sample.csv"));
+        QVERIFY2(Find<QLabel>(window, "Label_GEN_Status")->text().startsWith(done),
+                 qPrintable(Find<QLabel>(window, "Label_GEN_Status")->text()));
+        QVERIFY(window.findChild<QMessageBox*>(QStringLiteral("Message_Box")) == nullptr);
+        QVERIFY(Find<QPushButton>(window, "Button_GEN_Open_Folder")->isVisible());
+        QCOMPARE(test_support::Cut_Texts(window), QStringList());
+        // One recording again: the box names it alone.
+        window.Open_Recording_File(QString::fromStdString(folder / "copy.osc"));
+        QCOMPARE(Find<QLineEdit>(window, "Edit_GEN_File_Name")->text(), QStringLiteral("copy.osc"));
+    }
+
+    // Cancel during several recordings lets the present one finish and converts no more.
+    void CancelStopsSeveralRecordingsAfterThePresentOne() {
+        Temp_Folder folder;
+        converter::Converter_State state = Sample_State(folder);
+        const std::string sample = Read_Bytes(folder / "sample.osc");
+        std::string large = sample;
+        for (int copy = 0; copy < 100; ++copy) {
+            large.append(sample, 96, std::string::npos);
+        }
+        folder.Write("large.osc", large);
+        TForm_OSC window(std::move(state));
+        window.show();
+        window.Open_Recording_Files({QString::fromStdString(folder / "large.osc"),
+                                     QString::fromStdString(folder / "sample.osc")});
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        auto* status = Find<QLabel>(window, "Label_GEN_Status");
+        // Cancel at the first step of the gauge, early in the large recording.
+        auto* convert = Find<QPushButton>(window, "Button_GEN_Convert");
+        QString converting;
+        QString stopping;
+        bool enabled = true;
+        auto* gauge = Find<QProgressBar>(window, "Gauge_GEN");
+        connect(gauge, &QProgressBar::valueChanged, &window, [&](int value) {
+            if (value > 0 && converting.isEmpty()) {
+                converting = status->text();
+                window.Convert();
+                stopping = status->text();
+                enabled = convert->isEnabled();
+            }
+        });
+        window.Convert();
+        Wait_For_Conversion(window, finished);
+        QCOMPARE(converting, QStringLiteral("Converting 1 of 2: ") +
+                                 QString::fromStdString(folder / "large.osc"));
+        QCOMPARE(stopping, QStringLiteral("Stopping after this recording\u2026"));
+        QVERIFY(!enabled);
+        QVERIFY(std::filesystem::exists(folder / "large.csv"));
+        QVERIFY(!std::filesystem::exists(folder / "sample.csv"));
+        auto* list = Find<QListWidget>(window, "ListBox_GEN_Batch");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(),
+                 QStringLiteral("sample.osc: not converted, the batch was stopped"));
+        QVERIFY(status->text().startsWith(QStringLiteral("1 of 2 recordings converted")));
+        QVERIFY(Find<QPushButton>(window, "Button_GEN_Convert")->isEnabled());
+    }
+
+    // The output folder comes from the settings file and takes the tables; "Beside recording"
+    // goes back to the recording's folder; a folder that cannot take the table says what to do.
+    void OutputFolderTakesTheTables() {
+        Temp_Folder folder;
+        converter::Converter_State state = Sample_State(folder);
+        std::filesystem::create_directory(folder / "tables");
+        folder.Write("kv-tarvex.ini", "Output_Folder " + (folder / "tables") + " {}\r\n");
+        TForm_OSC window(std::move(state));
+        window.show();
+        auto* edit = Find<QLineEdit>(window, "Edit_GEN_Output_Folder");
+        QCOMPARE(edit->text(), QString::fromStdString(folder / "tables"));
+        QCOMPARE(edit->accessibleName(), QStringLiteral("Output folder"));
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
+        QVERIFY(std::filesystem::exists(folder / "tables/sample.csv"));
+        QVERIFY(!std::filesystem::exists(folder / "sample.csv"));
+
+        std::filesystem::remove_all(folder / "tables");
+        window.Convert();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Failed);
+        auto* box = window.findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text().contains(QStringLiteral("choose another output folder")),
+                 qPrintable(box->text()));
+
+        auto* beside = Find<QPushButton>(window, "Button_GEN_Output_Beside");
+        QVERIFY(beside->isVisible());
+        beside->click();
+        QVERIFY(edit->text().isEmpty());
+        QCOMPARE(edit->placeholderText(), QStringLiteral("beside each recording"));
+        QVERIFY(!beside->isVisible());
+        window.Convert();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
+        QVERIFY(std::filesystem::exists(folder / "sample.csv"));
+        QVERIFY(window.close());
+        converter::Converter_State saved = Window_State(folder);
+        saved.Settings.Output_Folder = "unchanged";
+        converter::Load_Settings(saved);
+        QCOMPARE(saved.Settings.Output_Folder, std::string());
+    }
+
+    // The window grows from its design size (the channel list with it) and comes back at the
+    // size it was closed at; never below what its texts need.
+    void ResizableAndSizeRemembered() {
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        QSize grown;
+        int list_height = 0;
+        {
+            TForm_OSC window(Window_State(folder));
+            window.show();
+            QCOMPARE(window.size(), window.minimumSize());
+            QVERIFY(window.maximumWidth() > window.width());
+            auto* list = Find<QListWidget>(window, "CheckListBox_GEN");
+            list_height = list->height();
+            grown = window.size() + QSize(120, 150);
+            window.resize(grown);
+            QApplication::processEvents();
+            QVERIFY(list->height() > list_height + 100);
+            QVERIFY(window.close());
+        }
+        {
+            TForm_OSC window(Window_State(folder));
+            window.show();
+            QCOMPARE(window.size(), grown);
+        }
+        folder.Write("kv-tarvex.ini", "Window_Width 10 {}\r\nWindow_Height 10 {}\r\n");
+        TForm_OSC small(Window_State(folder));
+        small.show();
+        QCOMPARE(small.size(), small.minimumSize());
+        QCOMPARE(test_support::Cut_Texts(small), QStringList());
     }
 
     void CancelledConversionLeavesTheOldTable() {
