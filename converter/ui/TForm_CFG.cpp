@@ -241,8 +241,14 @@ void TForm_CFG::Show_List() {
     } catch (const platform::File_Error& error) {
         Report(Shown_UTF8(error.what()));
     }
-    for (const auto& line : lines) {
-        ListBox_CFG_->addItem(Shown_Text(line, Charset_));
+    // Each line ends with its decimals as a table cell shows them: "0", "0.0", "0.00" ...
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        QString places = QStringLiteral("0");
+        if (i < Draft_.Records.size() && Draft_.Records[i].Prec > 0) {
+            places += QLatin1Char('.') + QString(Draft_.Records[i].Prec, QLatin1Char('0'));
+        }
+        ListBox_CFG_->addItem(Shown_Text(lines[i], Charset_) + QStringLiteral("  \u00B7  ") +
+                              places);
     }
     Button_CFG_Del_->setEnabled(Designer_Can_Delete(Draft_));
 }

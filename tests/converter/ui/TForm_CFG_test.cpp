@@ -72,7 +72,8 @@ class TForm_CFG_Test : public QObject {
         QVERIFY(records[0].Active);
         auto* list = Find<QListWidget>(*designer, "ListBox_CFG");
         QCOMPARE(list->count(), 1);
-        QCOMPARE(list->item(0)->text(), UTF8("Vaporizer temperature, °C"));
+        // The line ends with the decimals as the table shows them.
+        QCOMPARE(list->item(0)->text(), UTF8("Vaporizer temperature, °C  ·  0.0"));
         QVERIFY(del->isEnabled());
 
         // A long list shows what was added last.
@@ -292,7 +293,7 @@ class TForm_CFG_Test : public QObject {
         QCOMPARE(Find<QComboBox>(*designer, "ComboBox_CFG_Name")->itemText(0), UTF8("Обороты"));
         Add(*designer, 3, 4, 2);
         QCOMPARE(Find<QListWidget>(*designer, "ListBox_CFG")->item(0)->text(),
-                 UTF8("Температура редуктора, °C"));
+                 UTF8("Температура редуктора, °C  ·  0.00"));
     }
 };
 
