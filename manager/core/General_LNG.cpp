@@ -31,6 +31,8 @@ MNG_Window_Texts Language_Texts(Manager_State& state) {
     texts.CheckListBox_Rec_Name = text("MNG_Point_Files");
     texts.Waiting = text("MNG_Waiting");
     texts.Close_Running = text("MNG_Close_Running");
+    texts.Set_Done = text("MNG_Set_Done");
+    texts.Return_Done = text("MNG_Return_Done");
     Close_LNG_Tables(tables);
     return texts;
 }

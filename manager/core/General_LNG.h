@@ -16,7 +16,7 @@ struct Manager_State;
 // four are no captions: what a screen reader reads for the point and its files, the line shown
 // while the application is waited for, and the question before it is closed ("%1" stands for
 // its executable).
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 14> MNG_Built_In_Texts{{
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 16> MNG_Built_In_Texts{{
     {"MNG_Manager", "Manager"},
     {"MNG_General", "General"},
     {"MNG_Application", "Application"},
@@ -31,6 +31,8 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 14> M
     {"MNG_Point_Files", "Files of the recovery point"},
     {"MNG_Waiting", "Waiting for %1 to close..."},
     {"MNG_Close_Running", "%1 is running and will be closed. Continue?"},
+    {"MNG_Set_Done", "Installed version %1 of %2"},
+    {"MNG_Return_Done", "Returned %1 files; the present ones saved in %2"},
 }};
 
 // What the language puts on the window: its font and the captions of its controls.
@@ -49,6 +51,8 @@ struct MNG_Window_Texts {
     std::string CheckListBox_Rec_Name;  // the list of the point's files
     std::string Waiting;                // "%1" stands for the executable waited for
     std::string Close_Running;          // "%1" stands for the executable to be closed
+    std::string Set_Done;     // after Set: "%1" the version installed, "%2" its date
+    std::string Return_Done;  // after Return: "%1" files returned, "%2" the new point's name
     // The window's font takes face, character set (low 8 bits) and style; size and colour stay.
     std::string Font_Name;
     std::uint8_t Font_Charset = 1;

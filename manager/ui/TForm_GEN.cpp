@@ -72,16 +72,22 @@ struct Slot_Job {
     std::string Date;
     Reports Problems;
     Reports Notes;
+    bool Installed = false;  // Set put the version in place
+    int Returned = 0;        // files Return put back
+    std::string New_Point;   // where Return saved the present files
 
     void Run() {
         try {
             if (Return_To_Point) {
                 Return_Result result = manager::Return_To_Point(*State);
                 Problems = std::move(result.Problems);
+                Returned = result.Returned;
+                New_Point = result.New_Point;
             } else {
                 Operation_Result result = manager::Set_Version(*State, Ver, Date);
                 Problems = std::move(result.Problems);
                 Notes = std::move(result.Notes);
+                Installed = result.Done;
             }
         } catch (const std::exception& error) {
             Problems.push_back(error.what());
@@ -265,6 +271,8 @@ void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
     Label_Rec_Name_ = Language_Text(texts.Label_Rec_Name);
     Waiting_Text_ = Language_Text(texts.Waiting);
     Close_Running_Text_ = Language_Text(texts.Close_Running);
+    Set_Done_Text_ = Language_Text(texts.Set_Done);
+    Return_Done_Text_ = Language_Text(texts.Return_Done);
     button(Button_Rec_Return_, texts.Button_Rec_Return);
 }
 
@@ -476,6 +484,18 @@ void TForm_GEN::Job_Ended() {
     const std::shared_ptr<Slot_Job> job = std::move(Job_);
     Set_Commands_Enabled(true);
     Place_View();
+    // What changed, until the next choice in the window.
+    QString done;
+    if (job->Installed) {
+        done = Set_Done_Text_.arg(Data_Text(job->Ver), Data_Text(job->Date));
+    } else if (job->Returned > 0) {
+        done = Return_Done_Text_.arg(QString::number(job->Returned), Data_Text(job->New_Point));
+    }
+    if (!done.isEmpty()) {
+        Label_Rec_->setText(done);
+        Label_Rec_->setToolTip(done);
+        Label_Rec_->setAccessibleName(done);
+    }
     Reports reports = job->Problems;
     reports.insert(reports.end(), job->Notes.begin(), job->Notes.end());
     Report(reports);

@@ -103,6 +103,8 @@ class TForm_GEN : public QWidget {
     QString Label_Rec_Name_;
     QString Waiting_Text_ = QStringLiteral("Waiting for %1 to close...");
     QString Close_Running_Text_ = QStringLiteral("%1 is running and will be closed. Continue?");
+    QString Set_Done_Text_;     // after Set, until the next choice
+    QString Return_Done_Text_;  // after Return, likewise
     QPushButton* Button_Rec_Return_;
 
     QWidget* Panel_GEN_;

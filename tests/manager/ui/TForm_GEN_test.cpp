@@ -409,10 +409,13 @@ class TForm_GEN_Test : public QObject {
 
         const std::string app = suite.Tools.App_Folder("Tool") + "/";
         QMessageBox* box = Message(window);
+        auto* said = Find<QLabel>(window, "Label_Rec");
         if (refuses_to_die) {
             QVERIFY(box != nullptr);
             QVERIFY(box->text().contains(QStringLiteral("Tool")));
             QVERIFY(box->text().contains(QStringLiteral("did not stop")));
+            QVERIFY(!said->text().contains(QStringLiteral("Installed")));
+            QVERIFY(!said->text().contains(QStringLiteral("Returned")));
             QCOMPARE(Read_Bytes(app + "config.ini"), std::string("present config"));
             QCOMPARE(Read_Bytes(app + "Tool.exe"), std::string("exe 1.04"));
             return;
@@ -422,11 +425,20 @@ class TForm_GEN_Test : public QObject {
             QCOMPARE(Read_Bytes(app + "config.ini"), std::string("saved config"));
             QCOMPARE(Read_Bytes(app + "notes.txt"), std::string("present notes"));
             QCOMPARE(points->count(), 2);  // the present files were saved in a new point
+            // A line says what was done and where the present files went.
+            const QString old_point = QString::fromStdString(Point);
+            const QString new_point = points->item(0)->text() == old_point
+                                          ? points->item(1)->text()
+                                          : points->item(0)->text();
+            QCOMPARE(said->text(),
+                     QStringLiteral("Returned 1 files; the present ones saved in ") + new_point);
+            QCOMPARE(said->accessibleName(), said->text());
         } else {
             QCOMPARE(Read_Bytes(app + "Tool.exe"),
                      std::string("archived Tool 1.01 03.03.2012.exe"));
             QCOMPARE(Find<QLabel>(window, "Label_App_Curr_Ver_Data")->text(),
                      QStringLiteral("1.01"));
+            QCOMPARE(said->text(), QStringLiteral("Installed version 1.01 of 03.03.2012"));
         }
         QCOMPARE(suite.Processes.Started.size(), std::size_t{1});  // started again
     }
