@@ -166,6 +166,24 @@ std::optional<std::int64_t> Text_To_Count(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
+std::string Fill_Places(std::string_view pattern, const std::vector<std::string>& values) {
+    std::string result;
+    result.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
+            const auto place = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (place < values.size()) {
+                result += values[place];
+                ++i;
+                continue;
+            }
+        }
+        result += pattern[i];
+    }
+    return result;
+}
+
 std::string Escape_Control(std::string_view text) {
     static constexpr char Hex[] = "0123456789abcdef";
     std::string result;

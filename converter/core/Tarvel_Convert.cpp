@@ -43,37 +43,39 @@ struct Channel_Plan {
     int Decimals = 0;
 };
 
+// Why a conversion stopped: a message of the language (its key and the values of its places),
+// put into words in the language only when it is reported.
 class Conversion_Refused {
   public:
     Convert_Status Status;
-    std::string Message;
+    std::string Key;  // empty: the first value is the message as it stands
+    std::vector<std::string> Values;
     bool Not_Created = false;
 };
 
-[[noreturn]] void Refuse(std::string message) {
-    throw Conversion_Refused{Convert_Status::Refused, std::move(message)};
+[[noreturn]] void Refuse(std::string key, std::vector<std::string> values) {
+    throw Conversion_Refused{Convert_Status::Refused, std::move(key), std::move(values)};
 }
 
-[[noreturn]] void Fail(std::string message) {
-    throw Conversion_Refused{Convert_Status::Failed, std::move(message)};
+[[noreturn]] void Fail(std::string key, std::vector<std::string> values) {
+    throw Conversion_Refused{Convert_Status::Failed, std::move(key), std::move(values)};
 }
 
 // The table cannot be made in its folder: another output folder may help.
-[[noreturn]] void Fail_Creating(std::string message) {
-    throw Conversion_Refused{Convert_Status::Failed, std::move(message), true};
+[[noreturn]] void Fail_Creating(std::string key, std::vector<std::string> values) {
+    throw Conversion_Refused{Convert_Status::Failed, std::move(key), std::move(values), true};
 }
 
 // The time column needs the recording's frequency, which its header gives.
 std::optional<Time_Steps> Time_Steps_Of(std::int64_t frequency, const std::string& path) {
     if (frequency < 1) {
-        Refuse(path + ": the recording gives no frequency (\"Maximum\"), so the time column "
-                      "cannot be written");
+        Refuse("MSG_No_Frequency", {path});
     }
     return Time_Steps(frequency);
 }
 
 [[noreturn]] void Cancel() {
-    throw Conversion_Refused{Convert_Status::Cancelled, "the conversion was cancelled"};
+    throw Conversion_Refused{Convert_Status::Cancelled, "", {"the conversion was cancelled"}};
 }
 
 // Positions the file at a byte offset that may exceed the range of long.
@@ -98,10 +100,10 @@ template <typename Take>
 void Read_Sample_Blocks(std::FILE* recording, const std::string& path, std::int64_t first_sample,
                         std::int64_t sample_count, Take&& take) {
     if (sample_count <= 0) {
-        Fail(path + ": the recording ends before its first sample");
+        Fail("MSG_Ends_Before_Samples", {path});
     }
     if (!Seek_To(recording, 2 * first_sample)) {
-        Fail(path + ": cannot read the recording: " + platform::System_Reason(errno));
+        Fail("MSG_Cannot_Read_Recording", {path, platform::System_Reason(errno)});
     }
     // A small recording gets a small buffer: zeroing 128 KB would cost more than converting it.
     std::vector<unsigned char> bytes(
@@ -113,7 +115,7 @@ void Read_Sample_Blocks(std::FILE* recording, const std::string& path, std::int6
             sample_count - done, static_cast<std::int64_t>(Samples_Per_Read)));
         if (std::fread(bytes.data(), 2, wanted, recording) != wanted) {
             const int error_number = std::ferror(recording) ? errno : EIO;
-            Fail(path + ": cannot read the recording: " + platform::System_Reason(error_number));
+            Fail("MSG_Cannot_Read_Recording", {path, platform::System_Reason(error_number)});
         }
         take(static_cast<const unsigned char*>(bytes.data()), wanted, done);
         done += static_cast<std::int64_t>(wanted);
@@ -198,12 +200,27 @@ class Conversion {
 
     Convert_Result Report(Convert_Result result, const Conversion_Refused& refusal) const {
         result.Status = refusal.Status;
-        result.Message = refusal.Message;
+        result.Message = Message_Of(refusal);
         result.Not_Created = refusal.Not_Created;
         if (refusal.Status != Convert_Status::Cancelled) {
-            Outlets_.Message.Show_Message(refusal.Message);
+            Outlets_.Message.Show_Message(result.Message);
         }
         return result;
+    }
+
+    // The refusal in words of the language; its built-in text when the language file cannot
+    // be read now.
+    std::string Message_Of(const Conversion_Refused& refusal) const {
+        if (refusal.Key.empty()) {
+            return refusal.Values.empty() ? std::string() : refusal.Values.front();
+        }
+        std::string pattern;
+        try {
+            pattern = Get_Text_Once_UTF8(State_, refusal.Key);
+        } catch (const platform::File_Error&) {
+            pattern = Default_Text(refusal.Key);
+        }
+        return text::Fill_Places(pattern, refusal.Values);
     }
 
     Converter_State& State_;
@@ -354,9 +371,8 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
     // The time column comes with the header.
     const std::size_t column_count = columns.size() + (State_.Settings.Time_Column ? 1 : 0);
     if (column_count > Workbook_Writer::Max_Columns) {
-        Refuse(path + ": " + std::to_string(column_count) +
-               " columns, more than a sheet holds (" +
-               std::to_string(Workbook_Writer::Max_Columns) + ")");
+        Refuse("MSG_Too_Many_Columns",
+               {path, std::to_string(column_count), std::to_string(Workbook_Writer::Max_Columns)});
     }
 
     std::unique_ptr<Workbook_Writer> book;
@@ -365,14 +381,13 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
             path, State_.Workbook_Sheet_Rows,
             sample_count > Large_Workbook_Bytes / Workbook_Bytes_Per_Sample);
     } catch (const platform::File_Error& error) {
-        Fail_Creating(error.Path() + ": cannot create the workbook: " + error.Reason());
+        Fail_Creating("MSG_Cannot_Create_Workbook", {error.Path(), error.Reason()});
     }
     try {
         if (widths) {
             std::string header;
             if (!Read_Header_Text(recording, widths->Used_Length(), header)) {
-                Fail(recording_path +
-                     ": cannot read the recording: " + platform::System_Reason(errno));
+                Fail("MSG_Cannot_Read_Recording", {recording_path, platform::System_Reason(errno)});
             }
             const Header_Cells cells = Build_Header_Cells(header, *widths);
             const std::uint16_t header_code_page = platform::System_Code_Page();
@@ -385,8 +400,8 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
             }
             if (cells.Bad_Frequency) {
                 book->Close();
-                Fail(recording_path + ": the frequency field \"" +
-                     text::Escape_Control(*cells.Bad_Frequency) + "\" is not a whole number");
+                Fail("MSG_Bad_Frequency",
+                     {recording_path, text::Escape_Control(*cells.Bad_Frequency)});
             }
             book->Header_Row({});
             if (State_.Settings.Time_Column) {
@@ -419,7 +434,7 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
         }
         book->Close();
     } catch (const platform::File_Error& error) {
-        Fail(error.Path() + ": cannot write the workbook: " + error.Reason());
+        Fail("MSG_Cannot_Write_Workbook", {error.Path(), error.Reason()});
     }
 }
 
@@ -490,25 +505,23 @@ Convert_Result Conversion::Run() {
     try {
         const std::size_t n = State_.Config_Records.size();
         if (n == 0) {
-            Refuse(config_path + ": the configuration has no parameters");
+            Refuse("MSG_No_Parameters", {config_path});
         }
         const bool workbook = State_.Settings.Table_Format == Table_Type::Xlsx;
         if (workbook && !Workbook_Supported()) {
-            Refuse(result.Table_Path + ": this build writes no .xlsx workbooks");
+            Refuse("MSG_No_Workbooks", {result.Table_Path});
         }
         std::optional<Cap_Widths> widths;
         try {
             widths = Read_Cap_Widths(platform::Profile_File(config_path));
         } catch (const platform::File_Error& error) {
-            Refuse(error.what());
+            Refuse("", {error.what()});
         }
         if (widths && widths->Length < 0) {
-            Refuse(config_path + ": invalid configuration: [CAP] \"Length\" is " +
-                   std::to_string(widths->Length));
+            Refuse("MSG_Bad_Length", {config_path, std::to_string(widths->Length)});
         }
         if (State_.Settings.Time_Column && !widths) {
-            Refuse(config_path + ": the configuration has no [CAP] section, so the recording's "
-                                 "frequency is unknown and the time column cannot be written");
+            Refuse("MSG_No_Cap", {config_path});
         }
 
         auto& progress = Outlets_.Progress;
@@ -518,22 +531,22 @@ Convert_Result Conversion::Run() {
         progress.Set_Maximum(maximum);
 
         if (File_Is_Open(result.Table_Path)) {
-            Refuse(Get_Text_Once_UTF8(State_, "MSG_FileIsOpen") + " \"" +
-                   common::Strip_Extension(State_.Settings.File_OSC_Name) +
-                   std::string(Table_Extension(State_.Settings.Table_Format)) + "\"");
+            Refuse("", {Get_Text_Once_UTF8(State_, "MSG_FileIsOpen") + " \"" +
+                        common::Strip_Extension(State_.Settings.File_OSC_Name) +
+                        std::string(Table_Extension(State_.Settings.Table_Format)) + "\""});
         }
 
         // Creating the table must never empty the recording or the configuration.
         for (const std::string& input : {recording_path, config_path}) {
             if (platform::Same_File(result.Table_Path, input)) {
-                Refuse(result.Table_Path + ": the table would overwrite " + input);
+                Refuse("MSG_Would_Overwrite", {result.Table_Path, input});
             }
         }
         Recording_File recording;
         try {
             recording.reset(platform::Open_Regular_File(recording_path));
         } catch (const platform::File_Error& error) {
-            Fail(error.Path() + ": cannot open the recording: " + error.Reason());
+            Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
         }
 
         const std::int64_t first_sample = widths ? widths->Length : 0;
@@ -561,23 +574,23 @@ Convert_Result Conversion::Run() {
             table = std::make_unique<Table_Writer>(result.Table_Path, Largest_Cell_ + row_end,
                                                    expected);
         } catch (const platform::File_Error& error) {
-            Fail_Creating(error.Path() + ": cannot create the table: " + error.Reason());
+            Fail_Creating("MSG_Cannot_Create_Table", {error.Path(), error.Reason()});
         }
 
         try {
             if (widths) {
                 std::string header;
                 if (!Read_Header_Text(recording.get(), widths->Used_Length(), header)) {
-                    Fail(recording_path +
-                         ": cannot read the recording: " + platform::System_Reason(errno));
+                    Fail("MSG_Cannot_Read_Recording",
+                         {recording_path, platform::System_Reason(errno)});
                 }
                 const Header_Block block =
                     Build_Header_Block(header, *widths, State_.Field_Separator);
                 table->Append(block.Text);
                 if (block.Bad_Frequency) {
                     table->Close();
-                    Fail(recording_path + ": the frequency field \"" +
-                         text::Escape_Control(*block.Bad_Frequency) + "\" is not a whole number");
+                    Fail("MSG_Bad_Frequency",
+                         {recording_path, text::Escape_Control(*block.Bad_Frequency)});
                 }
                 if (State_.Settings.Time_Column) {
                     Time_ = Time_Steps_Of(block.Frequency, recording_path);
@@ -593,7 +606,8 @@ Convert_Result Conversion::Run() {
             }
             if (Time_) {
                 char cell[Time_Steps::Max_Size];
-                table->Append(std::string_view(cell, Time_->Write(cell, 1, State_.Decimal_Separator)));
+                table->Append(
+                    std::string_view(cell, Time_->Write(cell, 1, State_.Decimal_Separator)));
                 table->Append(State_.Field_Separator);
             }
             stepper.Report(1);
@@ -609,13 +623,13 @@ Convert_Result Conversion::Run() {
             }
             table->Close();
         } catch (const platform::File_Error& error) {
-            Fail(error.Path() + ": cannot write the table: " + error.Reason());
+            Fail("MSG_Cannot_Write_Table", {error.Path(), error.Reason()});
         }
         progress.Hide();
         return Open_Table(result);
     } catch (const platform::File_Error& error) {
         // A language file that exists but cannot be read, for the refusal's text.
-        return Report(result, {Convert_Status::Failed, error.what()});
+        return Report(result, {Convert_Status::Failed, "", {error.what()}});
     } catch (const Conversion_Refused& refusal) {
         return Report(result, refusal);
     }
@@ -635,9 +649,8 @@ std::string Recording_File_Path(const Converter_State& state) {
 }
 
 std::string Table_File_Path(const Converter_State& state) {
-    const std::string& folder = state.Settings.Output_Folder.empty()
-                                    ? state.Settings.File_OSC_Path
-                                    : state.Settings.Output_Folder;
+    const std::string& folder = state.Settings.Output_Folder.empty() ? state.Settings.File_OSC_Path
+                                                                     : state.Settings.Output_Folder;
     return folder + platform::Path_Separator +
            common::Strip_Extension(state.Settings.File_OSC_Name) +
            std::string(Table_Extension(state.Settings.Table_Format));

@@ -15,7 +15,7 @@ namespace {
 using Text_Pair = std::pair<std::string_view, std::string_view>;
 
 // Texts are bytes of the single-byte code page: "\xB0" is the degree sign.
-constexpr std::array<Text_Pair, 82> Built_In_Texts{{
+constexpr std::array<Text_Pair, 97> Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -99,7 +99,8 @@ constexpr std::array<Text_Pair, 82> Built_In_Texts{{
     {"MSG_Beside_Recording", "beside each recording"},
     {"Button_GEN_Output_Choose", "Choose\x85"},
     {"Button_GEN_Output_Beside", "Beside recording"},
-    {"MSG_Choose_Folder", "The table cannot be written in this folder: choose another output folder."},
+    {"MSG_Choose_Folder",
+     "The table cannot be written in this folder: choose another output folder."},
     {"MSG_Batch_Recordings", "%1 recordings: %2"},
     {"MSG_Batch_Progress", "Converting %1 of %2: %3"},
     {"MSG_Batch_Done", "%1 of %2 recordings converted, %3 s"},
@@ -108,6 +109,24 @@ constexpr std::array<Text_Pair, 82> Built_In_Texts{{
     {"MSG_Batch_Skipped", "%1: not converted, the batch was stopped"},
     {"MSG_Batch_Stopping", "Stopping after this recording\x85"},
     {"Label_GEN_Batch", "Outcomes"},
+    {"MSG_Ends_Before_Samples", "%1: the recording ends before its first sample"},
+    {"MSG_Cannot_Read_Recording", "%1: cannot read the recording: %2"},
+    {"MSG_No_Frequency",
+     "%1: the recording gives no frequency (\"Maximum\"), so the time column cannot be written"},
+    {"MSG_Too_Many_Columns", "%1: %2 columns, more than a sheet holds (%3)"},
+    {"MSG_Cannot_Create_Workbook", "%1: cannot create the workbook: %2"},
+    {"MSG_Bad_Frequency", "%1: the frequency field \"%2\" is not a whole number"},
+    {"MSG_Cannot_Write_Workbook", "%1: cannot write the workbook: %2"},
+    {"MSG_No_Parameters", "%1: the configuration has no parameters"},
+    {"MSG_No_Workbooks", "%1: this build writes no .xlsx workbooks"},
+    {"MSG_Bad_Length", "%1: invalid configuration: [CAP] \"Length\" is %2"},
+    {"MSG_No_Cap",
+     "%1: the configuration has no [CAP] section, so the recording's frequency is unknown and the "
+     "time column cannot be written"},
+    {"MSG_Would_Overwrite", "%1: the table would overwrite %2"},
+    {"MSG_Cannot_Open_Recording", "%1: cannot open the recording: %2"},
+    {"MSG_Cannot_Create_Table", "%1: cannot create the table: %2"},
+    {"MSG_Cannot_Write_Table", "%1: cannot write the table: %2"},
 }};
 
 bool Is_English(const Converter_State& state) {

@@ -129,6 +129,25 @@ TEST(Text_Escape_Control_Test, WritesControlBytesAsHex) {
     }
 }
 
+TEST(Text_Fill_Places_Test, FillsEachPlaceOnce) {
+    struct Case {
+        const char* Pattern;
+        std::vector<std::string> Values;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"%1: cannot read: %2", {"a.osc", "No such file"}, "a.osc: cannot read: No such file"},
+        {"%2 before %1", {"one", "two"}, "two before one"},
+        {"%1 stays", {"run %2"}, "run %2 stays"},  // a value's own place is not filled
+        {"%1 and %3", {"x"}, "x and %3"},
+        {"100% sure, %", {"x"}, "100% sure, %"},
+        {"%10", {"a"}, "a0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::Fill_Places(c.Pattern, c.Values), c.Expected) << c.Pattern;
+    }
+}
+
 TEST(Text_Matches_Wildcard_Test, StarAndQuestionMarkWithoutRegardToCase) {
     struct Case {
         const char* Pattern;

@@ -448,6 +448,20 @@ TEST_F(Conversion, RefusalTextComesFromTheLanguage) {
     EXPECT_EQ(Convert(Samples({1, 2})).Message, "Close the table first: \"trip.csv\"");
 }
 
+// Every refusal and failure is a text of the language with the file and reason in its places;
+// the built-in English stands in for a key the language file lacks.
+TEST_F(Conversion, MessagesAreTextsOfTheLanguage) {
+    std::filesystem::copy_file(std::string(DATA_FOLDER) + "/Russian.lng", Folder / "Russian.lng");
+    State.Settings.Language = "Russian";
+    Configure("[LOG]\r\nQuantity_GEN=0\r\n");
+    EXPECT_EQ(Convert(Samples({1, 2})).Message,
+              Folder / "KV_ECU.cfg" + ": в конфигурации нет параметров");
+    Folder.Write("Russian.lng", "Single_Byte_Character 204\r\n");
+    Configure(Two_Channels);
+    const auto result = Convert("\x01");  // a recording cut inside its first sample
+    EXPECT_EQ(result.Message, Folder / "trip.osc" + ": the recording ends before its first sample");
+}
+
 TEST_F(Conversion, RefusalsThatWriteNothing) {
     struct Case {
         const char* What;
