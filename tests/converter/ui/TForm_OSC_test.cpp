@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,26 @@ void Both_Languages() {
     QTest::newRow("Russian") << "Russian";
 }
 
+// Drags the files onto the window and drops them there, as a file manager would; false when the
+// window does not take them.
+bool Drop_Files(TForm_OSC& window, const Temp_Folder& folder,
+                std::initializer_list<const char*> names) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const char* name : names) {
+        urls.append(QUrl::fromLocalFile(QString::fromStdString(folder / name)));
+    }
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return true;
+}
+
 Convert_Status Wait_For_Conversion(TForm_OSC& window, QSignalSpy& finished) {
     if (finished.isEmpty() && !finished.wait(Wait_Ms)) {
         qFatal("the conversion did not end");
@@ -136,14 +157,7 @@ class TForm_OSC_Test : public QObject {
         Copy_Data(folder, "sample.osc");
         TForm_OSC window(Window_State(folder));
         window.show();
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder / "sample.osc"))});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(&window, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &drop);
+        QVERIFY(Drop_Files(window, folder, {"sample.osc"}));
         QCOMPARE(Find<QLineEdit>(window, "Edit_GEN_File_Name")->text(),
                  QStringLiteral("sample.osc"));
         QVERIFY(Find<QPushButton>(window, "Button_GEN_Convert")->isEnabled());
@@ -155,11 +169,14 @@ class TForm_OSC_Test : public QObject {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("key");
         QTest::newRow("line numbers") << "Label_GEN_Line_Number"
-                                      << "CheckBox_GEN_Line_Number" << "Line_Number";
+                                      << "CheckBox_GEN_Line_Number"
+                                      << "Line_Number";
         QTest::newRow("launch") << "Label_GEN_Launch_Excel"
-                                << "CheckBox_GEN_Launch_Excel" << "Launch_Excel";
+                                << "CheckBox_GEN_Launch_Excel"
+                                << "Launch_Excel";
         QTest::newRow("time") << "Label_GEN_Time_Column"
-                              << "CheckBox_GEN_Time_Column" << "Time_Column";
+                              << "CheckBox_GEN_Time_Column"
+                              << "Time_Column";
     }
     void LabelClickTogglesItsBoxAndSetting() {
         QFETCH(QString, label);
@@ -554,7 +571,8 @@ class TForm_OSC_Test : public QObject {
         QTest::addColumn<QString>("done");
         QTest::newRow("English") << "English"
                                  << "3 recordings: sample.osc, copy.osc, cut.osc"
-                                 << "copy.osc: written copy.csv, " << "cut.osc: not written: "
+                                 << "copy.osc: written copy.csv, "
+                                 << "cut.osc: not written: "
                                  << "2 of 3 recordings converted, ";
         QTest::newRow("Russian") << "Russian" << UTF8("Записи (3): sample.osc, copy.osc, cut.osc")
                                  << UTF8("copy.osc: записано copy.csv, строк ")
@@ -584,18 +602,7 @@ class TForm_OSC_Test : public QObject {
         state.Settings.Launch_Excel = true;  // not one by one in a batch
         TForm_OSC window(std::move(state));
         window.show();
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const char* name : {"sample.osc", "copy.osc", "cut.osc"}) {
-            urls.append(QUrl::fromLocalFile(QString::fromStdString(folder / name)));
-        }
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(&window, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &drop);
+        QVERIFY(Drop_Files(window, folder, {"sample.osc", "copy.osc", "cut.osc"}));
         QCOMPARE(Find<QLineEdit>(window, "Edit_GEN_File_Name")->text(), box);
         auto* list = Find<QListWidget>(window, "ListBox_GEN_Batch");
         QVERIFY(!list->isVisible());
