@@ -188,11 +188,13 @@ void TForm_OSC::Build_Controls() {
     Label_GEN_File_Name_->setBuddy(Edit_GEN_File_Name_);
     CheckBox_GEN_Line_Number_ = Make<QCheckBox>("CheckBox_GEN_Line_Number", Panel_GEN_);
     Label_GEN_Line_Number_ = Make<QLabel>("Label_GEN_Line_Number", Panel_GEN_);
-    CheckBox_GEN_Launch_Excel_ = Make<QCheckBox>("CheckBox_GEN_Launch_Excel", Panel_GEN_);
-    Label_GEN_Launch_Excel_ = Make<QLabel>("Label_GEN_Launch_Excel", Panel_GEN_);
+    // Created in reading order, which Tab follows.
     CheckBox_GEN_Time_Column_ = Make<QCheckBox>("CheckBox_GEN_Time_Column", Panel_GEN_);
     Label_GEN_Time_Column_ = Make<QLabel>("Label_GEN_Time_Column", Panel_GEN_);
-    for (QLabel* label : {Label_GEN_Line_Number_, Label_GEN_Launch_Excel_, Label_GEN_Time_Column_}) {
+    CheckBox_GEN_Launch_Excel_ = Make<QCheckBox>("CheckBox_GEN_Launch_Excel", Panel_GEN_);
+    Label_GEN_Launch_Excel_ = Make<QLabel>("Label_GEN_Launch_Excel", Panel_GEN_);
+    for (QLabel* label :
+         {Label_GEN_Line_Number_, Label_GEN_Launch_Excel_, Label_GEN_Time_Column_}) {
         label->installEventFilter(this);
         label->setWordWrap(false);
     }
@@ -639,8 +641,8 @@ void TForm_OSC::Show_Batch_Box() {
     for (const std::string& recording : Batch_) {
         names.append(QFileInfo(QDir::fromNativeSeparators(Shown_Path(recording))).fileName());
     }
-    Edit_GEN_File_Name_->setText(
-        Batch_Recordings_Text_.arg(QString::number(names.size()), names.join(QStringLiteral(", "))));
+    Edit_GEN_File_Name_->setText(Batch_Recordings_Text_.arg(QString::number(names.size()),
+                                                            names.join(QStringLiteral(", "))));
     Edit_GEN_File_Name_->setCursorPosition(0);
 }
 
@@ -655,8 +657,8 @@ void TForm_OSC::Choose_Output_Folder() {
     const std::string& start = State_.Settings.Output_Folder.empty()
                                    ? State_.Settings.File_OSC_Path
                                    : State_.Settings.Output_Folder;
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, Label_GEN_Output_Folder_->text(), Shown_Path(start));
+    const QString folder = QFileDialog::getExistingDirectory(this, Label_GEN_Output_Folder_->text(),
+                                                             Shown_Path(start));
     if (!folder.isEmpty()) {
         State_.Settings.Output_Folder = Path_Text(QDir::toNativeSeparators(folder));
         Show_Output_Folder();
@@ -863,7 +865,7 @@ void TForm_OSC::Show_Status(const Convert_Result& result) {
 }
 
 void TForm_OSC::Show_Batch_Item(std::size_t index, std::size_t count,
-                                 const std::string& recording) {
+                                const std::string& recording) {
     Recording_Clock_.start();
     if (Job_ != nullptr && Job_->Stop.load()) {
         return;  // the line says the batch stops
@@ -904,11 +906,11 @@ void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
                                            QFileInfo(QDir::fromNativeSeparators(table)).fileName(),
                                            QString::number(outcome.Result.Rows));
         } else {
-            const std::string why = outcome.Result.Message.empty() ? outcome.Result.Table_Path
-                                                                   : outcome.Result.Message;
-            text = Batch_Refused_Text_.arg(name, Failure_Text(outcome.Result, why)
-                                                     .replace(QStringLiteral("\n\n"),
-                                                              QStringLiteral(" ")));
+            const std::string why =
+                outcome.Result.Message.empty() ? outcome.Result.Table_Path : outcome.Result.Message;
+            text = Batch_Refused_Text_.arg(
+                name, Failure_Text(outcome.Result, why)
+                          .replace(QStringLiteral("\n\n"), QStringLiteral(" ")));
         }
         auto* item = new QListWidgetItem(text, ListBox_GEN_Batch_);
         item->setToolTip(table.isEmpty() ? recording : table);

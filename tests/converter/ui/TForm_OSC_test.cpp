@@ -360,6 +360,33 @@ class TForm_OSC_Test : public QObject {
         QTRY_VERIFY(!window.isVisible());
     }
 
+    // Tab goes through the controls as they are read: down the window, left to right in a row.
+    void TabFollowsTheReadingOrder() {
+        Temp_Folder folder;
+        converter::Converter_State state = Sample_State(folder);
+        state.Settings.Output_Folder = folder.Path();  // Beside recording shows too
+        TForm_OSC window(std::move(state));
+        window.show();
+        QWidget* first = Find<QLineEdit>(window, "Edit_GEN_File_Name");
+        QList<QWidget*> chain;
+        for (QWidget* widget = first->nextInFocusChain(); widget != first;
+             widget = widget->nextInFocusChain()) {
+            if (widget->isVisible() && widget->isEnabled() &&
+                (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr) {
+                chain.append(widget);
+            }
+        }
+        QVERIFY(chain.size() >= 12);
+        QPoint last = first->mapTo(&window, QPoint(0, 0));
+        for (QWidget* widget : std::as_const(chain)) {
+            const QPoint at = widget->mapTo(&window, QPoint(0, 0));
+            const bool same_row = std::abs(at.y() - last.y()) < 4;
+            QVERIFY2(same_row ? at.x() > last.x() : at.y() > last.y(),
+                     qPrintable(widget->objectName()));
+            last = at;
+        }
+    }
+
     // A Russian window, its designer and About included, shows no text of the English one but
     // names, file names and numbers (the Convert button is looked at while it reads Cancel).
     void NoEnglishInTheRussianWindows() {
