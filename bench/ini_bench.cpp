@@ -42,6 +42,7 @@
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "manager/core/General.h"
+#include "manager/core/General_Names.h"
 #include "manager/core/General_Panel.h"
 #include "manager/core/General_Rec.h"
 #include "manager/core/Manager_State.h"

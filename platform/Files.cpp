@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/System_Listing.h"
-#include "platform/Temporary_Files.h"
 #include "text/Text.h"
 
 namespace platform {
@@ -14,10 +13,6 @@ std::vector<Folder_Entry> List_Folder(const std::string& folder, const std::stri
         return text::Less_Ignoring_Case(a.Name, b.Name);
     });
     return entries;
-}
-
-void Replacement_File::Remove_Leftovers() const {
-    Remove_Leftover_Temporaries(Target_);
 }
 
 std::string Free_Name(const std::string& folder, const std::string& stem,

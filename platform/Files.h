@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Folder_Entry.h"
 #include "platform/Outcome.h"
 
 namespace platform {
@@ -42,11 +43,6 @@ bool File_Is_Open_Elsewhere(const std::string& path);
 
 // The file has no write permission for anyone (the read-only attribute of other systems).
 bool File_Is_Read_Only(const std::string& path);
-
-struct Folder_Entry {
-    std::string Name;
-    bool Is_Folder = false;
-};
 
 // Entries of folder whose names match the wildcard pattern ("*" and "?", without regard to
 // case), in the order Windows lists an NTFS folder on every system (names compared without

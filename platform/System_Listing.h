@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
+#include "platform/Folder_Entry.h"
 
 namespace platform {
 

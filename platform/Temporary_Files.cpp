@@ -65,4 +65,8 @@ void Remove_Leftover_Temporaries(const std::string& target) {
     }
 }
 
+void Replacement_File::Remove_Leftovers() const {
+    Remove_Leftover_Temporaries(Target_);
+}
+
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include "manager/core/General_Names.h"
 #include "manager/core/General_Process.h"
-#include "manager/core/General_Rec.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"

@@ -1,39 +1,15 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "manager/core/Manager_Texts.h"
 #include "manager/core/Unit_Language.h"
 
 namespace manager {
 
 struct Manager_State;
-
-// The manager window's text keys with their built-in English texts, in caption order; the last
-// four are no captions: what a screen reader reads for the point and its files, the line shown
-// while the application is waited for, and the question before it is closed ("%1" stands for
-// its executable).
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 16> MNG_Built_In_Texts{{
-    {"MNG_Manager", "Manager"},
-    {"MNG_General", "General"},
-    {"MNG_Application", "Application"},
-    {"MNG_Curr_Version", "Curren version"},
-    {"MNG_Curr_Date", "Date"},
-    {"MNG_Set_Version", "Set version"},
-    {"MNG_Set", "Set"},
-    {"MNG_Run", "Run"},
-    {"MNG_Recovery", "Recovery points"},
-    {"MNG_Return", "Return to this point"},
-    {"MNG_Point", "Recovery point"},
-    {"MNG_Point_Files", "Files of the recovery point"},
-    {"MNG_Waiting", "Waiting for %1 to close..."},
-    {"MNG_Close_Running", "%1 is running and will be closed. Continue?"},
-    {"MNG_Set_Done", "Installed version %1 of %2"},
-    {"MNG_Return_Done", "Returned %1 files; the present ones saved in %2"},
-}};
 
 // What the language puts on the window: its font and the captions of its controls.
 struct MNG_Window_Texts {
@@ -51,7 +27,7 @@ struct MNG_Window_Texts {
     std::string CheckListBox_Rec_Name;  // the list of the point's files
     std::string Waiting;                // "%1" stands for the executable waited for
     std::string Close_Running;          // "%1" stands for the executable to be closed
-    std::string Set_Done;     // after Set: "%1" the version installed, "%2" its date
+    std::string Set_Done;               // after Set: "%1" the version installed, "%2" its date
     std::string Return_Done;  // after Return: "%1" files returned, "%2" the new point's name
     // The window's font takes face, character set (low 8 bits) and style; size and colour stay.
     std::string Font_Name;

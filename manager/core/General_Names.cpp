@@ -1,6 +1,7 @@
 #include "manager/core/General_Names.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace manager {
 namespace {
@@ -61,6 +62,13 @@ bool Combo_Has_Item(const std::vector<std::string>& items, std::string_view text
 
 bool Combo_Text_Is_Item(const std::vector<std::string>& items, std::string_view current_text) {
     return Combo_Has_Item(items, current_text);
+}
+
+std::string Recovery_Stamp(const platform::Local_Date_Time& moment) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d.%02d.%02d %02d-%02d-%02d", moment.Year, moment.Month,
+                  moment.Day, moment.Hour, moment.Minute, moment.Second);
+    return stamp;
 }
 
 }  // namespace manager

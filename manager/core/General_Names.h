@@ -4,7 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace manager {
+
+// "yyyy.mm.dd hh-mm-ss", the name of a recovery point made at that moment.
+std::string Recovery_Stamp(const platform::Local_Date_Time& moment);
 
 // Parts of an archived executable's file name "Name Ver Date.exe", cut by character counts from
 // its end: the version is 4 characters, the date 10, the extension 4.

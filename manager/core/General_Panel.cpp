@@ -2,7 +2,7 @@
 
 #include "manager/core/General_App.h"
 #include "manager/core/General_Names.h"
-#include "manager/core/General_Rec.h"
+#include "manager/core/Point_List.h"
 #include "platform/Files.h"
 
 namespace manager {
@@ -143,6 +143,62 @@ Reports Select_Point(Manager_State& state, std::int32_t index) {
     }
     state.Point_Select = index;
     return Show_Point(state);
+}
+
+Reports Show_Point(Manager_State& state) {
+    Reports problems;
+    auto& view = state.View;
+    const std::uint8_t s = state.App_Select;
+    const auto& slot = state.App_Data[s];
+    view.Point_File_Items.clear();
+    if (state.Point_Select < 0 || state.Point_Select >= slot.Points_Count) {
+        problems.push_back(Slot_Label(state, s) + ": no recovery point number " +
+                           std::to_string(state.Point_Select + 1));
+        return problems;
+    }
+    const std::string& dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
+    const platform::Profile_File list(slot.History_Rec_Dir + dir + Point_List_Name);
+    const std::int32_t count = Checked_Count(list, Slot_Label(state, s), problems);
+    if (count > 0) {
+        state.Point_Files.clear();
+        for (std::int32_t n = 1; n <= count; ++n) {
+            const std::string section = "File_" + std::to_string(n);
+            App_History_Record file{
+                list.Read_Path(section, "Dir", ""), list.Read_Path(section, "Name", ""),
+                list.Read_String(section, "Ver", ""), list.Read_String(section, "Date", "")};
+            if (const auto fault = Entry_Fault(file)) {
+                problems.push_back(Slot_Label(state, s) + ": " + list.Path() + ": entry " +
+                                   section + " " + *fault + "; skipped");
+                continue;
+            }
+            std::string line = file.Name;
+            if (!file.Ver.empty()) {
+                line += " Version : " + file.Ver;
+            }
+            if (!file.Date.empty()) {
+                line += " Date : " + file.Date;
+            }
+            view.Point_File_Items.push_back({std::move(line), true});
+            state.Point_Files.push_back(std::move(file));
+        }
+        if (!state.Point_Files.empty()) {
+            view.Rec_Return_Enabled = true;
+        }
+    }
+    view.Label_Rec_Caption = dir.substr(0, dir.size() - 1);
+    state.Point_Files_Count = count > 0 ? static_cast<std::int32_t>(state.Point_Files.size()) : 0;
+    return problems;
+}
+
+void Check_Return(Manager_State& state) {
+    auto& view = state.View;
+    view.Rec_Return_Enabled = false;
+    for (std::int32_t i = 0; i < state.Point_Files_Count; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (index < view.Point_File_Items.size() && view.Point_File_Items[index].Checked) {
+            view.Rec_Return_Enabled = true;
+        }
+    }
 }
 
 }  // namespace manager

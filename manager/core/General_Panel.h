@@ -27,4 +27,11 @@ void Check_Set(Manager_State& state);
 // A recovery point was chosen (-1: none). Reports entries of its list that were skipped.
 Reports Select_Point(Manager_State& state, std::int32_t index);
 
+// Lists the files of the point Points[Point_Select] of the selected slot, all checked.
+// Entries whose name is no bare file name are skipped and reported.
+Reports Show_Point(Manager_State& state);
+
+// Enables the return exactly when some file of the point is checked.
+void Check_Return(Manager_State& state);
+
 }  // namespace manager

@@ -6,6 +6,7 @@
 
 #include "manager/core/General_Names.h"
 #include "manager/core/General_Panel.h"
+#include "manager/core/Point_List.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
@@ -13,50 +14,6 @@
 
 namespace manager {
 namespace {
-
-const char* const List_Name = "Recovery.ini";
-
-// The "Countner" of a list; missing, not a number or not above 0 reads as 0. A count that the
-// file's own sections cannot back marks a damaged file: 0, with a report.
-std::int32_t Checked_Count(const platform::Profile_File& list, const std::string& who,
-                           Reports& problems) {
-    const auto count = text::Text_To_Count(list.Read_String("Recovery", "Countner", ""));
-    if (!count || *count <= 0) {
-        return 0;
-    }
-    if (*count > static_cast<std::int64_t>(list.Section_Count())) {
-        problems.push_back(who + ": " + list.Path() + ": invalid list: \"Countner\" is " +
-                           std::to_string(*count) + ", more entries than the file holds; read " +
-                           "as no entries");
-        return 0;
-    }
-    return static_cast<std::int32_t>(*count);
-}
-
-// An entry of a point's list names a file by its bare name in an absolute folder; anything
-// else could write outside the application's files.
-std::optional<std::string> Entry_Fault(const App_History_Record& file) {
-    if (!Is_Bare_Name(file.Name)) {
-        return "names \"" + file.Name + "\", not a bare file name";
-    }
-    if (!platform::Is_Absolute_Path(file.Dir)) {
-        return "has the folder \"" + file.Dir + "\", not an absolute path";
-    }
-    return std::nullopt;
-}
-
-void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
-                      const App_History_Record& file) {
-    const std::string section = "File_" + std::to_string(number);
-    list.Write_Path(section, "Dir", file.Dir);
-    list.Write_Path(section, "Name", file.Name);
-    if (!file.Date.empty()) {
-        list.Write_String(section, "Date", file.Date);
-    }
-    if (!file.Ver.empty()) {
-        list.Write_String(section, "Ver", file.Ver);
-    }
-}
 
 // A registered older point that lacks the file receives the present copy and an entry. A
 // point folder that cannot be made ends the return; a copy that fails, or a point whose list
@@ -71,7 +28,7 @@ void Give_To_Registered_Points(const std::string& rec, const std::vector<std::st
         if (platform::File_Exists(copy)) {
             continue;
         }
-        platform::Profile_File list(folder + Separator + List_Name);
+        platform::Profile_File list(folder + Separator + Point_List_Name);
         const std::size_t reported = problems.size();
         const std::int32_t known = Checked_Count(list, who, problems);
         if (problems.size() != reported) {
@@ -91,69 +48,6 @@ void Give_To_Registered_Points(const std::string& rec, const std::vector<std::st
 }
 
 }  // namespace
-
-std::string Recovery_Stamp(const platform::Local_Date_Time& moment) {
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d.%02d.%02d %02d-%02d-%02d", moment.Year, moment.Month,
-                  moment.Day, moment.Hour, moment.Minute, moment.Second);
-    return stamp;
-}
-
-Reports Show_Point(Manager_State& state) {
-    Reports problems;
-    auto& view = state.View;
-    const std::uint8_t s = state.App_Select;
-    const auto& slot = state.App_Data[s];
-    view.Point_File_Items.clear();
-    if (state.Point_Select < 0 || state.Point_Select >= slot.Points_Count) {
-        problems.push_back(Slot_Label(state, s) + ": no recovery point number " +
-                           std::to_string(state.Point_Select + 1));
-        return problems;
-    }
-    const std::string& dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
-    const platform::Profile_File list(slot.History_Rec_Dir + dir + List_Name);
-    const std::int32_t count = Checked_Count(list, Slot_Label(state, s), problems);
-    if (count > 0) {
-        state.Point_Files.clear();
-        for (std::int32_t n = 1; n <= count; ++n) {
-            const std::string section = "File_" + std::to_string(n);
-            App_History_Record file{
-                list.Read_Path(section, "Dir", ""), list.Read_Path(section, "Name", ""),
-                list.Read_String(section, "Ver", ""), list.Read_String(section, "Date", "")};
-            if (const auto fault = Entry_Fault(file)) {
-                problems.push_back(Slot_Label(state, s) + ": " + list.Path() + ": entry " +
-                                   section + " " + *fault + "; skipped");
-                continue;
-            }
-            std::string line = file.Name;
-            if (!file.Ver.empty()) {
-                line += " Version : " + file.Ver;
-            }
-            if (!file.Date.empty()) {
-                line += " Date : " + file.Date;
-            }
-            view.Point_File_Items.push_back({std::move(line), true});
-            state.Point_Files.push_back(std::move(file));
-        }
-        if (!state.Point_Files.empty()) {
-            view.Rec_Return_Enabled = true;
-        }
-    }
-    view.Label_Rec_Caption = dir.substr(0, dir.size() - 1);
-    state.Point_Files_Count = count > 0 ? static_cast<std::int32_t>(state.Point_Files.size()) : 0;
-    return problems;
-}
-
-void Check_Return(Manager_State& state) {
-    auto& view = state.View;
-    view.Rec_Return_Enabled = false;
-    for (std::int32_t i = 0; i < state.Point_Files_Count; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        if (index < view.Point_File_Items.size() && view.Point_File_Items[index].Checked) {
-            view.Rec_Return_Enabled = true;
-        }
-    }
-}
 
 Return_Result Return_To_Point(Manager_State& state) {
     Return_Result result;
@@ -183,9 +77,9 @@ Return_Result Return_To_Point(Manager_State& state) {
     result.New_Point = stamp;
     try {
         platform::Create_Folder(rec + stamp);
-        platform::Profile_File new_list(new_point + List_Name);
+        platform::Profile_File new_list(new_point + Point_List_Name);
         std::int32_t k = Checked_Count(new_list, who, result.Problems);
-        platform::Profile_File register_list(rec + List_Name);
+        platform::Profile_File register_list(rec + Point_List_Name);
         const std::size_t reported = result.Problems.size();
         const std::int32_t m = Checked_Count(register_list, who, result.Problems);
         // An invalid register is left as it is rather than overwritten from its start.

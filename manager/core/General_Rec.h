@@ -5,19 +5,8 @@
 
 #include "manager/core/General_App.h"
 #include "manager/core/Manager_State.h"
-#include "platform/Clock.h"
 
 namespace manager {
-
-// "yyyy.mm.dd hh-mm-ss", the name of a recovery point made at that moment.
-std::string Recovery_Stamp(const platform::Local_Date_Time& moment);
-
-// Lists the files of the point Points[Point_Select] of the selected slot, all checked.
-// Entries whose name is no bare file name are skipped and reported.
-Reports Show_Point(Manager_State& state);
-
-// Enables the return exactly when some file of the point is checked.
-void Check_Return(Manager_State& state);
 
 struct Return_Result : Operation_Result {
     std::string New_Point;  // the name of the point the present files were saved in

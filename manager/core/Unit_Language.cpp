@@ -4,8 +4,8 @@
 
 #include "common/FindUnit.h"
 #include "common/Language_File.h"
-#include "manager/core/General_LNG.h"
 #include "manager/core/Manager_Records.h"
+#include "manager/core/Manager_Texts.h"
 #include "platform/Files.h"
 #include "text/Text.h"
 

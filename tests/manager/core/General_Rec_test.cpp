@@ -6,6 +6,7 @@
 #include <string>
 
 #include "manager/core/General_App.h"
+#include "manager/core/General_Names.h"
 #include "manager/core/General_Panel.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "manager/core/Manager_Records.h"
+#include "platform/Profile_File.h"
+
+namespace manager {
+
+// The list of a recovery point's files, in the point's folder (and the register of points, in
+// the recovery folder).
+inline constexpr const char* Point_List_Name = "Recovery.ini";
+
+// The "Countner" of a list; missing, not a number or not above 0 reads as 0. A count that the
+// file's own sections cannot back marks a damaged file: 0, with a report naming who.
+std::int32_t Checked_Count(const platform::Profile_File& list, const std::string& who,
+                           Reports& problems);
+
+// Why an entry of a point's list may not be used: it must name a file by its bare name in an
+// absolute folder; anything else could write outside the application's files.
+std::optional<std::string> Entry_Fault(const App_History_Record& file);
+
+// Entry number of the list ("File_N"): the file's folder, name, date and version.
+void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
+                      const App_History_Record& file);
+
+}  // namespace manager
