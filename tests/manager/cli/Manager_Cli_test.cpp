@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/File_Lock.h"
@@ -126,6 +128,7 @@ std::vector<std::int64_t> Programs_Under(const std::string& folder) {
         ::CloseHandle(handle);
     }
 #else
+    std::vector<std::pair<std::int64_t, std::int64_t> > parents;  // id and parent id
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
         const std::string id = entry.path().filename().string();
@@ -143,7 +146,14 @@ std::vector<std::int64_t> Programs_Under(const std::string& folder) {
             close + 2 >= stat.size() || stat[close + 2] == 'Z' || stat[close + 2] == 'X') {
             continue;
         }
-        found.push_back(std::stoll(id));
+        parents.emplace_back(std::stoll(id), std::atoll(stat.c_str() + close + 4));
+    }
+    // A script's shell forks before it runs a command: the copy is the same program, not another.
+    for (const auto& [id, parent] : parents) {
+        if (std::none_of(parents.begin(), parents.end(),
+                         [parent = parent](const auto& other) { return other.first == parent; })) {
+            found.push_back(id);
+        }
     }
 #endif
     return found;
