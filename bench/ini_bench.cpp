@@ -263,7 +263,11 @@ void Time_Points(const std::string& folder, int entries, int runs, Series& listi
         Expect(state.Point_Files_Count == 1, Back_Point + ": not one file listed");
     };
     const double return_seconds = Best_Of(runs, prepare, [&] {
-        const manager::Return_Result result = manager::Return_To_Point(state);
+        // As the window returns: the operation, then the points listed again.
+        const manager::Return_Result result =
+            manager::Return_To_Point(state, state.App_Select, manager::Chosen_Point(state),
+                                     manager::Checked_Point_Files(state));
+        manager::Show_Returned(state);
         Expect_No_Problems(result.Problems);
         Expect(result.Done, "the return was not done");
     });

@@ -170,7 +170,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t i = 0; i < points.size(); ++i) {
                 if (points[i].Dir == std::string(Point_Name) + "/") {
                     (void)manager::Select_Point(state, static_cast<std::int32_t>(i));
-                    (void)manager::Return_To_Point(state);
+                    (void)manager::Return_To_Point(state, state.App_Select,
+                                                   manager::Chosen_Point(state),
+                                                   manager::Checked_Point_Files(state));
+                    manager::Show_Returned(state);
                     break;
                 }
             }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,8 @@
 #include "manager/core/General.h"
 #include "manager/core/General_App.h"
 #include "manager/core/General_Names.h"
-#include "manager/core/General_Panel.h"
 #include "manager/core/General_Rec.h"
+#include "manager/core/Point_List.h"
 #include "manager/core/Process_Service.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
@@ -85,21 +86,27 @@ int Status(const Manager_State& state) {
     return Exit_Done;
 }
 
-int Set_Version_Command(Manager_State& state, const std::string& ver, const std::string& date) {
-    const std::string who = Slot_Label(state, state.App_Select);
+int Set_Version_Command(Suite& suite, std::uint8_t s, const std::string& ver,
+                        const std::string& date) {
+    const std::string who = Slot_Label(suite, s);
+    const auto& slot = suite.App_Data[s];
     // Only a listed archive can be chosen, as in the window's boxes.
-    state.View.Ver_Text = ver;
-    Select_Version(state);
-    const std::string archive = state.App_Data[state.App_Select].History_App_Dir;
-    if (!Combo_Text_Is_Item(state.View.Ver_Items, ver)) {
-        return Fail(who + ": " + archive + ": no archived version " + ver);
+    std::vector<std::string> versions;
+    std::vector<std::string> dates;
+    for (const auto& archived : slot.Versions) {
+        versions.push_back(archived.Ver);
+        if (archived.Ver == ver) {
+            dates.push_back(archived.Date);
+        }
     }
-    state.View.Date_Text = date;
-    Select_Date(state);
-    if (!Combo_Text_Is_Item(state.View.Date_Items, date)) {
-        return Fail(who + ": " + archive + ": no archived version " + ver + " of " + date);
+    if (!Combo_Text_Is_Item(versions, ver)) {
+        return Fail(who + ": " + slot.History_App_Dir + ": no archived version " + ver);
     }
-    const Operation_Result result = Set_Version(state, ver, date);
+    if (!Combo_Text_Is_Item(dates, date)) {
+        return Fail(who + ": " + slot.History_App_Dir + ": no archived version " + ver + " of " +
+                    date);
+    }
+    const Operation_Result result = Set_Version(suite, s, ver, date);
     Tell(result.Problems);
     if (!result.Done) {
         return Exit_Failed;
@@ -111,11 +118,11 @@ int Set_Version_Command(Manager_State& state, const std::string& ver, const std:
     return result.Problems.empty() ? Exit_Done : Exit_Failed;
 }
 
-int Run_Command(Manager_State& state) {
-    const std::string who = Slot_Label(state, state.App_Select);
-    const auto& slot = state.App_Data[state.App_Select];
+int Run_Command(const Suite& suite, std::uint8_t s) {
+    const std::string who = Slot_Label(suite, s);
+    const auto& slot = suite.App_Data[s];
     const std::string executable = slot.Dir + slot.Name + ".exe";
-    const Run_Result run = Run_App(state);
+    const Run_Result run = Run_Application(suite, s);
     switch (run.Outcome) {
         case Run_Outcome::Started:
             Say(who + ": started " + executable);
@@ -134,55 +141,61 @@ int Run_Command(Manager_State& state) {
     return Fail(who + ": " + executable + ": could not be started (" + run.Reason + ")");
 }
 
-// Shows the named point of the selected slot; false when there is no such point.
-bool Choose_Point(Manager_State& state, const std::string& point, bool& clean) {
-    const auto& items = state.View.Rec_Items;
-    const auto found = std::find(items.begin(), items.end(), point);
-    if (found == items.end()) {
-        Fail(Slot_Label(state, state.App_Select) + ": no recovery point \"" + point + "\"");
-        return false;
+// The files of the named point of slot s, its skipped entries told; nothing when there is no
+// such point.
+std::optional<Point_Files> Point_Listing(const Suite& suite, std::uint8_t s,
+                                         const std::string& point, bool& clean) {
+    const auto& slot = suite.App_Data[s];
+    const bool listed = std::any_of(slot.Points.begin(), slot.Points.end(),
+                                    [&](const auto& p) { return p.Dir == point + Separator; });
+    if (!listed) {
+        Fail(Slot_Label(suite, s) + ": no recovery point \"" + point + "\"");
+        return std::nullopt;
     }
-    clean = Tell(Select_Point(state, static_cast<std::int32_t>(found - items.begin())));
-    return true;
+    Point_Files listing = List_Point_Files(slot.History_Rec_Dir, point, Slot_Label(suite, s));
+    clean = Tell(listing.Problems);
+    return listing;
 }
 
-int Point_Command(Manager_State& state, const std::string& point) {
+int Point_Command(const Suite& suite, std::uint8_t s, const std::string& point) {
     bool clean = true;
-    if (!Choose_Point(state, point, clean)) {
+    const auto listing = Point_Listing(suite, s, point, clean);
+    if (!listing) {
         return Exit_Failed;
     }
-    for (const auto& item : state.View.Point_File_Items) {
-        Say(item.Text);
+    for (const auto& file : listing->Files) {
+        Say(Point_File_Line(file));
     }
     return clean ? Exit_Done : Exit_Failed;
 }
 
-int Return_Command(Manager_State& state, const std::string& point,
-                   const std::vector<std::string>& files) {
-    const std::string who = Slot_Label(state, state.App_Select);
+int Return_Command(Suite& suite, std::uint8_t s, const std::string& point,
+                   const std::vector<std::string>& wanted) {
+    const std::string who = Slot_Label(suite, s);
     bool clean = true;
-    if (!Choose_Point(state, point, clean)) {
+    const auto listing = Point_Listing(suite, s, point, clean);
+    if (!listing) {
         return Exit_Failed;
     }
-    if (!files.empty()) {
-        for (const auto& wanted : files) {
-            const bool listed =
-                std::any_of(state.Point_Files.begin(), state.Point_Files.end(),
-                            [&](const App_History_Record& file) { return file.Name == wanted; });
-            if (!listed) {
-                return Fail(who + ": point \"" + point + "\" holds no file \"" + wanted + "\"");
-            }
-        }
-        for (std::size_t i = 0; i < state.View.Point_File_Items.size(); ++i) {
-            state.View.Point_File_Items[i].Checked =
-                std::find(files.begin(), files.end(), state.Point_Files[i].Name) != files.end();
+    // All the point's files, or those named.
+    std::vector<App_History_Record> files;
+    for (const auto& name : wanted) {
+        const bool listed =
+            std::any_of(listing->Files.begin(), listing->Files.end(),
+                        [&](const App_History_Record& file) { return file.Name == name; });
+        if (!listed) {
+            return Fail(who + ": point \"" + point + "\" holds no file \"" + name + "\"");
         }
     }
-    Check_Return(state);
-    if (!state.View.Rec_Return_Enabled) {
+    for (const auto& file : listing->Files) {
+        if (wanted.empty() || std::find(wanted.begin(), wanted.end(), file.Name) != wanted.end()) {
+            files.push_back(file);
+        }
+    }
+    if (files.empty()) {
         return Fail(who + ": point \"" + point + "\" lists no file to return");
     }
-    const Return_Result result = Return_To_Point(state);
+    const Return_Result result = Return_To_Point(suite, s, point, files);
     clean = Tell(result.Problems) && clean;
     if (!result.Done) {
         return Exit_Failed;
@@ -223,18 +236,18 @@ int Run(const cli::Cli_Request& request) {
         return Fail("slot " + std::to_string(request.Slot) + ": " + state.Base_Dir +
                     "Install.ini: no application installed in this slot");
     }
-    Show_Manager(state);
-    Show_App(state, request.Slot);
+    Suite& suite = state;
+    const std::uint8_t s = request.Slot;
     if (request.Command == "set-version") {
-        return Set_Version_Command(state, request.Arguments[0], request.Arguments[1]);
+        return Set_Version_Command(suite, s, request.Arguments[0], request.Arguments[1]);
     }
     if (request.Command == "run") {
-        return Run_Command(state);
+        return Run_Command(suite, s);
     }
     if (request.Command == "point") {
-        return Point_Command(state, request.Arguments[0]);
+        return Point_Command(suite, s, request.Arguments[0]);
     }
-    return Return_Command(state, request.Arguments[0],
+    return Return_Command(suite, s, request.Arguments[0],
                           {request.Arguments.begin() + 1, request.Arguments.end()});
 }
 

@@ -45,14 +45,13 @@ bool Name_Is_Bare(Manager_State& state, std::uint8_t n, const std::string& sourc
 // Keeps the installed executable in the archive when its version has no archived copy there,
 // so switching away never loses it; an archive that exists is never overwritten. False, with a
 // report, when it could not be kept.
-bool Archive_Installed_Version(Manager_State& state, Operation_Result& result) {
-    const std::uint8_t s = state.App_Select;
-    const auto& slot = state.App_Data[s];
+bool Archive_Installed_Version(Suite& suite, std::uint8_t s, Operation_Result& result) {
+    const auto& slot = suite.App_Data[s];
     const std::string installed = Executable_Path(slot);
     if (!platform::File_Exists(installed)) {
         return true;
     }
-    const auto [ver, date] = Read_Installed_Version(state);
+    const auto [ver, date] = Read_Installed_Version(slot);
     std::string name = slot.Name + " " + ver + " " + date + ".exe";
     // The version listing reads only a 4-character version and a 10-character date.
     const bool listed = ver.size() == 4 && date.size() == 10 && Is_Bare_Name(name);
@@ -62,20 +61,20 @@ bool Archive_Installed_Version(Manager_State& state, Operation_Result& result) {
     if (!listed) {
         // A name the listing of "*.exe" passes over.
         name = platform::Free_Name(slot.History_App_Dir,
-                                   slot.Name + ".exe " + Recovery_Stamp(state.Processes->Now()),
+                                   slot.Name + ".exe " + Recovery_Stamp(suite.Processes->Now()),
                                    ".kept");
     }
     const std::string archive = slot.History_App_Dir + name;
     try {
         platform::Copy_File(installed, archive);
     } catch (const platform::File_Error& error) {
-        result.Problems.push_back(Slot_Label(state, s) + ": " + error.what() +
+        result.Problems.push_back(Slot_Label(suite, s) + ": " + error.what() +
                                   " (the installed version could not be archived; nothing was "
                                   "changed)");
         return false;
     }
     result.Notes.push_back(
-        Slot_Label(state, s) + ": the installed version " + ver + " of " + date +
+        Slot_Label(suite, s) + ": the installed version " + ver + " of " + date +
         " had no archived copy; " +
         (listed ? "archived as " + archive
                 : "its version or date cannot be listed, so it was kept as " + archive));
@@ -84,8 +83,8 @@ bool Archive_Installed_Version(Manager_State& state, Operation_Result& result) {
 
 }  // namespace
 
-std::string Slot_Label(const Manager_State& state, std::uint8_t slot) {
-    return "slot " + std::to_string(slot) + " (" + state.App_Data[slot].Name + ")";
+std::string Slot_Label(const Suite& suite, std::uint8_t slot) {
+    return "slot " + std::to_string(slot) + " (" + suite.App_Data[slot].Name + ")";
 }
 
 void Load_App_Install(Manager_State& state, std::uint8_t n) {
@@ -151,7 +150,7 @@ bool Open_App_History(Manager_State& state, std::uint8_t n) {
     slot.History_Rec_Dir += Separator;
     const std::string ini = slot.History_App_Dir + "Application.ini";
     if (!platform::File_Exists(ini)) {
-        Save_App_Ini(state, n);
+        Save_App_Ini(slot);
         return true;
     }
     Read_Application_Ini(slot, ini);
@@ -164,8 +163,7 @@ bool Open_App_History(Manager_State& state, std::uint8_t n) {
     return true;
 }
 
-void Save_App_Ini(Manager_State& state, std::uint8_t n) {
-    const auto& slot = state.App_Data[n];
+void Save_App_Ini(const App_Data_Record& slot) {
     platform::Profile_File ini(slot.History_App_Dir + "Application.ini");
     ini.Write_Path("Application", "Name", slot.Name);
     ini.Write_String("Application", "Ver", slot.Ver);
@@ -173,15 +171,16 @@ void Save_App_Ini(Manager_State& state, std::uint8_t n) {
     ini.Save();
 }
 
-std::string Suite_Lock_Path(const Manager_State& state) {
-    return (state.Base_Dir.empty() ? state.Program_Dir : state.Base_Dir) + "Manager.lock";
+std::string Suite_Lock_Path(const Suite& suite) {
+    return (suite.Base_Dir.empty() ? suite.Program_Dir : suite.Base_Dir) + "Manager.lock";
 }
 
-std::optional<platform::File_Lock> Lock_Suite(Manager_State& state, Reports& problems) {
-    const std::string path = Suite_Lock_Path(state);
-    const std::string who = Slot_Label(state, state.App_Select);
+std::optional<platform::File_Lock> Lock_Suite(const Suite& suite, std::uint8_t s,
+                                              Reports& problems) {
+    const std::string path = Suite_Lock_Path(suite);
+    const std::string who = Slot_Label(suite, s);
     try {
-        auto lock = platform::File_Lock::Take(path, state.Lock_Wait);
+        auto lock = platform::File_Lock::Take(path, suite.Lock_Wait);
         if (!lock) {
             problems.push_back(who + ": another manager is working on the suite (" + path +
                                "); nothing was changed");
@@ -193,8 +192,7 @@ std::optional<platform::File_Lock> Lock_Suite(Manager_State& state, Reports& pro
     }
 }
 
-Installed_Version Read_Installed_Version(const Manager_State& state) {
-    const auto& slot = state.App_Data[state.App_Select];
+Installed_Version Read_Installed_Version(const App_Data_Record& slot) {
     Installed_Version installed{slot.Ver, slot.Date};
     try {
         const platform::Profile_File ini(slot.History_App_Dir + "Application.ini");
@@ -215,32 +213,31 @@ void Count_Apps(Manager_State& state) {
     }
 }
 
-bool Wait_Until_Gone(Manager_State& state, const std::string& executable) {
+bool Wait_Until_Gone(const Suite& suite, const std::string& executable) {
     std::chrono::milliseconds waited{0};
-    while (Find_Process(*state.Processes, executable, false)) {
-        if (waited >= state.Wait_Limit) {
+    while (Find_Process(*suite.Processes, executable, false)) {
+        if (waited >= suite.Wait_Limit) {
             return false;
         }
-        state.Processes->Sleep(state.Wait_Step);
-        waited += state.Wait_Step;
+        suite.Processes->Sleep(suite.Wait_Step);
+        waited += suite.Wait_Step;
     }
     return true;
 }
 
-bool Stop_Application(Manager_State& state, Reports& problems) {
-    const std::uint8_t s = state.App_Select;
-    const auto& slot = state.App_Data[s];
+bool Stop_Application(const Suite& suite, std::uint8_t s, bool& was_running, Reports& problems) {
+    const auto& slot = suite.App_Data[s];
     const std::string executable = Executable_Path(slot);
-    const auto ended = Find_Process_Id(*state.Processes, executable, false);
+    const auto ended = Find_Process_Id(*suite.Processes, executable, false);
     const platform::Outcome terminated =
-        ended ? state.Processes->Terminate(*ended) : platform::Outcome();
-    state.Was_Running = ended.has_value();
-    if (Wait_Until_Gone(state, executable)) {
+        ended ? suite.Processes->Terminate(*ended) : platform::Outcome();
+    was_running = ended.has_value();
+    if (Wait_Until_Gone(suite, executable)) {
         return true;
     }
-    const std::string what = Slot_Label(state, s) + ": " + executable + ": ";
+    const std::string what = Slot_Label(suite, s) + ": " + executable + ": ";
     bool ended_is_gone = ended.has_value();
-    for (const auto& process : state.Processes->List()) {
+    for (const auto& process : suite.Processes->List()) {
         ended_is_gone = ended_is_gone && process.Id != *ended;
     }
     if (!ended_is_gone) {
@@ -250,7 +247,7 @@ bool Stop_Application(Manager_State& state, Reports& problems) {
         return false;
     }
     // Another program of the name holds on: put back the one that was ended.
-    const Run_Result restart = Start_Slot_Program(state);
+    const Run_Result restart = Start_Slot_Program(suite, s);
     const bool restarted = restart.Outcome == Run_Outcome::Started ||
                            restart.Outcome == Run_Outcome::Handed_To_Desktop;
     problems.push_back(
@@ -260,89 +257,84 @@ bool Stop_Application(Manager_State& state, Reports& problems) {
     return false;
 }
 
-Operation_Result Set_Version(Manager_State& state, const std::string& ver,
+Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ver,
                              const std::string& date) {
     Operation_Result result;
-    const std::uint8_t s = state.App_Select;
-    auto& slot = state.App_Data[s];
+    auto& slot = suite.App_Data[s];
     const std::string archive = slot.History_App_Dir + slot.Name + " " + ver + " " + date + ".exe";
     if (!platform::File_Exists(archive)) {
-        result.Problems.push_back(Slot_Label(state, s) + ": " + archive +
+        result.Problems.push_back(Slot_Label(suite, s) + ": " + archive +
                                   ": no such archived version");
         return result;
     }
-    const auto lock = Lock_Suite(state, result.Problems);
+    const auto lock = Lock_Suite(suite, s, result.Problems);
     if (!lock) {
         return result;
     }
-    if (!Stop_Application(state, result.Problems)) {
+    if (!Stop_Application(suite, s, result.Was_Running, result.Problems)) {
         return result;
     }
-    state.Processes->Sleep(Settle_Time);
-    if (!Archive_Installed_Version(state, result)) {
-        Restart_If_It_Ran(state, result.Problems);
+    suite.Processes->Sleep(Settle_Time);
+    if (!Archive_Installed_Version(suite, s, result)) {
+        Restart_If_It_Ran(suite, s, result);
         return result;
     }
     try {
         platform::Copy_File(archive, Executable_Path(slot));
     } catch (const platform::File_Error& error) {
-        result.Problems.push_back(Slot_Label(state, s) + ": " + error.what() +
+        result.Problems.push_back(Slot_Label(suite, s) + ": " + error.what() +
                                   " (the installed version was kept)");
-        Restart_If_It_Ran(state, result.Problems);
+        Restart_If_It_Ran(suite, s, result);
         return result;
     }
     slot.Ver = ver;
     slot.Date = date;
     try {
-        Save_App_Ini(state, s);
+        Save_App_Ini(slot);
     } catch (const platform::File_Error& error) {
-        result.Problems.push_back(Slot_Label(state, s) + ": " + error.what());
+        result.Problems.push_back(Slot_Label(suite, s) + ": " + error.what());
     }
-    state.View.Curr_Ver_Caption = slot.Ver;
-    state.View.Curr_Date_Caption = slot.Date;
-    Restart_If_It_Ran(state, result.Problems);
+    Restart_If_It_Ran(suite, s, result);
     result.Done = true;
     return result;
 }
 
-bool Slot_Program_Runs(Manager_State& state) {
-    return state.App_Select != 0 &&
-           Find_Process(*state.Processes, Executable_Path(state.App_Data[state.App_Select]), false);
+bool Application_Runs(const Suite& suite, std::uint8_t s) {
+    return s != 0 && Find_Process(*suite.Processes, Executable_Path(suite.App_Data[s]), false);
 }
 
-Run_Result Start_Slot_Program(Manager_State& state) {
-    const auto& slot = state.App_Data[state.App_Select];
+Run_Result Start_Slot_Program(const Suite& suite, std::uint8_t s) {
+    const auto& slot = suite.App_Data[s];
     const std::string executable = Executable_Path(slot);
     if (!platform::File_Exists(executable)) {
         return {Run_Outcome::No_Executable, "No such file or directory"};
     }
     // Started in its own folder; the manager's current folder stays as it is.
-    const bool direct = state.Processes->Is_Executable(executable);
-    const platform::Outcome started = direct ? state.Processes->Start(executable, slot.Dir)
-                                             : state.Processes->Open_With_Desktop(executable);
+    const bool direct = suite.Processes->Is_Executable(executable);
+    const platform::Outcome started = direct ? suite.Processes->Start(executable, slot.Dir)
+                                             : suite.Processes->Open_With_Desktop(executable);
     if (!started) {
         return {Run_Outcome::Not_Started, started.Reason()};
     }
     return {direct ? Run_Outcome::Started : Run_Outcome::Handed_To_Desktop, ""};
 }
 
-Run_Result Run_App(Manager_State& state) {
-    if (Find_Process(*state.Processes, Executable_Path(state.App_Data[state.App_Select]), false)) {
+Run_Result Run_Application(const Suite& suite, std::uint8_t s) {
+    if (Application_Runs(suite, s)) {
         return {Run_Outcome::Already_Running, ""};
     }
-    return Start_Slot_Program(state);
+    return Start_Slot_Program(suite, s);
 }
 
-void Restart_If_It_Ran(Manager_State& state, Reports& problems) {
-    if (!state.Was_Running) {
+void Restart_If_It_Ran(const Suite& suite, std::uint8_t s, Operation_Result& result) {
+    if (!result.Was_Running) {
         return;
     }
-    const Run_Result run = Run_App(state);
+    const Run_Result run = Run_Application(suite, s);
     if (run.Outcome == Run_Outcome::No_Executable || run.Outcome == Run_Outcome::Not_Started) {
-        const auto& slot = state.App_Data[state.App_Select];
-        problems.push_back(Slot_Label(state, state.App_Select) + ": " + Executable_Path(slot) +
-                           ": the program ran before but could not be started again (" +
-                           run.Reason + ")");
+        result.Problems.push_back(Slot_Label(suite, s) + ": " + Executable_Path(suite.App_Data[s]) +
+                                  ": the program ran before but could not be started again (" +
+                                  run.Reason + ")");
     }
 }
 

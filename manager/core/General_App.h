@@ -24,44 +24,47 @@ void Load_Current_App(Manager_State& state);
 // naming the folder or file.
 bool Open_App_History(Manager_State& state, std::uint8_t n);
 // Writes the slot's Name, Ver and Date into its "Application.ini". Throws platform::File_Error.
-void Save_App_Ini(Manager_State& state, std::uint8_t n);
+void Save_App_Ini(const App_Data_Record& slot);
 void Count_Apps(Manager_State& state);
 
 struct Installed_Version {
     std::string Ver;
     std::string Date;
 };
-// The version installed in the selected slot, as its "Application.ini" names it; what that
-// file lacks (or a file that cannot be read), from the slot's record.
-Installed_Version Read_Installed_Version(const Manager_State& state);
+// The version installed in the slot, as its "Application.ini" names it; what that file lacks
+// (or a file that cannot be read), from the slot's record.
+Installed_Version Read_Installed_Version(const App_Data_Record& slot);
 
 // "Manager.lock" in the suite folder (the folder above the manager's).
-std::string Suite_Lock_Path(const Manager_State& state);
-// Takes the suite's lock for an operation that changes the applications' files, so two
-// managers never change them at once. Nothing, with a report, when another manager holds it
+std::string Suite_Lock_Path(const Suite& suite);
+// Takes the suite's lock for an operation on slot s that changes the applications' files, so
+// two managers never change them at once. Nothing, with a report, when another manager holds it
 // past Lock_Wait or it cannot be made.
-std::optional<platform::File_Lock> Lock_Suite(Manager_State& state, Reports& problems);
+std::optional<platform::File_Lock> Lock_Suite(const Suite& suite, std::uint8_t s,
+                                              Reports& problems);
 
 struct Operation_Result {
     bool Done = false;
+    bool Was_Running = false;  // the application ran: it was stopped and started again
     Reports Problems;
     Reports Notes;  // what the technician should know of a run that went well
 };
 
 // Waits, in Wait_Step steps and for at most Wait_Limit, until no program of the executable runs.
-bool Wait_Until_Gone(Manager_State& state, const std::string& executable);
+bool Wait_Until_Gone(const Suite& suite, const std::string& executable);
 
-// Ends the selected slot's running program (Was_Running tells whether one ran) and waits until
-// no program of its executable is left. When one still runs after Wait_Limit, the program it ended,
-// if that one is gone, is started again, and false comes back with a report.
-bool Stop_Application(Manager_State& state, Reports& problems);
+// Ends slot s's running program (was_running tells whether one ran) and waits until no program
+// of its executable is left. When one still runs after Wait_Limit, the program it ended, if that
+// one is gone, is started again, and false comes back with a report.
+bool Stop_Application(const Suite& suite, std::uint8_t s, bool& was_running, Reports& problems);
 
-// Installs the archived executable of the selected slot's Name with the given version and date,
-// which become the slot's: the running program is stopped first and started again after. The
-// old executable stays until its replacement is complete; when its version has no archived
-// copy, it is archived first, so the technician can always switch back. Without such an
-// archive nothing is done.
-Operation_Result Set_Version(Manager_State& state, const std::string& ver, const std::string& date);
+// Installs the archived executable of slot s's Name with the given version and date, which
+// become the slot's (its record and "Application.ini"): the running program is stopped first
+// and started again after. The old executable stays until its replacement is complete; when its
+// version has no archived copy, it is archived first, so the technician can always switch back.
+// Without such an archive nothing is done.
+Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ver,
+                             const std::string& date);
 
 enum class Run_Outcome { Started, Handed_To_Desktop, Already_Running, No_Executable, Not_Started };
 
@@ -70,17 +73,17 @@ struct Run_Result {
     std::string Reason;  // the system's, when not started
 };
 
-// Starts the selected slot's executable in its folder, or hands it to the desktop's opener when
-// it may not be run directly.
-Run_Result Start_Slot_Program(Manager_State& state);
+// Starts slot s's executable in its folder, or hands it to the desktop's opener when it may not
+// be run directly.
+Run_Result Start_Slot_Program(const Suite& suite, std::uint8_t s);
 
-// The selected slot's program runs: switching its version or returning to a point ends it.
-bool Slot_Program_Runs(Manager_State& state);
+// Slot s's program runs: switching its version or returning to a point ends it.
+bool Application_Runs(const Suite& suite, std::uint8_t s);
 
-// Starts the selected slot's application unless its program runs.
-Run_Result Run_App(Manager_State& state);
+// Starts slot s's application unless its program runs.
+Run_Result Run_Application(const Suite& suite, std::uint8_t s);
 
 // Starts the application again after a change when it ran before; a failure is reported.
-void Restart_If_It_Ran(Manager_State& state, Reports& problems);
+void Restart_If_It_Ran(const Suite& suite, std::uint8_t s, Operation_Result& result);
 
 }  // namespace manager

@@ -1,5 +1,7 @@
 #include "manager/core/General_Panel.h"
 
+#include <algorithm>
+
 #include "manager/core/General_App.h"
 #include "manager/core/General_Names.h"
 #include "manager/core/Point_List.h"
@@ -157,36 +159,21 @@ Reports Show_Point(Manager_State& state) {
         return problems;
     }
     const std::string& dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
-    const platform::Profile_File list(slot.History_Rec_Dir + dir + Point_List_Name);
-    const std::int32_t count = Checked_Count(list, Slot_Label(state, s), problems);
-    if (count > 0) {
-        state.Point_Files.clear();
-        for (std::int32_t n = 1; n <= count; ++n) {
-            const std::string section = "File_" + std::to_string(n);
-            App_History_Record file{
-                list.Read_Path(section, "Dir", ""), list.Read_Path(section, "Name", ""),
-                list.Read_String(section, "Ver", ""), list.Read_String(section, "Date", "")};
-            if (const auto fault = Entry_Fault(file)) {
-                problems.push_back(Slot_Label(state, s) + ": " + list.Path() + ": entry " +
-                                   section + " " + *fault + "; skipped");
-                continue;
-            }
-            std::string line = file.Name;
-            if (!file.Ver.empty()) {
-                line += " Version : " + file.Ver;
-            }
-            if (!file.Date.empty()) {
-                line += " Date : " + file.Date;
-            }
-            view.Point_File_Items.push_back({std::move(line), true});
-            state.Point_Files.push_back(std::move(file));
+    Point_Files listing =
+        List_Point_Files(slot.History_Rec_Dir, dir.substr(0, dir.size() - 1), Slot_Label(state, s));
+    problems = std::move(listing.Problems);
+    if (listing.Listed > 0) {
+        state.Point_Files = std::move(listing.Files);
+        for (const auto& file : state.Point_Files) {
+            view.Point_File_Items.push_back({Point_File_Line(file), true});
         }
         if (!state.Point_Files.empty()) {
             view.Rec_Return_Enabled = true;
         }
     }
     view.Label_Rec_Caption = dir.substr(0, dir.size() - 1);
-    state.Point_Files_Count = count > 0 ? static_cast<std::int32_t>(state.Point_Files.size()) : 0;
+    state.Point_Files_Count =
+        listing.Listed > 0 ? static_cast<std::int32_t>(state.Point_Files.size()) : 0;
     return problems;
 }
 
@@ -199,6 +186,39 @@ void Check_Return(Manager_State& state) {
             view.Rec_Return_Enabled = true;
         }
     }
+}
+
+std::string Chosen_Point(const Manager_State& state) {
+    const auto& points = state.App_Data[state.App_Select].Points;
+    if (state.Point_Select < 0 || static_cast<std::size_t>(state.Point_Select) >= points.size()) {
+        return {};
+    }
+    const std::string& dir = points[static_cast<std::size_t>(state.Point_Select)].Dir;
+    return dir.substr(0, dir.size() - 1);
+}
+
+std::vector<App_History_Record> Checked_Point_Files(const Manager_State& state) {
+    std::vector<App_History_Record> files;
+    const auto& items = state.View.Point_File_Items;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(state.Point_Files_Count, 0)) &&
+                            i < items.size() && i < state.Point_Files.size();
+         ++i) {
+        if (items[i].Checked) {
+            files.push_back(state.Point_Files[i]);
+        }
+    }
+    return files;
+}
+
+void Show_Installed_Version(Manager_State& state) {
+    const auto& slot = state.App_Data[state.App_Select];
+    state.View.Curr_Ver_Caption = slot.Ver;
+    state.View.Curr_Date_Caption = slot.Date;
+}
+
+void Show_Returned(Manager_State& state) {
+    Scan_Points(state);
+    Show_App(state, state.App_Select);
 }
 
 }  // namespace manager

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "manager/core/Manager_State.h"
 
@@ -33,5 +34,14 @@ Reports Show_Point(Manager_State& state);
 
 // Enables the return exactly when some file of the point is checked.
 void Check_Return(Manager_State& state);
+
+// The chosen point's folder name and its files whose items are checked: what Return takes.
+std::string Chosen_Point(const Manager_State& state);
+std::vector<App_History_Record> Checked_Point_Files(const Manager_State& state);
+
+// After a Set: the labels show the version now installed in the selected slot.
+void Show_Installed_Version(Manager_State& state);
+// After a Return: the points are listed again and the slot is shown anew.
+void Show_Returned(Manager_State& state);
 
 }  // namespace manager

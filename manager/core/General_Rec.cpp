@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "manager/core/General_Names.h"
-#include "manager/core/General_Panel.h"
 #include "manager/core/Point_List.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
@@ -49,30 +48,32 @@ void Give_To_Registered_Points(const std::string& rec, const std::vector<std::st
 
 }  // namespace
 
-Return_Result Return_To_Point(Manager_State& state) {
+Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& point,
+                              const std::vector<App_History_Record>& files) {
     Return_Result result;
-    const std::uint8_t s = state.App_Select;
-    auto& slot = state.App_Data[s];
-    const std::string who = Slot_Label(state, s);
-    if (state.Point_Select < 0 || state.Point_Select >= slot.Points_Count) {
-        result.Problems.push_back(who + ": no recovery point number " +
-                                  std::to_string(state.Point_Select + 1));
+    auto& slot = suite.App_Data[s];
+    const std::string who = Slot_Label(suite, s);
+    const std::string point_dir = point + Separator;
+    const bool listed =
+        std::any_of(slot.Points.begin(), slot.Points.end(),
+                    [&](const App_History_Record& p) { return p.Dir == point_dir; });
+    if (!listed) {
+        result.Problems.push_back(who + ": no recovery point \"" + point + "\"");
         return result;
     }
-    const std::string point_dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
-    const auto lock = Lock_Suite(state, result.Problems);
+    const auto lock = Lock_Suite(suite, s, result.Problems);
     if (!lock) {
         return result;
     }
-    if (!Stop_Application(state, result.Problems)) {
+    if (!Stop_Application(suite, s, result.Was_Running, result.Problems)) {
         return result;
     }
     // The present executable is the installed version: its saved copy is filed as that.
-    const Installed_Version installed = Read_Installed_Version(state);
+    const Installed_Version installed = Read_Installed_Version(slot);
 
     const std::string rec = slot.History_Rec_Dir;
     // A point of the same second (another return) is never reused: the name takes a number.
-    const std::string stamp = platform::Free_Name(rec, Recovery_Stamp(state.Processes->Now()), "");
+    const std::string stamp = platform::Free_Name(rec, Recovery_Stamp(suite.Processes->Now()), "");
     const std::string new_point = rec + stamp + Separator;
     result.New_Point = stamp;
     try {
@@ -97,13 +98,7 @@ Return_Result Return_To_Point(Manager_State& state) {
             }
         }
 
-        for (std::int32_t i = 0; i < state.Point_Files_Count; ++i) {
-            const auto index = static_cast<std::size_t>(i);
-            if (index >= state.View.Point_File_Items.size() ||
-                !state.View.Point_File_Items[index].Checked) {
-                continue;
-            }
-            const App_History_Record& file = state.Point_Files[index];
+        for (const App_History_Record& file : files) {
             if (const auto fault = Entry_Fault(file)) {
                 result.Problems.push_back(who + ": the entry of \"" + file.Name + "\" " + *fault +
                                           "; skipped");
@@ -161,7 +156,7 @@ Return_Result Return_To_Point(Manager_State& state) {
                 slot.Name = Cut_Extension(file.Name);
                 slot.Ver = file.Ver;
                 slot.Date = file.Date;
-                Save_App_Ini(state, s);
+                Save_App_Ini(slot);
             }
             Write_File_Entry(new_list, k, present_copy);
             new_list.Save();
@@ -174,13 +169,11 @@ Return_Result Return_To_Point(Manager_State& state) {
         }
     } catch (const platform::File_Error& error) {
         result.Problems.push_back(who + ": " + error.what());
-        Restart_If_It_Ran(state, result.Problems);
+        Restart_If_It_Ran(suite, s, result);
         return result;
     }
 
-    Scan_Points(state);
-    Show_App(state, s);
-    Restart_If_It_Ran(state, result.Problems);
+    Restart_If_It_Ran(suite, s, result);
     result.Done = true;
     return result;
 }

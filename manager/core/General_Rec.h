@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "manager/core/General_App.h"
-#include "manager/core/Manager_State.h"
+#include "manager/core/Suite.h"
 
 namespace manager {
 
@@ -15,9 +16,12 @@ struct Return_Result : Operation_Result {
     int Not_Saved = 0;      // of those, present files left because they could not be saved
 };
 
-// Saves the present copies of the checked files into a new point named after the moment the
-// application was stopped, registers it, and puts the chosen point's copies back; the
-// application is started again after when it was running.
-Return_Result Return_To_Point(Manager_State& state);
+// Returns slot s to the recovery point (its folder name): saves the present copies of the files
+// into a new point named after the moment the application was stopped, registers it, and puts
+// the point's copies of the files (entries of the point's list) back; the application is
+// started again after when it was running. The slot's record follows when the point's
+// executable comes back. The lists of points are not read again: a window shows them anew.
+Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& point,
+                              const std::vector<App_History_Record>& files);
 
 }  // namespace manager

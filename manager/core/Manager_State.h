@@ -1,13 +1,12 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "manager/core/Manager_Records.h"
-#include "manager/core/Process_Service.h"
+#include "manager/core/Suite.h"
 #include "manager/core/Unit_Language.h"
 
 namespace manager {
@@ -43,14 +42,10 @@ struct App_Panel_View {
     std::vector<Check_Item> Point_File_Items;  // CheckListBox_Rec: the files of a point
 };
 
-// Everything the manager keeps for one run of the program.
-struct Manager_State {
-    App_Data_Table App_Data;
+// Everything the manager keeps for one run of the program: the suite, and what its window shows.
+struct Manager_State : Suite {
     std::uint8_t App_Select = 0;
     std::uint8_t App_Count = 0;
-    std::string Program_Dir;  // with a trailing separator
-    std::string Base_Dir;     // the folder above, with a trailing separator (or empty)
-    bool Was_Running = false;
     Reports Start_Problems;  // slots of "Install.ini" or "Application.ini" that were passed over
     std::vector<App_History_Record> Point_Files;
     std::int32_t Point_Files_Count = 0;
@@ -59,18 +54,7 @@ struct Manager_State {
     LNG_Data_record LNG_Data;
     std::string MNG_Title = "Manager";
     App_Panel_View View;
-
-    // What depends on the machine.
-    Process_Service* Processes = nullptr;
     std::uint32_t System_Language_Id = 0x0409;
-    // A stopped program must be gone within this time, watched in Wait_Step steps.
-    std::chrono::milliseconds Wait_Step{100};
-    std::chrono::milliseconds Wait_Limit{10000};
-    // Another manager working on the suite is waited for this long, then the change is refused.
-    std::chrono::milliseconds Lock_Wait{5000};
 };
-
-// "slot N (Name)" for reports.
-std::string Slot_Label(const Manager_State& state, std::uint8_t slot);
 
 }  // namespace manager

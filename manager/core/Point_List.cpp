@@ -44,4 +44,35 @@ void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
     }
 }
 
+Point_Files List_Point_Files(const std::string& rec_dir, const std::string& point,
+                             const std::string& who) {
+    Point_Files listing;
+    const platform::Profile_File list(rec_dir + point + Separator + Point_List_Name);
+    listing.Listed = Checked_Count(list, who, listing.Problems);
+    for (std::int32_t n = 1; n <= listing.Listed; ++n) {
+        const std::string section = "File_" + std::to_string(n);
+        App_History_Record file{
+            list.Read_Path(section, "Dir", ""), list.Read_Path(section, "Name", ""),
+            list.Read_String(section, "Ver", ""), list.Read_String(section, "Date", "")};
+        if (const auto fault = Entry_Fault(file)) {
+            listing.Problems.push_back(who + ": " + list.Path() + ": entry " + section + " " +
+                                       *fault + "; skipped");
+            continue;
+        }
+        listing.Files.push_back(std::move(file));
+    }
+    return listing;
+}
+
+std::string Point_File_Line(const App_History_Record& file) {
+    std::string line = file.Name;
+    if (!file.Ver.empty()) {
+        line += " Version : " + file.Ver;
+    }
+    if (!file.Date.empty()) {
+        line += " Date : " + file.Date;
+    }
+    return line;
+}
+
 }  // namespace manager

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "manager/core/Manager_Records.h"
 #include "platform/Profile_File.h"
@@ -25,5 +26,20 @@ std::optional<std::string> Entry_Fault(const App_History_Record& file);
 // Entry number of the list ("File_N"): the file's folder, name, date and version.
 void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
                       const App_History_Record& file);
+
+// The files a recovery point holds, as its list names them.
+struct Point_Files {
+    std::vector<App_History_Record> Files;  // usable entries, in list order
+    std::int32_t Listed = 0;                // "Countner" as checked (0 for a damaged or empty list)
+    Reports Problems;                       // entries skipped, a damaged list
+};
+
+// The files of the point (its folder name) of a slot whose recovery folder is rec_dir; who
+// names the slot in the reports. Entries that may not be used are skipped and reported.
+Point_Files List_Point_Files(const std::string& rec_dir, const std::string& point,
+                             const std::string& who);
+
+// An entry as the lists show it: "Name Version : V Date : D", without what it lacks.
+std::string Point_File_Line(const App_History_Record& file);
 
 }  // namespace manager

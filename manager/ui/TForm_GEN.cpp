@@ -65,13 +65,19 @@ QComboBox* Make_Box(QWidget* parent, const char* name, int left, int top, int wi
 
 // Set or Return on the worker thread. The window touches neither the state nor the result
 // until the worker has ended; all its commands are off meanwhile.
+// Set or Return on the worker: its own copy of the suite, and what it was asked to do. The
+// window takes the slot's record back when it has ended.
 struct Slot_Job {
-    Manager_State* State = nullptr;
+    Suite Suite_Copy;
+    std::uint8_t Slot = 0;
     bool Return_To_Point = false;
     std::string Ver;  // what Set installs
     std::string Date;
+    std::string Point;                      // where Return goes back to
+    std::vector<App_History_Record> Files;  // and the files it puts back
     Reports Problems;
     Reports Notes;
+    bool Done = false;
     bool Installed = false;  // Set put the version in place
     int Returned = 0;        // files Return put back
     std::string New_Point;   // where Return saved the present files
@@ -79,15 +85,17 @@ struct Slot_Job {
     void Run() {
         try {
             if (Return_To_Point) {
-                Return_Result result = manager::Return_To_Point(*State);
+                Return_Result result = manager::Return_To_Point(Suite_Copy, Slot, Point, Files);
+                Done = result.Done;
                 Problems = std::move(result.Problems);
                 Returned = result.Returned;
                 New_Point = result.New_Point;
             } else {
-                Operation_Result result = manager::Set_Version(*State, Ver, Date);
+                Operation_Result result = manager::Set_Version(Suite_Copy, Slot, Ver, Date);
                 Problems = std::move(result.Problems);
                 Notes = std::move(result.Notes);
                 Installed = result.Done;
+                Done = result.Done;
             }
         } catch (const std::exception& error) {
             Problems.push_back(error.what());
@@ -417,7 +425,7 @@ void TForm_GEN::Button_App_RunClick() {
     const std::string who = Slot_Label(State_, State_.App_Select);
     Run_Result run;
     try {
-        run = Run_App(State_);
+        run = Run_Application(State_, State_.App_Select);
     } catch (const std::exception& error) {
         Report({who + ": " + error.what()});
         return;
@@ -461,7 +469,7 @@ void TForm_GEN::Start_Job(bool return_to_point) {
         return;
     }
     const std::string name = State_.App_Data[State_.App_Select].Name + ".exe";
-    if (Slot_Program_Runs(State_) &&
+    if (Application_Runs(State_, State_.App_Select) &&
         !Confirm_Closing(this, Close_Running_Text_.arg(Data_Text(name)))) {
         return;
     }
@@ -469,10 +477,13 @@ void TForm_GEN::Start_Job(bool return_to_point) {
     Label_Rec_->setText(Waiting_Text_.arg(Data_Text(name)));
     Label_Rec_->setAccessibleName(Label_Rec_->text());
     Job_ = std::make_shared<Slot_Job>();
-    Job_->State = &State_;
+    Job_->Suite_Copy = State_;
+    Job_->Slot = State_.App_Select;
     Job_->Return_To_Point = return_to_point;
     Job_->Ver = State_.View.Chosen_Ver;
     Job_->Date = State_.View.Chosen_Date;
+    Job_->Point = Chosen_Point(State_);
+    Job_->Files = Checked_Point_Files(State_);
     Worker_ = QThread::create([job = Job_] { job->Run(); });
     connect(Worker_, &QThread::finished, this, &TForm_GEN::Job_Ended);
     Worker_->start();
@@ -482,6 +493,12 @@ void TForm_GEN::Job_Ended() {
     Worker_->deleteLater();
     Worker_ = nullptr;
     const std::shared_ptr<Slot_Job> job = std::move(Job_);
+    State_.App_Data[job->Slot] = job->Suite_Copy.App_Data[job->Slot];
+    if (job->Done && job->Return_To_Point) {
+        Show_Returned(State_);
+    } else if (job->Done) {
+        Show_Installed_Version(State_);
+    }
     Set_Commands_Enabled(true);
     Place_View();
     // What changed, until the next choice in the window.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "manager/core/General_Panel.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"
 #include "tests/manager/support/Manager_Fixture.h"
@@ -180,8 +181,15 @@ class Switching : public Slots {
                                      "archived 1.05");
     }
 
-    // Set with version 1.05 of 01.06.2012 chosen.
-    Operation_Result Set() { return Set_Version(State, "1.05", "01.06.2012"); }
+    // Set with version 1.05 of 01.06.2012 chosen, as the window does it: the operation, then
+    // the labels.
+    Operation_Result Set() {
+        const Operation_Result result = Set_Version(State, State.App_Select, "1.05", "01.06.2012");
+        if (result.Done) {
+            Show_Installed_Version(State);
+        }
+        return result;
+    }
 
     std::string Executable() const { return Native(Tools.App_Folder("Tool") + "/Tool.exe"); }
     std::string Application_Ini() const {
@@ -190,6 +198,22 @@ class Switching : public Slots {
 
     std::string Archive;
 };
+
+// The operation alone, on a copy of the suite with no window state: the files and the slot's
+// record change, nothing else is needed.
+TEST_F(Switching, SetVersionWorksOnTheSuiteAlone) {
+    Processes.Running = {{11, "Tool.exe", {}}};
+    manager::Suite suite = State;
+    const Operation_Result result = Set_Version(suite, 1, "1.05", "01.06.2012");
+    ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : result.Problems.front());
+    EXPECT_TRUE(result.Was_Running);
+    EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
+    EXPECT_EQ(suite.App_Data[1].Ver, "1.05");
+    EXPECT_EQ(suite.App_Data[1].Date, "01.06.2012");
+    EXPECT_EQ(Application_Ini(), "[Application]\r\nName=Tool\r\nVer=1.05\r\nDate=01.06.2012\r\n");
+    EXPECT_EQ(State.App_Data[1].Ver, "1.04");  // the copy was changed, not the window's state
+    EXPECT_TRUE(State.View.Curr_Ver_Caption.empty());
+}
 
 TEST_F(Switching, RunningProgramIsStoppedReplacedAndStartedAgain) {
     Processes.Running = {{1, "Tool.exe", {}}, {10, "Toolbox.exe", {}}, {11, "TOOL.EXE", {}}};
@@ -204,7 +228,7 @@ TEST_F(Switching, RunningProgramIsStoppedReplacedAndStartedAgain) {
     EXPECT_EQ(Application_Ini(), "[Application]\r\nName=Tool\r\nVer=1.05\r\nDate=01.06.2012\r\n");
     EXPECT_EQ(State.View.Curr_Ver_Caption, "1.05");
     EXPECT_EQ(State.View.Curr_Date_Caption, "01.06.2012");
-    EXPECT_TRUE(State.Was_Running);
+    EXPECT_TRUE(result.Was_Running);
     EXPECT_EQ(
         Processes.Started,
         (std::vector<std::string>{Executable() + " in " + Native(Tools.App_Folder("Tool") + "/")}));
@@ -260,7 +284,7 @@ TEST_F(Switching, AnotherManagerAtWorkRefusesTheSwitch) {
 
 TEST_F(Switching, MissingArchiveChangesNothing) {
     Processes.Running = {{11, "Tool.exe", {}}};
-    const auto result = Set_Version(State, "9.99", "01.06.2012");
+    const auto result = Set_Version(State, State.App_Select, "9.99", "01.06.2012");
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("Tool 9.99 01.06.2012.exe"), std::string::npos);
@@ -322,16 +346,16 @@ TEST_F(Switching, RunStartsOnlyWhatIsNotRunning) {
         Processes.Executables_Run_Directly = c.Direct;
         Processes.Started.clear();
         Processes.Opened.clear();
-        EXPECT_EQ(Run_App(State).Outcome, c.Expected);
+        EXPECT_EQ(Run_Application(State, State.App_Select).Outcome, c.Expected);
         EXPECT_EQ(Processes.Started.size(), c.Expected == Run_Outcome::Started ? 1u : 0u);
         EXPECT_EQ(Processes.Opened.size(), c.Expected == Run_Outcome::Handed_To_Desktop ? 1u : 0u);
     }
     Processes.Running.clear();
     Processes.Start_Works = false;
     Processes.Executables_Run_Directly = true;
-    EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::Not_Started);
+    EXPECT_EQ(Run_Application(State, State.App_Select).Outcome, Run_Outcome::Not_Started);
     std::filesystem::remove(Executable());
-    EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::No_Executable);
+    EXPECT_EQ(Run_Application(State, State.App_Select).Outcome, Run_Outcome::No_Executable);
 }
 
 // Switching away from a version with no archived copy must not lose it: it is archived first,

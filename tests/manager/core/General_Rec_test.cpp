@@ -8,6 +8,7 @@
 #include "manager/core/General_App.h"
 #include "manager/core/General_Names.h"
 #include "manager/core/General_Panel.h"
+#include "manager/core/Point_List.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
@@ -90,6 +91,17 @@ class Recovery : public ::testing::Test {
         return Select_Point(State, static_cast<std::int32_t>(at - items.begin()));
     }
 
+    // Return as the window does it: the chosen point and its checked files, then the points
+    // listed again.
+    Return_Result Return() {
+        Return_Result result = Return_To_Point(State, State.App_Select, Chosen_Point(State),
+                                               Checked_Point_Files(State));
+        if (result.Done) {
+            Show_Returned(State);
+        }
+        return result;
+    }
+
     std::string In_App(const std::string& name) const { return Read_Bytes(App + "/" + name); }
     std::string In_Rec(const std::string& path) const { return Read_Bytes(Rec + path); }
 
@@ -127,10 +139,35 @@ TEST_F(Recovery, CheckReturnFollowsTheCheckMarks) {
     EXPECT_TRUE(State.View.Rec_Return_Enabled);
 }
 
+// The operation alone: the point's listing and a copy of the suite, no window state.
+TEST_F(Recovery, ReturnWorksOnTheSuiteAlone) {
+    manager::Suite suite = State;
+    const Point_Files listing = List_Point_Files(Rec, Point, "slot 1 (Tool)");
+    ASSERT_TRUE(listing.Problems.empty());
+    ASSERT_EQ(listing.Files.size(), 3u);
+    EXPECT_EQ(Point_File_Line(listing.Files[0]), "Tool.exe Version : 1.00 Date : 01.01.2012");
+    const std::vector<App_History_Record> files{listing.Files[0], listing.Files[1]};
+    const auto result = Return_To_Point(suite, 1, Point, files);
+    ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : result.Problems.front());
+    EXPECT_EQ(result.Returned, 2);
+    EXPECT_EQ(result.New_Point, Stamp);
+    EXPECT_EQ(In_App("Tool.exe"), "saved exe");
+    EXPECT_EQ(In_App("config.ini"), "saved config");
+    EXPECT_EQ(Read_Bytes(Data + "/Ecu.dat"), "present data");  // not asked for
+    EXPECT_EQ(In_Rec(Stamp + "/config.ini"), "present config");
+    EXPECT_EQ(suite.App_Data[1].Ver, "1.00");  // the point's executable is installed now
+    EXPECT_EQ(State.App_Data[1].Ver, "1.04");
+
+    const auto unknown = Return_To_Point(suite, 1, "no such point", files);
+    EXPECT_FALSE(unknown.Done);
+    ASSERT_EQ(unknown.Problems.size(), 1u);
+    EXPECT_NE(unknown.Problems[0].find("no recovery point \"no such point\""), std::string::npos);
+}
+
 TEST_F(Recovery, ReturnSavesThePresentFilesAndPutsThePointBack) {
     Processes.Running = {{7, "Tool.exe", {}}};
     Choose(Point);
-    const auto result = Return_To_Point(State);
+    const auto result = Return();
     EXPECT_TRUE(result.Done);
     EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
 
@@ -190,7 +227,7 @@ TEST_F(Recovery, SavedExecutableIsFiledAsTheInstalledVersionWhateverIsChosen) {
     Show_App(State, 1);  // another slot and back
     EXPECT_EQ(State.View.Curr_Ver_Caption, "1.04");
     Choose(Point);
-    ASSERT_TRUE(Return_To_Point(State).Done);
+    ASSERT_TRUE(Return().Done);
     const platform::Profile_File saved(Rec + Stamp + "/Recovery.ini");
     EXPECT_EQ(saved.Read_String("File_1", "Name", ""), "Tool.exe");
     EXPECT_EQ(saved.Read_String("File_1", "Ver", ""), "1.04");
@@ -213,7 +250,7 @@ TEST_F(Recovery, UTF16ListWithACyrillicFolderIsPutBack) {
     Scan_Points(State);
     Show_App(State, 1);
     EXPECT_TRUE(Choose(point).empty());
-    const auto result = Return_To_Point(State);
+    const auto result = Return();
     EXPECT_TRUE(result.Done);
     EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
     EXPECT_EQ(Read_Bytes(Tools.Folder / (data + "/e.ini")), "e then");
@@ -226,7 +263,7 @@ TEST_F(Recovery, UTF16ListWithACyrillicFolderIsPutBack) {
 TEST_F(Recovery, ExecutableNotPutBackKeepsTheInstalledVersion) {
     std::filesystem::permissions(App + "/Tool.exe", std::filesystem::perms::owner_read);
     Choose(Point);
-    const auto result = Return_To_Point(State);
+    const auto result = Return();
     std::filesystem::permissions(App + "/Tool.exe", std::filesystem::perms::owner_all);
     EXPECT_EQ(result.Not_Returned, 1);
     EXPECT_EQ(In_App("Tool.exe"), "present exe");
@@ -240,7 +277,7 @@ TEST_F(Recovery, OnlyCheckedFilesAreTouched) {
     State.View.Point_File_Items[0].Checked = false;
     State.View.Point_File_Items[2].Checked = false;
     std::filesystem::remove(App + "/config.ini");  // a present file that is missing
-    ASSERT_TRUE(Return_To_Point(State).Done);
+    ASSERT_TRUE(Return().Done);
     EXPECT_EQ(In_App("Tool.exe"), "present exe");
     EXPECT_EQ(In_App("config.ini"), "saved config");
     EXPECT_EQ(Read_Bytes(Data + "/Ecu.dat"), "present data");
@@ -257,12 +294,12 @@ TEST_F(Recovery, TwoReturnsInOneSecondMakeTwoPoints) {
     Choose(Point);
     State.View.Point_File_Items[0].Checked = false;
     State.View.Point_File_Items[2].Checked = false;
-    ASSERT_TRUE(Return_To_Point(State).Done);
+    ASSERT_TRUE(Return().Done);
     Tools.Folder.Write("Tool/config.ini", "changed config");
     Choose(Point);
     State.View.Point_File_Items[0].Checked = false;
     State.View.Point_File_Items[2].Checked = false;
-    const auto second = Return_To_Point(State);
+    const auto second = Return();
     ASSERT_TRUE(second.Done);
     EXPECT_EQ(second.New_Point, Stamp + " 2");
     EXPECT_EQ(In_Rec(Stamp + "/config.ini"), "present config");
@@ -280,7 +317,7 @@ TEST_F(Recovery, AnotherManagerAtWorkRefusesTheReturn) {
     ASSERT_TRUE(held.has_value());
     Processes.Running = {{7, "Tool.exe", {}}};
     Choose(Point);
-    const auto result = Return_To_Point(State);
+    const auto result = Return();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("another manager is working on the suite"),
@@ -295,7 +332,7 @@ TEST_F(Recovery, NothingCheckedStillMakesAndRegistersAnUnlistedPoint) {
     for (auto& item : State.View.Point_File_Items) {
         item.Checked = false;
     }
-    ASSERT_TRUE(Return_To_Point(State).Done);
+    ASSERT_TRUE(Return().Done);
     EXPECT_TRUE(platform::Folder_Exists(Rec + Stamp));
     EXPECT_FALSE(platform::File_Exists(Rec + Stamp + "/Recovery.ini"));
     EXPECT_NE(In_Rec("Recovery.ini").find("Name=" + Stamp), std::string::npos);
@@ -311,7 +348,7 @@ TEST_F(Recovery, PresentFileThatCannotBeSavedIsLeftAlone) {
     Return_Result result;
     {
         const test_support::Unreadable_File held(config);
-        result = Return_To_Point(State);
+        result = Return();
     }
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
@@ -333,7 +370,7 @@ TEST_F(Recovery, ProgramThatDoesNotStopLeavesEverythingAsItWas) {
     Processes.Running = {{7, "tool.EXE", {}}};
     Processes.Refuses_To_Die = true;
     Choose(Point);
-    const auto result = Return_To_Point(State);
+    const auto result = Return();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("did not stop"), std::string::npos);
@@ -361,7 +398,7 @@ TEST_F(Recovery, NamesThatLeaveTheirFolderAreSkippedAndReported) {
     EXPECT_EQ(shown.size(), 2u);
     ASSERT_EQ(State.View.Point_File_Items.size(), 1u);
     EXPECT_EQ(State.View.Point_File_Items[0].Text, "config.ini");
-    const auto result = Return_To_Point(State);
+    const auto result = Return();
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("Dir_1"), std::string::npos);
     EXPECT_EQ(Read_Bytes(Tools.Folder / "Install.ini").find("Countner"), std::string::npos);
@@ -374,7 +411,7 @@ TEST_F(Recovery, InvalidRegisterIsReportedAndLeftAsItIs) {
     const std::string broken = "[Recovery]\r\nCountner=99999\r\n[Dir_1]\r\nName=" + Older + "\r\n";
     Write_Register(broken);
     Choose(Point);
-    const auto result = Return_To_Point(State);
+    const auto result = Return();
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_NE(result.Problems[0].find("99999"), std::string::npos);
@@ -415,7 +452,7 @@ TEST_F(Recovery, EntriesWhoseFolderIsNotAbsoluteAreSkippedAndReported) {
     EXPECT_NE(shown[0].find("File_1 has the folder \"\", not an absolute path"), std::string::npos);
     EXPECT_NE(shown[1].find("File_2 has the folder \"relative/folder\""), std::string::npos);
     ASSERT_EQ(State.View.Point_File_Items.size(), 1u);
-    const auto result = Return_To_Point(State);
+    const auto result = Return();
     EXPECT_TRUE(result.Done);
     EXPECT_TRUE(result.Problems.empty());
     EXPECT_EQ(In_App("config.ini"), "saved config");
@@ -433,7 +470,7 @@ TEST_F(Recovery, LargeRegistersKeepTakingPoints) {
     for (const int registered : {10001, 10002}) {
         SCOPED_TRACE(registered);
         Choose(Point);
-        const auto result = Return_To_Point(State);
+        const auto result = Return();
         EXPECT_TRUE(result.Done);
         EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
         const platform::Profile_File register_list(Rec + "Recovery.ini");
@@ -452,7 +489,7 @@ TEST_F(Recovery, CountsBeyondTheFileAreReportedAlike) {
             "[Recovery]\r\nCountner=" + count + "\r\n[Dir_1]\r\nName=" + Older + "\r\n";
         Write_Register(broken);
         Choose(Point);
-        const auto result = Return_To_Point(State);
+        const auto result = Return();
         EXPECT_TRUE(result.Done);
         ASSERT_EQ(result.Problems.size(), 1u);
         EXPECT_NE(result.Problems[0].find("\"Countner\" is " + count + ", more entries than"),

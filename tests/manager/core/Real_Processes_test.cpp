@@ -84,19 +84,19 @@ TEST_F(Real_Processes, StartFindStopReplaceAndStartAgain) {
     ASSERT_TRUE(Eventually([&] { return Lines_In(Tools.Folder / "box/started.log") == 1; }));
 
     EXPECT_FALSE(Find_Process(Processes, Executable(), false));
-    EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::Started);
+    EXPECT_EQ(Run_Application(State, State.App_Select).Outcome, Run_Outcome::Started);
     ASSERT_TRUE(Eventually([&] { return Lines_In(Log) == 1; }));
     EXPECT_TRUE(Find_Process(Processes, Executable(), false));
-    EXPECT_EQ(Run_App(State).Outcome, Run_Outcome::Already_Running);
+    EXPECT_EQ(Run_Application(State, State.App_Select).Outcome, Run_Outcome::Already_Running);
 
     // The archived version is the same program with a few bytes more.
     std::string archived = Read_Bytes(FAKE_APP) + "version 1.05";
     Tools.Folder.Write(Name + "/History/Application/" + Name + " 1.05 01.06.2012.exe", archived);
     std::filesystem::permissions(State.App_Data[1].History_App_Dir + Name + " 1.05 01.06.2012.exe",
                                  std::filesystem::perms::owner_all);
-    const auto result = Set_Version(State, "1.05", "01.06.2012");
+    const auto result = Set_Version(State, State.App_Select, "1.05", "01.06.2012");
     ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : result.Problems.front());
-    EXPECT_TRUE(State.Was_Running);
+    EXPECT_TRUE(result.Was_Running);
     EXPECT_EQ(Read_Bytes(State.App_Data[1].Dir + Name + ".exe"), archived);
     ASSERT_TRUE(Eventually([&] { return Lines_In(Log) == 2; }));
     std::ifstream log(Log);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "manager/core/Manager_Records.h"
+#include "manager/core/Process_Service.h"
+
+namespace manager {
+
+// The suite the manager looks after and what depends on the machine: all that the operations on
+// its applications work with. Slots 1 to 5; a window's state adds what it shows.
+struct Suite {
+    App_Data_Table App_Data;
+    std::string Program_Dir;  // the manager's folder, with a trailing separator
+    std::string Base_Dir;     // the suite folder above it, with a trailing separator (or empty)
+
+    Process_Service* Processes = nullptr;
+    // A stopped program must be gone within this time, watched in Wait_Step steps.
+    std::chrono::milliseconds Wait_Step{100};
+    std::chrono::milliseconds Wait_Limit{10000};
+    // Another manager working on the suite is waited for this long, then the change is refused.
+    std::chrono::milliseconds Lock_Wait{5000};
+};
+
+// "slot N (Name)" for reports.
+std::string Slot_Label(const Suite& suite, std::uint8_t slot);
+
+}  // namespace manager
