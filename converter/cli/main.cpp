@@ -10,7 +10,6 @@
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/core/Tarvel_LNG.h"
-#include "converter/core/Tarvel_Window.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Temporary_Files.h"
@@ -59,17 +58,22 @@ int Convert_All(const cli::Cli_Options& options) {
     cli::Desktop_Shell shell;
     const Conversion_Outlets outlets{progress, messages, shell};
 
+    // One request for all: the configuration, channels, options and language as loaded.
+    Conversion_Request request = Request_Of(state);
     int status = Exit_Done;
     for (const auto& recording : options.Recordings) {
-        // Relative to the working folder unless absolute, as File, Open takes it.
-        if (!Open_Recording(state, recording).Convert_Enabled) {
+        // Relative to the working folder unless absolute.
+        request.Recording = platform::Is_Absolute_Path(recording)
+                                ? recording
+                                : state.Working_Folder + platform::Path_Separator + recording;
+        if (request.Recording.back() == platform::Path_Separator) {
             std::fprintf(stderr, "tarvex-cli: %s: not a recording file name\n",
                          cli::Shown(recording).c_str());
             status = Exit_Failed;
             continue;
         }
         progress.Start(recording);
-        const Convert_Result result = Convert_Recording(state, outlets);
+        const Convert_Result result = Convert(request, outlets);
         progress.Clear();
         switch (result.Status) {
             case Convert_Status::Converted:
@@ -79,7 +83,7 @@ int Convert_All(const cli::Cli_Options& options) {
                 break;
             case Convert_Status::Config_Missing:
                 std::fprintf(stderr, "tarvex-cli: %s: configuration missing\n",
-                             cli::Shown(Config_File_Path(state)).c_str());
+                             cli::Shown(request.Configuration).c_str());
                 status = Exit_Failed;
                 break;
             case Convert_Status::Refused:

@@ -78,6 +78,12 @@ std::optional<Time_Steps> Time_Steps_Of(std::int64_t frequency, const std::strin
     throw Conversion_Refused{Convert_Status::Cancelled, "", {"the conversion was cancelled"}};
 }
 
+// The recording's file name: what follows its folder's last separator.
+std::string Recording_Name(const std::string& path) {
+    const auto separator = path.rfind(platform::Path_Separator);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 // Positions the file at a byte offset that may exceed the range of long.
 bool Seek_To(std::FILE* file, std::int64_t offset) {
     if (std::fseek(file, 0, SEEK_SET) != 0) {
@@ -176,8 +182,8 @@ class Progress_Stepper {
 
 class Conversion {
   public:
-    Conversion(Converter_State& state, const Conversion_Outlets& outlets)
-        : State_(state), Outlets_(outlets) {}
+    Conversion(const Conversion_Request& request, const Conversion_Outlets& outlets)
+        : Request_(request), Texts_(Texts_Of(request)), Outlets_(outlets) {}
 
     Convert_Result Run();
 
@@ -216,14 +222,23 @@ class Conversion {
         }
         std::string pattern;
         try {
-            pattern = Get_Text_Once_UTF8(State_, refusal.Key);
+            pattern = Get_Text_Once_UTF8(Texts_, refusal.Key);
         } catch (const platform::File_Error&) {
             pattern = Default_Text(refusal.Key);
         }
         return text::Fill_Places(pattern, refusal.Values);
     }
 
-    Converter_State& State_;
+    // The language's texts are looked up as the window's state looks them up.
+    static Converter_State Texts_Of(const Conversion_Request& request) {
+        Converter_State texts = Make_Converter_State(request.Language_Folder, "");
+        texts.Settings.Language = request.Language;
+        texts.Language.Built_In_Texts = request.Built_In_Texts;
+        return texts;
+    }
+
+    const Conversion_Request& Request_;
+    mutable Converter_State Texts_;
     const Conversion_Outlets& Outlets_;
     std::vector<Channel_Plan> Plans_;
     std::map<int, Cell_Table> Tables_;
@@ -233,9 +248,9 @@ class Conversion {
 };
 
 void Conversion::Write_Title_Rows(Table_Writer& table) const {
-    const char S = State_.Field_Separator;
+    const char S = Request_.Field_Separator;
     for (std::size_t row = 0; row < 4; ++row) {
-        if (State_.Settings.Line_Number) {
+        if (Request_.Line_Numbers) {
             table.Append(common::Fit_Text(5, " "));
             table.Append(S);
         }
@@ -243,7 +258,7 @@ void Conversion::Write_Title_Rows(Table_Writer& table) const {
             table.Append(row == 0 ? Time_Title_ : std::string());
             table.Append(S);
         }
-        for (const auto& record : State_.Config_Records) {
+        for (const auto& record : Request_.Channels) {
             if (record.Active) {
                 table.Append(record.Title_Cells[row]);
                 table.Append(S);
@@ -255,7 +270,7 @@ void Conversion::Write_Title_Rows(Table_Writer& table) const {
 
 void Conversion::Plan_Channels(std::int64_t sample_count) {
     const bool tables = sample_count >= Cell_Table_Threshold;
-    for (const auto& record : State_.Config_Records) {
+    for (const auto& record : Request_.Channels) {
         Channel_Plan plan;
         plan.Active = record.Active;
         plan.Decimals = record.Prec;
@@ -263,8 +278,8 @@ void Conversion::Plan_Channels(std::int64_t sample_count) {
             auto found = Tables_.find(record.Prec);
             if (found == Tables_.end()) {
                 found = Tables_
-                            .try_emplace(record.Prec, record.Prec, State_.Decimal_Separator,
-                                         State_.Field_Separator)
+                            .try_emplace(record.Prec, record.Prec, Request_.Decimal_Separator,
+                                         Request_.Field_Separator)
                             .first;
             }
             plan.Table = &found->second;
@@ -278,9 +293,9 @@ void Conversion::Plan_Channels(std::int64_t sample_count) {
 void Conversion::Write_Data_Rows(Table_Writer& table, std::FILE* recording, const std::string& path,
                                  std::int64_t first_sample, std::int64_t sample_count,
                                  Progress_Stepper& progress) {
-    const char S = State_.Field_Separator;
-    const char decimal = State_.Decimal_Separator;
-    const bool numbered = State_.Settings.Line_Number;
+    const char S = Request_.Field_Separator;
+    const char decimal = Request_.Decimal_Separator;
+    const bool numbered = Request_.Line_Numbers;
     const Time_Steps* time = Time_ ? &*Time_ : nullptr;
     const std::size_t n = Plans_.size();
 
@@ -343,13 +358,13 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
                                 const std::string& recording_path,
                                 const std::optional<Cap_Widths>& widths, std::int64_t first_sample,
                                 std::int64_t sample_count, Progress_Stepper& progress) {
-    const bool numbered = State_.Settings.Line_Number;
+    const bool numbered = Request_.Line_Numbers;
     const std::uint16_t title_code_page =
-        platform::Code_Page_Of_Charset(Language_File_Charset(State_));
+        platform::Code_Page_Of_Charset(Language_File_Charset(Texts_));
     std::vector<Workbook_Column> columns;
     std::vector<std::vector<std::string>> titles(4);
     if (numbered) {
-        const auto n = static_cast<std::int64_t>(State_.Config_Records.size());
+        const auto n = static_cast<std::int64_t>(Request_.Channels.size());
         const std::string last_row =
             std::to_string(std::max<std::int64_t>((sample_count + n - 1) / n, 1));
         columns.push_back({0, static_cast<double>(std::max<std::size_t>(last_row.size(), 4) + 1)});
@@ -357,7 +372,7 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
             row.emplace_back();
         }
     }
-    for (const auto& record : State_.Config_Records) {
+    for (const auto& record : Request_.Channels) {
         if (!record.Active) {
             continue;
         }
@@ -369,7 +384,7 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
         columns.push_back({record.Prec, static_cast<double>(width + 1)});
     }
     // The time column comes with the header.
-    const std::size_t column_count = columns.size() + (State_.Settings.Time_Column ? 1 : 0);
+    const std::size_t column_count = columns.size() + (Request_.Time_Column ? 1 : 0);
     if (column_count > Workbook_Writer::Max_Columns) {
         Refuse("MSG_Too_Many_Columns",
                {path, std::to_string(column_count), std::to_string(Workbook_Writer::Max_Columns)});
@@ -378,7 +393,7 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
     std::unique_ptr<Workbook_Writer> book;
     try {
         book = std::make_unique<Workbook_Writer>(
-            path, State_.Workbook_Sheet_Rows,
+            path, Request_.Workbook_Sheet_Rows,
             sample_count > Large_Workbook_Bytes / Workbook_Bytes_Per_Sample);
     } catch (const platform::File_Error& error) {
         Fail_Creating("MSG_Cannot_Create_Workbook", {error.Path(), error.Reason()});
@@ -404,10 +419,10 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
                      {recording_path, text::Escape_Control(*cells.Bad_Frequency)});
             }
             book->Header_Row({});
-            if (State_.Settings.Time_Column) {
+            if (Request_.Time_Column) {
                 Time_ = Time_Steps_Of(cells.Frequency, recording_path);
                 const std::size_t at = numbered ? 1 : 0;
-                const std::string title = Get_Text_Once_UTF8(State_, "Title_Time");
+                const std::string title = Get_Text_Once_UTF8(Texts_, "Title_Time");
                 const Time_Steps& time = *Time_;
                 char last[Time_Steps::Max_Size];
                 const auto last_size = static_cast<std::size_t>(
@@ -441,12 +456,12 @@ void Conversion::Write_Workbook(const std::string& path, std::FILE* recording,
 void Conversion::Write_Workbook_Rows(Workbook_Writer& book, std::FILE* recording,
                                      const std::string& path, std::int64_t first_sample,
                                      std::int64_t sample_count, Progress_Stepper& progress) {
-    const bool numbered = State_.Settings.Line_Number;
+    const bool numbered = Request_.Line_Numbers;
     const Time_Steps* time = Time_ ? &*Time_ : nullptr;
     const std::size_t time_column = numbered ? 1 : 0;
     std::vector<Workbook_Channel> channels;
     std::size_t column = time_column + (time != nullptr ? 1U : 0U);
-    for (const auto& record : State_.Config_Records) {
+    for (const auto& record : Request_.Channels) {
         Workbook_Channel channel;
         channel.Active = record.Active;
         channel.Decimals = record.Prec;
@@ -495,19 +510,19 @@ void Conversion::Write_Workbook_Rows(Workbook_Writer& book, std::FILE* recording
 
 Convert_Result Conversion::Run() {
     Convert_Result result;
-    const std::string config_path = Config_File_Path(State_);
-    const std::string recording_path = Recording_File_Path(State_);
-    result.Table_Path = Table_File_Path(State_);
+    const std::string& config_path = Request_.Configuration;
+    const std::string& recording_path = Request_.Recording;
+    result.Table_Path = Table_File_Path(Request_);
     if (!platform::File_Exists(config_path)) {
         result.Status = Convert_Status::Config_Missing;
         return result;
     }
     try {
-        const std::size_t n = State_.Config_Records.size();
+        const std::size_t n = Request_.Channels.size();
         if (n == 0) {
             Refuse("MSG_No_Parameters", {config_path});
         }
-        const bool workbook = State_.Settings.Table_Format == Table_Type::Xlsx;
+        const bool workbook = Request_.Format == Table_Type::Xlsx;
         if (workbook && !Workbook_Supported()) {
             Refuse("MSG_No_Workbooks", {result.Table_Path});
         }
@@ -520,7 +535,7 @@ Convert_Result Conversion::Run() {
         if (widths && widths->Length < 0) {
             Refuse("MSG_Bad_Length", {config_path, std::to_string(widths->Length)});
         }
-        if (State_.Settings.Time_Column && !widths) {
+        if (Request_.Time_Column && !widths) {
             Refuse("MSG_No_Cap", {config_path});
         }
 
@@ -531,9 +546,9 @@ Convert_Result Conversion::Run() {
         progress.Set_Maximum(maximum);
 
         if (File_Is_Open(result.Table_Path)) {
-            Refuse("", {Get_Text_Once_UTF8(State_, "MSG_FileIsOpen") + " \"" +
-                        common::Strip_Extension(State_.Settings.File_OSC_Name) +
-                        std::string(Table_Extension(State_.Settings.Table_Format)) + "\""});
+            Refuse("", {Get_Text_Once_UTF8(Texts_, "MSG_FileIsOpen") + " \"" +
+                        common::Strip_Extension(Recording_Name(Request_.Recording)) +
+                        std::string(Table_Extension(Request_.Format)) + "\""});
         }
 
         // Creating the table must never empty the recording or the configuration.
@@ -551,11 +566,11 @@ Convert_Result Conversion::Run() {
 
         const std::int64_t first_sample = widths ? widths->Length : 0;
         const std::int64_t sample_count = recording_size / 2 - first_sample;
-        const auto channels = static_cast<std::int64_t>(State_.Config_Records.size());
+        const auto channels = static_cast<std::int64_t>(Request_.Channels.size());
         result.Rows = std::max<std::int64_t>(sample_count, 0) / channels +
                       (std::max<std::int64_t>(sample_count, 0) % channels != 0 ? 1 : 0);
         result.Columns = static_cast<std::int64_t>(
-            std::count_if(State_.Config_Records.begin(), State_.Config_Records.end(),
+            std::count_if(Request_.Channels.begin(), Request_.Channels.end(),
                           [](const auto& record) { return record.Active; }));
         if (workbook) {
             Progress_Stepper stepper(progress, maximum);
@@ -585,30 +600,30 @@ Convert_Result Conversion::Run() {
                          {recording_path, platform::System_Reason(errno)});
                 }
                 const Header_Block block =
-                    Build_Header_Block(header, *widths, State_.Field_Separator);
+                    Build_Header_Block(header, *widths, Request_.Field_Separator);
                 table->Append(block.Text);
                 if (block.Bad_Frequency) {
                     table->Close();
                     Fail("MSG_Bad_Frequency",
                          {recording_path, text::Escape_Control(*block.Bad_Frequency)});
                 }
-                if (State_.Settings.Time_Column) {
+                if (Request_.Time_Column) {
                     Time_ = Time_Steps_Of(block.Frequency, recording_path);
-                    Time_Title_ = Get_Text_Once(State_, "Title_Time");
+                    Time_Title_ = Get_Text_Once(Texts_, "Title_Time");
                 }
             }
 
             Write_Title_Rows(*table);
             Progress_Stepper stepper(progress, maximum);
-            if (State_.Settings.Line_Number) {
+            if (Request_.Line_Numbers) {
                 table->Append(common::Fit_Text(5, "1"));
-                table->Append(State_.Field_Separator);
+                table->Append(Request_.Field_Separator);
             }
             if (Time_) {
                 char cell[Time_Steps::Max_Size];
                 table->Append(
-                    std::string_view(cell, Time_->Write(cell, 1, State_.Decimal_Separator)));
-                table->Append(State_.Field_Separator);
+                    std::string_view(cell, Time_->Write(cell, 1, Request_.Decimal_Separator)));
+                table->Append(Request_.Field_Separator);
             }
             stepper.Report(1);
 
@@ -636,7 +651,7 @@ Convert_Result Conversion::Run() {
 }
 
 Convert_Result Conversion::Open_Table(Convert_Result result) const {
-    if (State_.Settings.Launch_Excel) {
+    if (Request_.Open_When_Done) {
         Outlets_.Shell.Open(result.Table_Path);
     }
     return result;
@@ -648,16 +663,42 @@ std::string Recording_File_Path(const Converter_State& state) {
     return state.Settings.File_OSC_Path + platform::Path_Separator + state.Settings.File_OSC_Name;
 }
 
-std::string Table_File_Path(const Converter_State& state) {
-    const std::string& folder = state.Settings.Output_Folder.empty() ? state.Settings.File_OSC_Path
-                                                                     : state.Settings.Output_Folder;
+std::string Table_File_Path(const Conversion_Request& request) {
+    const auto separator = request.Recording.rfind(platform::Path_Separator);
+    const std::string folder = !request.Output_Folder.empty() ? request.Output_Folder
+                               : separator == std::string::npos
+                                   ? std::string()
+                                   : request.Recording.substr(0, separator);
     return folder + platform::Path_Separator +
-           common::Strip_Extension(state.Settings.File_OSC_Name) +
-           std::string(Table_Extension(state.Settings.Table_Format));
+           common::Strip_Extension(Recording_Name(request.Recording)) +
+           std::string(Table_Extension(request.Format));
 }
 
-Convert_Result Convert_Recording(Converter_State& state, const Conversion_Outlets& outlets) {
-    return Conversion(state, outlets).Run();
+Conversion_Request Request_Of(const Converter_State& state) {
+    Conversion_Request request;
+    request.Recording = Recording_File_Path(state);
+    request.Configuration = Config_File_Path(state);
+    request.Channels = state.Config_Records;
+    request.Format = state.Settings.Table_Format;
+    request.Output_Folder = state.Settings.Output_Folder;
+    request.Line_Numbers = state.Settings.Line_Number;
+    request.Time_Column = state.Settings.Time_Column;
+    request.Open_When_Done = state.Settings.Launch_Excel;
+    request.Field_Separator = state.Field_Separator;
+    request.Decimal_Separator = state.Decimal_Separator;
+    request.Workbook_Sheet_Rows = state.Workbook_Sheet_Rows;
+    request.Language = state.Settings.Language;
+    request.Language_Folder = state.Working_Folder;
+    request.Built_In_Texts = state.Language.Built_In_Texts;
+    return request;
+}
+
+Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets) {
+    return Conversion(request, outlets).Run();
+}
+
+Convert_Result Convert_Recording(const Converter_State& state, const Conversion_Outlets& outlets) {
+    return Convert(Request_Of(state), outlets);
 }
 
 }  // namespace converter

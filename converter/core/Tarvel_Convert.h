@@ -4,6 +4,7 @@
 #include <string>
 
 #include "converter/core/Conversion_Outlets.h"
+#include "converter/core/Conversion_Request.h"
 #include "converter/core/Converter_State.h"
 
 namespace converter {
@@ -27,16 +28,24 @@ struct Convert_Result {
 
 // Recording folder, separator, recording name.
 std::string Recording_File_Path(const Converter_State& state);
+
 // The output folder (the recording's when none is chosen), separator, recording name without
 // extension, ".csv" or ".xlsx" by the table format.
-std::string Table_File_Path(const Converter_State& state);
+std::string Table_File_Path(const Conversion_Request& request);
 
-// Converts the current recording into its table (or workbook, by the table format) with the
-// current configuration's records, streaming: memory does not grow with the recording. The table is
-// written beside its place and put there when complete (also when a read error ends the recording
-// early); a write error or a cancel leaves the previous table whole. Refusals and failures go to
-// the message outlet as one UTF-8 text naming the file and the reason; a cancel is not reported
-// there.
-Convert_Result Convert_Recording(Converter_State& state, const Conversion_Outlets& outlets);
+// The conversion the window's state asks for: its recording, configuration, channels, options
+// and language.
+Conversion_Request Request_Of(const Converter_State& state);
+
+// Converts the recording into its table (or workbook, by the format) with the request's
+// channels, streaming: memory does not grow with the recording. Without the configuration file
+// nothing happens (Config_Missing). The table is written beside its place and put there when
+// complete (also when a read error ends the recording early); a write error or a cancel leaves
+// the previous table whole. Refusals and failures go to the message outlet as one UTF-8 text,
+// in the request's language, naming the file and the reason; a cancel is not reported there.
+Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets);
+
+// Convert(Request_Of(state)): what the window's Convert does.
+Convert_Result Convert_Recording(const Converter_State& state, const Conversion_Outlets& outlets);
 
 }  // namespace converter

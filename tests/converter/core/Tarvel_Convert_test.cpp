@@ -111,6 +111,40 @@ TEST_F(Conversion, ReproducesTheExampleTable) {
     EXPECT_EQ(Outlets.Positions.back(), 3);
 }
 
+// A conversion needs no window state: the request names the recording, the configuration, the
+// channels with their titles, the options and where the table goes.
+TEST(Conversion_Request_Test, ConvertsWithoutAnyWindowState) {
+    Temp_Folder recordings;
+    Temp_Folder elsewhere;
+    const std::string recording = recordings.Write("trip.osc", Samples({850, 235, 870, 236}));
+    Conversion_Request request;
+    request.Recording = recording;
+    request.Configuration = elsewhere.Write("two.cfg", Two_Channels);
+    request.Channels = {
+        {"RPM", {"R.P.M.,r", "pm", "", ""}, "Dim_RPM", 0, true},
+        {"TempVap",
+         {"Vaporize", "r temper",
+          "ature,\xB0"
+          "C",
+          ""},
+         "Dim_Degree",
+         1,
+         true},
+    };
+    request.Line_Numbers = true;
+    request.Field_Separator = ';';
+    request.Decimal_Separator = ',';
+    request.Output_Folder = elsewhere.Path();
+    Recording_Outlets outlets;
+    const Convert_Result result = Convert(request, outlets.Outlets());
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    EXPECT_EQ(result.Table_Path, elsewhere / "trip.csv");
+    EXPECT_EQ(Read_Bytes(result.Table_Path),
+              Titles_Numbered + "1   ;850;23,5;\r\n2   ;870;23,6;\r\n");
+    EXPECT_EQ(Table_File_Path(request), result.Table_Path);
+    EXPECT_FALSE(platform::File_Exists(recordings / "trip.csv"));
+}
+
 TEST_F(Conversion, SystemRuleBlankSeparatorAndDecimalPoint) {
     Configure(Two_Channels);
     State.Field_Separator = ' ';
