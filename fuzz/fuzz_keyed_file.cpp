@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/FindUnit.h"
+#include "common/Keyed_Store.h"
 #include "fuzz/Fuzz_Support.h"
 #include "platform/Code_Page.h"
 #include "text/Text.h"

@@ -166,6 +166,18 @@ std::optional<std::int64_t> Text_To_Count(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
+std::string Fit_Text(int width, std::string_view text) {
+    const auto size = static_cast<std::size_t>(width < 0 ? 0 : width);
+    if (text.size() >= size) {
+        return std::string(text.substr(0, size));
+    }
+    std::string result(text);
+    if (size - 1 > text.size()) {
+        result.append(size - 1 - text.size(), ' ');
+    }
+    return result;
+}
+
 std::string Fill_Places(std::string_view pattern, const std::vector<std::string>& values) {
     std::string result;
     result.reserve(pattern.size());

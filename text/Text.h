@@ -45,6 +45,9 @@ std::optional<std::int64_t> Text_To_Count(std::string_view text);
 // outside files cannot reach a terminal as commands or cut a message.
 std::string Escape_Control(std::string_view text);
 
+// The text cut to width characters, or padded with blanks to width - 1 characters.
+std::string Fit_Text(int width, std::string_view text);
+
 // The pattern with "%1" to "%9" replaced by the values in one pass: a value's own "%2" stays as
 // it is; a place without a value stays as written.
 std::string Fill_Places(std::string_view pattern, const std::vector<std::string>& values);

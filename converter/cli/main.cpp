@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "common/FindUnit.h"
 #include "converter/cli/Cli_Options.h"
 #include "converter/cli/Terminal_Outlets.h"
 #include "converter/core/Tarvel.h"

@@ -1,6 +1,6 @@
 #include "converter/core/Cell_Table.h"
 
-#include "converter/core/Calc_Unit.h"
+#include "converter/core/Fixed_Point.h"
 
 namespace converter {
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/FindUnit.h"
+#include "common/File_Names.h"
+#include "common/Keyed_Store.h"
 #include "converter/core/Config_Record.h"
 #include "converter/core/Language_State.h"
 #include "converter/core/Settings_Class.h"

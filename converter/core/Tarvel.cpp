@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "common/FindUnit.h"
-#include "converter/core/Calc_Unit.h"
+#include "common/File_Names.h"
+#include "common/Keyed_Store.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "text/Text.h"
@@ -22,9 +22,13 @@ Converter_State Make_Converter_State(std::string working_folder, std::string pro
     state.Working_Folder = std::move(working_folder);
     state.Program_Base_Name = std::move(program_base_name);
     state.Settings.File_OSC_Path = state.Working_Folder;
-    state.Field_Separator = Field_Separator_For(System_Language_Name());
+    state.Field_Separator = Field_Separator_For(platform::Get_System_Language().Name);
     state.Decimal_Separator = platform::User_Decimal_Separator();
     return state;
+}
+
+std::string Bool_To_Text(bool flag) {
+    return flag ? "True" : "False";
 }
 
 std::string Program_Base_Name_Of(std::string_view executable_path) {

@@ -42,6 +42,9 @@ std::optional<Table_Type> Table_Format_Of(std::string_view name);
 // ".csv" or ".xlsx".
 std::string_view Table_Extension(Table_Type format);
 
+// "True" or "False", as the settings file writes its switches.
+std::string Bool_To_Text(bool flag);
+
 // ";" when the system language is Russian, otherwise a single blank.
 char Field_Separator_For(std::string_view system_language_name);
 

@@ -1,6 +1,6 @@
 #include "converter/core/Tarvel_CFG.h"
 
-#include "common/FindUnit.h"
+#include "common/File_Names.h"
 #include "converter/core/Tarvel_LNG.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/FindUnit.h"
-#include "converter/core/Calc_Unit.h"
+#include "common/File_Names.h"
 #include "converter/core/Cell_Table.h"
+#include "converter/core/Fixed_Point.h"
 #include "converter/core/Recording_Header.h"
 #include "converter/core/Table_Writer.h"
 #include "converter/core/Tarvel.h"
@@ -251,7 +251,7 @@ void Conversion::Write_Title_Rows(Table_Writer& table) const {
     const char S = Request_.Field_Separator;
     for (std::size_t row = 0; row < 4; ++row) {
         if (Request_.Line_Numbers) {
-            table.Append(common::Fit_Text(5, " "));
+            table.Append(text::Fit_Text(5, " "));
             table.Append(S);
         }
         if (Time_) {
@@ -541,11 +541,11 @@ Convert_Result Conversion::Run() {
 
         auto& progress = Outlets_.Progress;
         progress.Show();
-        const std::int64_t recording_size = File_Size(recording_path);
+        const std::int64_t recording_size = platform::File_Size(recording_path);
         const std::int64_t maximum = recording_size / static_cast<std::int64_t>(2 * n);
         progress.Set_Maximum(maximum);
 
-        if (File_Is_Open(result.Table_Path)) {
+        if (platform::File_Is_Open_Elsewhere(result.Table_Path)) {
             Refuse("", {Get_Text_Once_UTF8(Texts_, "MSG_FileIsOpen") + " \"" +
                         common::Strip_Extension(Recording_Name(Request_.Recording)) +
                         std::string(Table_Extension(Request_.Format)) + "\""});
@@ -616,7 +616,7 @@ Convert_Result Conversion::Run() {
             Write_Title_Rows(*table);
             Progress_Stepper stepper(progress, maximum);
             if (Request_.Line_Numbers) {
-                table->Append(common::Fit_Text(5, "1"));
+                table->Append(text::Fit_Text(5, "1"));
                 table->Append(Request_.Field_Separator);
             }
             if (Time_) {

@@ -3,7 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "common/FindUnit.h"
+#include "common/File_Names.h"
+#include "common/Keyed_Store.h"
 #include "common/Language_File.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/FindUnit.h"
+#include "common/Keyed_Store.h"
 #include "common/Language_File.h"
 #include "manager/core/Manager_Records.h"
 #include "manager/core/Manager_Texts.h"

@@ -129,6 +129,30 @@ TEST(Text_Escape_Control_Test, WritesControlBytesAsHex) {
     }
 }
 
+TEST(Text_Fit_Text_Test, CutsToWidthOrPadsToOneLess) {
+    struct Case {
+        int Width;
+        std::string Text;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {5, "", "    "},
+        {5, " ", "    "},
+        {5, "1", "1   "},
+        {5, "1234", "1234"},
+        {5, "12345", "12345"},
+        {5, "123456", "12345"},
+        {1, "", ""},
+        {1, "ab", "a"},
+        {0, "abc", ""},
+        {0, "", ""},
+        {255, "x", "x" + std::string(253, ' ')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::Fit_Text(c.Width, c.Text), c.Expected) << c.Width << " '" << c.Text << "'";
+    }
+}
+
 TEST(Text_Fill_Places_Test, FillsEachPlaceOnce) {
     struct Case {
         const char* Pattern;

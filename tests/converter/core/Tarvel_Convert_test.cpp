@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/core/Calc_Unit.h"
+#include "converter/core/Fixed_Point.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"

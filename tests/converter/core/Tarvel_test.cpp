@@ -98,6 +98,11 @@ TEST(Settings, HandWrittenFileIsReadAndRewrittenInPlace) {
                   folder.Path() + " {}\r\n");
 }
 
+TEST(Bool_To_Text, GivesCapitalisedWords) {
+    EXPECT_EQ(Bool_To_Text(true), "True");
+    EXPECT_EQ(Bool_To_Text(false), "False");
+}
+
 TEST(Settings, RoundTripKeepsEveryValue) {
     Temp_Folder folder;
     Converter_State state = Make_State(folder);

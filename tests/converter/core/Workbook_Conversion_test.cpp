@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/core/Calc_Unit.h"
+#include "converter/core/Fixed_Point.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/core/Workbook_Check.h"
@@ -203,8 +203,8 @@ TEST_F(Workbook_Conversion, TimeColumnHoldsSecondsAsNumbers) {
     ASSERT_TRUE(cells.count("B4"));
     EXPECT_EQ(cells.at("B4").Value, "Time, s");
     EXPECT_EQ(cells.at("C4").Value, "R.P.M.,r");
-    for (const auto& [reference, seconds] : std::map<std::string, std::string>{
-             {"B8", "0"}, {"B9", "0.2"}, {"B10", "0.4"}}) {
+    for (const auto& [reference, seconds] :
+         std::map<std::string, std::string>{{"B8", "0"}, {"B9", "0.2"}, {"B10", "0.4"}}) {
         ASSERT_TRUE(cells.count(reference)) << reference;
         EXPECT_FALSE(cells.at(reference).Is_Text) << reference;
         EXPECT_EQ(cells.at(reference).Value, seconds) << reference;

@@ -1,4 +1,4 @@
-#include "common/FindUnit.h"
+#include "common/Keyed_Store.h"
 
 #include "platform/File_Error.h"
 #include "platform/Files.h"
@@ -149,34 +149,7 @@ std::string Fit_Key(std::string_view key) {
     if (key.size() >= Key_Column - 1) {
         return std::string(key) + " ";
     }
-    return Fit_Text(Key_Column, key);
-}
-
-std::string Fit_Text(int width, std::string_view text) {
-    const auto size = static_cast<std::size_t>(width < 0 ? 0 : width);
-    if (text.size() >= size) {
-        return std::string(text.substr(0, size));
-    }
-    std::string result(text);
-    if (size - 1 > text.size()) {
-        result.append(size - 1 - text.size(), ' ');
-    }
-    return result;
-}
-
-std::string Strip_Extension(std::string_view name) {
-    const auto dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
-bool Path_Split::Split_Path(std::string_view path) {
-    const auto separator = path.rfind(platform::Path_Separator);
-    if (path.empty() || separator == std::string_view::npos) {
-        return false;
-    }
-    Split_Folder = path.substr(0, separator);
-    Split_Name = path.substr(separator + 1);
-    return true;
+    return text::Fit_Text(Key_Column, key);
 }
 
 }  // namespace common

@@ -5,8 +5,6 @@
 
 namespace converter {
 
-std::string Bool_To_Text(bool flag);
-
 // Largest text Format_Fixed_Point writes for decimals d: sign, ten digits, "0", separator and
 // the zeros in front of the digits.
 constexpr std::size_t Fixed_Point_Size(int decimals) {
@@ -20,14 +18,5 @@ constexpr std::size_t Fixed_Point_Size(int decimals) {
 std::size_t Format_Fixed_Point(char* out, std::int32_t value, int decimals, char separator);
 
 std::string Fixed_Point_Text(std::int32_t value, int decimals, char separator);
-
-// The English name of the system's default language, as Windows gives it.
-std::string System_Language_Name();
-
-// Size of the file in bytes; -1 when it is missing or cannot be opened.
-std::int64_t File_Size(const std::string& path);
-
-// The file exists and cannot be taken for exclusive writing (open elsewhere, locked, read-only).
-bool File_Is_Open(const std::string& path);
 
 }  // namespace converter

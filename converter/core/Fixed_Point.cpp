@@ -1,15 +1,8 @@
-#include "converter/core/Calc_Unit.h"
+#include "converter/core/Fixed_Point.h"
 
 #include <cstring>
 
-#include "platform/Files.h"
-#include "platform/Locale.h"
-
 namespace converter {
-
-std::string Bool_To_Text(bool flag) {
-    return flag ? "True" : "False";
-}
 
 std::size_t Format_Fixed_Point(char* out, std::int32_t value, int decimals, char separator) {
     char digits[10];
@@ -56,18 +49,6 @@ std::string Fixed_Point_Text(std::int32_t value, int decimals, char separator) {
     std::string text(Fixed_Point_Size(decimals), '\0');
     text.resize(Format_Fixed_Point(text.data(), value, decimals, separator));
     return text;
-}
-
-std::string System_Language_Name() {
-    return platform::Get_System_Language().Name;
-}
-
-std::int64_t File_Size(const std::string& path) {
-    return platform::File_Size(path);
-}
-
-bool File_Is_Open(const std::string& path) {
-    return platform::File_Is_Open_Elsewhere(path);
 }
 
 }  // namespace converter

@@ -56,17 +56,4 @@ std::int32_t Read_Integer_From_File(const std::string& path, std::string_view ke
 // one blank after it, so the line reads back as the same entry.
 std::string Fit_Key(std::string_view key);
 
-// The text cut to width characters, or padded with blanks to width - 1 characters.
-std::string Fit_Text(int width, std::string_view text);
-
-// The file name without everything from its last "." on.
-std::string Strip_Extension(std::string_view name);
-
-// Splits path at its last separator into Split_Folder and Split_Name; false when it has none.
-struct Path_Split {
-    bool Split_Path(std::string_view path);
-    std::string Split_Folder;
-    std::string Split_Name;
-};
-
 }  // namespace common

@@ -1,4 +1,4 @@
-#include "converter/core/Calc_Unit.h"
+#include "converter/core/Fixed_Point.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +50,6 @@ TEST(Fixed_Point_Text, HandlesEveryDecimalCountUpTo255) {
         ASSERT_EQ(text, expected) << decimals;
         ASSERT_LE(text.size(), Fixed_Point_Size(decimals));
     }
-}
-
-TEST(Bool_To_Text, GivesCapitalisedWords) {
-    EXPECT_EQ(Bool_To_Text(true), "True");
-    EXPECT_EQ(Bool_To_Text(false), "False");
 }
 
 }  // namespace

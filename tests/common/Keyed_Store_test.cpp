@@ -1,4 +1,4 @@
-#include "common/FindUnit.h"
+#include "common/Keyed_Store.h"
 
 #include <cstdint>
 #include <limits>
@@ -249,7 +249,7 @@ TEST_F(Keyed_Store_Test, FailedSaveKeepsStoreAndFile) {
     EXPECT_EQ(Entries_Of(Store), (std::vector<Entry>{{"Key", "2", ""}}));
 }
 
-TEST(FindUnit_Read_Integer_From_File_Test, FallsBackToDefault) {
+TEST(Read_Integer_From_File_Test, FallsBackToDefault) {
     const Temp_Folder temp;
     const std::string path =
         temp.Write("English.lng", "Other 5\r\nLanguage_ID $0409 {hex}\r\nBad 1x\r\n");
@@ -270,7 +270,7 @@ TEST(FindUnit_Read_Integer_From_File_Test, FallsBackToDefault) {
     }
 }
 
-TEST(FindUnit_Fit_Key_Test, PadsToColumnOrKeepsOneBlank) {
+TEST(Fit_Key_Test, PadsToColumnOrKeepsOneBlank) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", std::string(29, ' ')},
         {"Language", "Language" + std::string(21, ' ')},
@@ -280,68 +280,6 @@ TEST(FindUnit_Fit_Key_Test, PadsToColumnOrKeepsOneBlank) {
     };
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(common::Fit_Key(key), expected) << key;
-    }
-}
-
-TEST(FindUnit_Fit_Text_Test, CutsToWidthOrPadsToOneLess) {
-    struct Case {
-        int Width;
-        std::string Text;
-        std::string Expected;
-    };
-    const std::vector<Case> cases = {
-        {5, "", "    "},
-        {5, " ", "    "},
-        {5, "1", "1   "},
-        {5, "1234", "1234"},
-        {5, "12345", "12345"},
-        {5, "123456", "12345"},
-        {1, "", ""},
-        {1, "ab", "a"},
-        {0, "abc", ""},
-        {0, "", ""},
-        {255, "x", "x" + std::string(253, ' ')},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(common::Fit_Text(c.Width, c.Text), c.Expected)
-            << c.Width << " '" << c.Text << "'";
-    }
-}
-
-TEST(FindUnit_Strip_Extension_Test, CutsFromLastDot) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"a.b.osc", "a.b"}, {"trip", "trip"},         {".osc", ""},        {"", ""},
-        {"trip.", "trip"},  {"KV_ECU.cfg", "KV_ECU"}, {"v1.0/trip", "v1"},
-    };
-    for (const auto& [name, expected] : cases) {
-        EXPECT_EQ(common::Strip_Extension(name), expected) << name;
-    }
-}
-
-TEST(FindUnit_Split_Path_Test, SplitsAtLastSeparator) {
-    struct Case {
-        std::string Path;
-        bool Split;
-        std::string Folder;
-        std::string Name;
-    };
-    const std::vector<Case> cases = {
-        {Native("/data/trip.osc"), true, Native("/data"), "trip.osc"},
-        {Native("/home/user/data/trip.osc"), true, Native("/home/user/data"), "trip.osc"},
-        {Native("data/"), true, "data", ""},
-        {Native("/"), true, "", ""},
-        // A failed split keeps the previous results.
-        {"trip.osc", false, "", ""},
-        {"", false, "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Path);
-        common::Path_Split split;
-        split.Split_Folder = "before";
-        split.Split_Name = "before";
-        EXPECT_EQ(split.Split_Path(c.Path), c.Split);
-        EXPECT_EQ(split.Split_Folder, c.Split ? c.Folder : "before");
-        EXPECT_EQ(split.Split_Name, c.Split ? c.Name : "before");
     }
 }
 
