@@ -81,8 +81,9 @@ echo "installed manager-cli.exe sees the converter in slot 1"
 
 # Uninstalled: what was installed goes, the settings the converter wrote stay.
 in_wine 300 "$root/Uninstall.exe" /S
-for i in $(seq 1 50); do
-    [ ! -e "$root/kv-tarvex/kv-tarvex.exe" ] && break
+# The uninstaller runs on from a copy of itself; removing Uninstall.exe is the last thing it does.
+for i in $(seq 1 300); do
+    [ ! -e "$root/Uninstall.exe" ] && break
     sleep 0.2
 done
 for file in Install.ini Manager/Manager.exe kv-tarvex/kv-tarvex.exe kv-tarvex/KV_ECU.cfg \
