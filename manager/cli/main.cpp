@@ -134,11 +134,11 @@ int Run_Command(const Suite& suite, std::uint8_t s) {
             Say(who + ": already running");
             return Exit_Done;
         case Run_Outcome::No_Executable:
-            return Fail(who + ": " + executable + ": no such executable");
+            return Fail(Message(suite, "MNG_MSG_No_Executable", {who, executable}));
         case Run_Outcome::Not_Started:
             break;
     }
-    return Fail(who + ": " + executable + ": could not be started (" + run.Reason + ")");
+    return Fail(Message(suite, "MNG_MSG_Not_Started", {who, executable, run.Reason}));
 }
 
 // The files of the named point of slot s, its skipped entries told; nothing when there is no
@@ -149,7 +149,7 @@ std::optional<Point_Files> Point_Listing(const Suite& suite, std::uint8_t s,
     const bool listed = std::any_of(slot.Points.begin(), slot.Points.end(),
                                     [&](const auto& p) { return p.Dir == point + Separator; });
     if (!listed) {
-        Fail(Slot_Label(suite, s) + ": no recovery point \"" + point + "\"");
+        Fail(Message(suite, "MNG_MSG_No_Point", {Slot_Label(suite, s), point}));
         return std::nullopt;
     }
     Point_Files listing = List_Point_Files(slot.History_Rec_Dir, point, Slot_Label(suite, s));

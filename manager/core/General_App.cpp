@@ -68,24 +68,16 @@ bool Archive_Installed_Version(Suite& suite, std::uint8_t s, Operation_Result& r
     try {
         platform::Copy_File(installed, archive);
     } catch (const platform::File_Error& error) {
-        result.Problems.push_back(Slot_Label(suite, s) + ": " + error.what() +
-                                  " (the installed version could not be archived; nothing was "
-                                  "changed)");
+        result.Problems.push_back(
+            Message(suite, "MNG_MSG_Not_Archived", {Slot_Label(suite, s), error.what()}));
         return false;
     }
-    result.Notes.push_back(
-        Slot_Label(suite, s) + ": the installed version " + ver + " of " + date +
-        " had no archived copy; " +
-        (listed ? "archived as " + archive
-                : "its version or date cannot be listed, so it was kept as " + archive));
+    result.Notes.push_back(Message(suite, listed ? "MNG_MSG_Archived" : "MNG_MSG_Kept",
+                                   {Slot_Label(suite, s), ver, date, archive}));
     return true;
 }
 
 }  // namespace
-
-std::string Slot_Label(const Suite& suite, std::uint8_t slot) {
-    return "slot " + std::to_string(slot) + " (" + suite.App_Data[slot].Name + ")";
-}
 
 void Load_App_Install(Manager_State& state, std::uint8_t n) {
     auto& slot = state.App_Data[n];
@@ -182,12 +174,11 @@ std::optional<platform::File_Lock> Lock_Suite(const Suite& suite, std::uint8_t s
     try {
         auto lock = platform::File_Lock::Take(path, suite.Lock_Wait);
         if (!lock) {
-            problems.push_back(who + ": another manager is working on the suite (" + path +
-                               "); nothing was changed");
+            problems.push_back(Message(suite, "MNG_MSG_Locked", {who, path}));
         }
         return lock;
     } catch (const platform::File_Error& error) {
-        problems.push_back(who + ": " + error.what() + " (the suite's lock; nothing was changed)");
+        problems.push_back(Message(suite, "MNG_MSG_Lock_Failed", {who, error.what()}));
         return std::nullopt;
     }
 }
@@ -235,25 +226,24 @@ bool Stop_Application(const Suite& suite, std::uint8_t s, bool& was_running, Rep
     if (Wait_Until_Gone(suite, executable)) {
         return true;
     }
-    const std::string what = Slot_Label(suite, s) + ": " + executable + ": ";
+    const std::string who = Slot_Label(suite, s);
     bool ended_is_gone = ended.has_value();
     for (const auto& process : suite.Processes->List()) {
         ended_is_gone = ended_is_gone && process.Id != *ended;
     }
     if (!ended_is_gone) {
-        problems.push_back(what + "the program did not stop" +
-                           (terminated ? "" : " (" + terminated.Reason() + ")") +
-                           "; nothing was changed");
+        problems.push_back(terminated ? Message(suite, "MNG_MSG_Not_Stopped", {who, executable})
+                                      : Message(suite, "MNG_MSG_Not_Stopped_Why",
+                                                {who, executable, terminated.Reason()}));
         return false;
     }
     // Another program of the name holds on: put back the one that was ended.
     const Run_Result restart = Start_Slot_Program(suite, s);
     const bool restarted = restart.Outcome == Run_Outcome::Started ||
                            restart.Outcome == Run_Outcome::Handed_To_Desktop;
-    problems.push_back(
-        what + "another copy of " + slot.Name +
-        ".exe still runs; nothing was changed, the ended program " +
-        (restarted ? "was started again" : "could not be started again (" + restart.Reason + ")"));
+    problems.push_back(restarted ? Message(suite, "MNG_MSG_Copy_Runs", {who, executable, slot.Name})
+                                 : Message(suite, "MNG_MSG_Copy_Runs_Not_Restarted",
+                                           {who, executable, slot.Name, restart.Reason}));
     return false;
 }
 
@@ -263,8 +253,8 @@ Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ve
     auto& slot = suite.App_Data[s];
     const std::string archive = slot.History_App_Dir + slot.Name + " " + ver + " " + date + ".exe";
     if (!platform::File_Exists(archive)) {
-        result.Problems.push_back(Slot_Label(suite, s) + ": " + archive +
-                                  ": no such archived version");
+        result.Problems.push_back(
+            Message(suite, "MNG_MSG_No_Archive", {Slot_Label(suite, s), archive}));
         return result;
     }
     const auto lock = Lock_Suite(suite, s, result.Problems);
@@ -282,8 +272,8 @@ Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ve
     try {
         platform::Copy_File(archive, Executable_Path(slot));
     } catch (const platform::File_Error& error) {
-        result.Problems.push_back(Slot_Label(suite, s) + ": " + error.what() +
-                                  " (the installed version was kept)");
+        result.Problems.push_back(
+            Message(suite, "MNG_MSG_Kept_Installed", {Slot_Label(suite, s), error.what()}));
         Restart_If_It_Ran(suite, s, result);
         return result;
     }
@@ -332,9 +322,9 @@ void Restart_If_It_Ran(const Suite& suite, std::uint8_t s, Operation_Result& res
     }
     const Run_Result run = Run_Application(suite, s);
     if (run.Outcome == Run_Outcome::No_Executable || run.Outcome == Run_Outcome::Not_Started) {
-        result.Problems.push_back(Slot_Label(suite, s) + ": " + Executable_Path(suite.App_Data[s]) +
-                                  ": the program ran before but could not be started again (" +
-                                  run.Reason + ")");
+        result.Problems.push_back(
+            Message(suite, "MNG_MSG_Not_Restarted",
+                    {Slot_Label(suite, s), Executable_Path(suite.App_Data[s]), run.Reason}));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "manager/core/General_LNG.h"
 
 #include "manager/core/Manager_State.h"
+#include "manager/core/Manager_Texts.h"
+#include "platform/Code_Page.h"
 #include "platform/File_Error.h"
 
 namespace manager {
@@ -33,6 +35,12 @@ MNG_Window_Texts Language_Texts(Manager_State& state) {
     texts.Close_Running = text("MNG_Close_Running");
     texts.Set_Done = text("MNG_Set_Done");
     texts.Return_Done = text("MNG_Return_Done");
+    // The operations' messages, as UTF-8 like the file names they name.
+    state.Texts.clear();
+    const std::uint16_t code_page = platform::Code_Page_Of_Charset(texts.Font_Charset);
+    for (const auto& [key, built_in] : MNG_Message_Texts) {
+        state.Texts.emplace(key, platform::Code_Page_To_UTF8(text(key), code_page));
+    }
     Close_LNG_Tables(tables);
     return texts;
 }

@@ -17,9 +17,10 @@ namespace {
 // A registered older point that lacks the file receives the present copy and an entry. A
 // point folder that cannot be made ends the return; a copy that fails, or a point whose list
 // is invalid, is reported and left as it is.
-void Give_To_Registered_Points(const std::string& rec, const std::vector<std::string>& points,
-                               const std::string& present, const App_History_Record& file,
-                               const std::string& who, Reports& problems) {
+void Give_To_Registered_Points(const Suite& suite, const std::string& rec,
+                               const std::vector<std::string>& points, const std::string& present,
+                               const App_History_Record& file, const std::string& who,
+                               Reports& problems) {
     for (const auto& point : points) {
         const std::string folder = rec + point;
         platform::Create_Folder(folder);
@@ -36,7 +37,7 @@ void Give_To_Registered_Points(const std::string& rec, const std::vector<std::st
         try {
             platform::Copy_File(present, copy);
         } catch (const platform::File_Error& error) {
-            problems.push_back(who + ": " + error.what() + " (not given to point " + point + ")");
+            problems.push_back(Message(suite, "MNG_MSG_Not_Given", {who, error.what(), point}));
             continue;
         }
         const std::int32_t count = std::max(known, 0) + 1;
@@ -58,7 +59,7 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
         std::any_of(slot.Points.begin(), slot.Points.end(),
                     [&](const App_History_Record& p) { return p.Dir == point_dir; });
     if (!listed) {
-        result.Problems.push_back(who + ": no recovery point \"" + point + "\"");
+        result.Problems.push_back(Message(suite, "MNG_MSG_No_Point", {who, point}));
         return result;
     }
     const auto lock = Lock_Suite(suite, s, result.Problems);
@@ -92,16 +93,16 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
             if (Is_Bare_Name(name)) {
                 registered.push_back(name);
             } else {
-                result.Problems.push_back(who + ": " + register_list.Path() + ": entry Dir_" +
-                                          std::to_string(j) + " names \"" + name +
-                                          "\", not a bare folder name; skipped");
+                result.Problems.push_back(
+                    Message(suite, "MNG_MSG_Bad_Register_Entry",
+                            {who, register_list.Path(), std::to_string(j), name}));
             }
         }
 
         for (const App_History_Record& file : files) {
             if (const auto fault = Entry_Fault(file)) {
-                result.Problems.push_back(who + ": the entry of \"" + file.Name + "\" " + *fault +
-                                          "; skipped");
+                result.Problems.push_back(
+                    Message(suite, "MNG_MSG_Entry_Skipped", {who, file.Name, *fault}));
                 ++result.Not_Returned;
                 continue;
             }
@@ -120,20 +121,18 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
                     platform::Copy_File(present, new_point + file.Name);
                 } catch (const platform::File_Error& error) {
                     // The present file is kept as it is when it could not be saved.
-                    result.Problems.push_back(who + ": " + present + ": not saved (" +
-                                              error.what() + "); left as it is");
+                    result.Problems.push_back(
+                        Message(suite, "MNG_MSG_Not_Saved", {who, present, error.what()}));
                     ++result.Not_Saved;
                     ++result.Not_Returned;
                     continue;
                 }
-                Give_To_Registered_Points(rec, registered, present, present_copy, who,
+                Give_To_Registered_Points(suite, rec, registered, present, present_copy, who,
                                           result.Problems);
                 if (!platform::File_Exists(saved)) {
                     if (const auto removed = platform::Delete_File(present); !removed) {
-                        result.Problems.push_back(who + ": " + present +
-                                                  ": could not be removed, as the point holds no "
-                                                  "copy (" +
-                                                  removed.Reason() + ")");
+                        result.Problems.push_back(Message(suite, "MNG_MSG_Not_Removed",
+                                                          {who, present, removed.Reason()}));
                         returned = false;
                     }
                 }
@@ -144,7 +143,8 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
                     platform::Copy_File(saved, present);
                     put_back = true;
                 } catch (const platform::File_Error& error) {
-                    result.Problems.push_back(who + ": " + error.what() + " (not put back)");
+                    result.Problems.push_back(
+                        Message(suite, "MNG_MSG_Not_Put_Back", {who, error.what()}));
                     returned = false;
                 }
             }

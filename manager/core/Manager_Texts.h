@@ -29,4 +29,39 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 16> M
     {"MNG_Return_Done", "Returned %1 files; the present ones saved in %2"},
 }};
 
+// The manager's messages with their built-in English texts ("%1"... stand for the slot, files,
+// versions and reasons they name).
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 22> MNG_Message_Texts{{
+    {"MNG_MSG_Slot", "slot %1 (%2)"},
+    {"MNG_MSG_Not_Archived",
+     "%1: %2 (the installed version could not be archived; nothing was changed)"},
+    {"MNG_MSG_Archived", "%1: the installed version %2 of %3 had no archived copy; archived as %4"},
+    {"MNG_MSG_Kept",
+     "%1: the installed version %2 of %3 had no archived copy; its version or date cannot be "
+     "listed, so it was kept as %4"},
+    {"MNG_MSG_Locked", "%1: another manager is working on the suite (%2); nothing was changed"},
+    {"MNG_MSG_Lock_Failed", "%1: %2 (the suite's lock; nothing was changed)"},
+    {"MNG_MSG_Not_Stopped", "%1: %2: the program did not stop; nothing was changed"},
+    {"MNG_MSG_Not_Stopped_Why", "%1: %2: the program did not stop (%3); nothing was changed"},
+    {"MNG_MSG_Copy_Runs",
+     "%1: %2: another copy of %3.exe still runs; nothing was changed, the ended program was "
+     "started again"},
+    {"MNG_MSG_Copy_Runs_Not_Restarted",
+     "%1: %2: another copy of %3.exe still runs; nothing was changed, the ended program could not "
+     "be started again (%4)"},
+    {"MNG_MSG_No_Archive", "%1: %2: no such archived version"},
+    {"MNG_MSG_Kept_Installed", "%1: %2 (the installed version was kept)"},
+    {"MNG_MSG_Not_Restarted", "%1: %2: the program ran before but could not be started again (%3)"},
+    {"MNG_MSG_Not_Given", "%1: %2 (not given to point %3)"},
+    {"MNG_MSG_No_Point", "%1: no recovery point \"%2\""},
+    {"MNG_MSG_Bad_Register_Entry",
+     "%1: %2: entry Dir_%3 names \"%4\", not a bare folder name; skipped"},
+    {"MNG_MSG_Entry_Skipped", "%1: the entry of \"%2\" %3; skipped"},
+    {"MNG_MSG_Not_Saved", "%1: %2: not saved (%3); left as it is"},
+    {"MNG_MSG_Not_Removed", "%1: %2: could not be removed, as the point holds no copy (%3)"},
+    {"MNG_MSG_Not_Put_Back", "%1: %2 (not put back)"},
+    {"MNG_MSG_No_Executable", "%1: %2: no such executable"},
+    {"MNG_MSG_Not_Started", "%1: %2: could not be started (%3)"},
+}};
+
 }  // namespace manager

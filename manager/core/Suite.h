@@ -2,7 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "manager/core/Manager_Records.h"
 #include "manager/core/Process_Service.h"
@@ -22,9 +26,17 @@ struct Suite {
     std::chrono::milliseconds Wait_Limit{10000};
     // Another manager working on the suite is waited for this long, then the change is refused.
     std::chrono::milliseconds Lock_Wait{5000};
+
+    // The messages' texts in the window's language, as UTF-8, by key; empty: the built-in
+    // English (manager-cli).
+    std::map<std::string, std::string, std::less<>> Texts;
 };
 
 // "slot N (Name)" for reports.
 std::string Slot_Label(const Suite& suite, std::uint8_t slot);
+
+// The message of key (one of MNG_Message_Texts) in the suite's language, its places filled.
+std::string Message(const Suite& suite, std::string_view key,
+                    const std::vector<std::string>& values);
 
 }  // namespace manager

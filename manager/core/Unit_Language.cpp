@@ -193,6 +193,10 @@ void Build_MNG_Texts(LNG_Tables& tables) {
         tables.MNG_Keys->emplace_back(key);
         tables.MNG_Texts.emplace_back(text);
     }
+    for (const auto& [key, text] : MNG_Message_Texts) {
+        tables.MNG_Keys->emplace_back(key);
+        tables.MNG_Texts.emplace_back(text);
+    }
 }
 
 void Open_LNG_Tables(const LNG_Data_record& data, LNG_Tables& tables) {

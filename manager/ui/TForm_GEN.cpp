@@ -431,9 +431,9 @@ void TForm_GEN::Button_App_RunClick() {
         return;
     }
     if (run.Outcome == Run_Outcome::No_Executable) {
-        Report({who + ": " + executable + ": no such executable"});
+        Report({Message(State_, "MNG_MSG_No_Executable", {who, executable})});
     } else if (run.Outcome == Run_Outcome::Not_Started) {
-        Report({who + ": " + executable + ": could not be started (" + run.Reason + ")"});
+        Report({Message(State_, "MNG_MSG_Not_Started", {who, executable, run.Reason})});
     }
 }
 

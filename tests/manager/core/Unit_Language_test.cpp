@@ -315,7 +315,7 @@ TEST_F(LNG_Text_Test, AMissingFileGivesExistingEmptyTables) {
     ASSERT_TRUE(Tables.LNG_Keys.has_value());
     EXPECT_TRUE(Tables.LNG_Keys->empty());
     ASSERT_TRUE(Tables.MNG_Keys.has_value());
-    EXPECT_EQ(Tables.MNG_Keys->size(), MNG_Built_In_Texts.size());
+    EXPECT_EQ(Tables.MNG_Keys->size(), MNG_Built_In_Texts.size() + MNG_Message_Texts.size());
     EXPECT_EQ(Text("MNG_Curr_Version"), "Curren version");
 }
 

@@ -544,6 +544,37 @@ class TForm_GEN_Test : public QObject {
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral(" | "))));
     }
 
+    // What could not be done is said in the window's language, the slot named in it too.
+    void MessagesSpeakTheWindowsLanguage_data() {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << false << "slot 1 (Tool): %1: no such executable";
+        QTest::newRow("Russian") << true
+                                 << QString::fromUtf8(
+                                        "приложение 1 (Tool): %1: нет такого исполняемого файла");
+    }
+    void MessagesSpeakTheWindowsLanguage() {
+        QFETCH(bool, russian);
+        QFETCH(QString, expected);
+        Window_Suite suite({1});
+        if (russian) {
+            suite.Tools.Folder.Write("Tool/Tool.ini",
+                                     "Language Russian {}\r\nRussian_C 204 {}\r\n");
+            std::filesystem::create_directories(suite.Tools.Folder / "Tool/Language");
+            std::filesystem::copy_file(DATA_FOLDER "/Manager_Russian.lng",
+                                       suite.Tools.Folder / "Tool/Language/Russian.lng");
+        }
+        TForm_GEN window(suite.Started());
+        window.show();
+        const std::string executable =
+            test_support::Native(suite.Tools.App_Folder("Tool") + "/Tool.exe");
+        std::filesystem::remove(executable);
+        Find<QPushButton>(window, "Button_App_Run")->click();
+        QMessageBox* box = Message(window);
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text(), expected.arg(QString::fromStdString(executable)));
+    }
+
     // When nothing can be shown the program says what to do: the command line when it was
     // wrong, the folder where Install.ini is looked for when there is none.
     void StartRefusalsSayWhatToDo() {
