@@ -126,13 +126,23 @@ inline Process_Result Run_Process(const std::string& program,
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION started{};
-    const BOOL ok = ::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                     0, env_block.data(), folder.c_str(), &startup, &started);
+    // Wine now and then refuses a start while it sets up another program of the prefix.
+    BOOL ok = FALSE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+        if (attempt > 0) {
+            ::Sleep(200);
+        }
+        ok = ::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                              env_block.data(), folder.c_str(), &startup, &started);
+        error = ok ? 0 : ::GetLastError();
+    }
     for (const HANDLE handle : {in, out, err}) {
         ::CloseHandle(handle);
     }
     if (!ok) {
-        throw std::runtime_error("cannot start " + program);
+        throw std::runtime_error("cannot start " + program + " (error " + std::to_string(error) +
+                                 ")");
     }
     ::WaitForSingleObject(started.hProcess, INFINITE);
     DWORD exit_code = 0;
