@@ -231,7 +231,8 @@ class Conversion {
 
     // The language's texts are looked up as the window's state looks them up.
     static Converter_State Texts_Of(const Conversion_Request& request) {
-        Converter_State texts = Make_Converter_State(request.Language_Folder, "");
+        Converter_State texts;  // only what a lookup reads: no locale queried
+        texts.Working_Folder = request.Language_Folder;
         texts.Settings.Language = request.Language;
         texts.Language.Built_In_Texts = request.Built_In_Texts;
         return texts;

@@ -57,12 +57,13 @@ struct Batch_Outcome {
     bool Started = true;  // false: the batch was stopped before it
 };
 
-// One conversion, or several one after another: the worker's own copy of the state and the
+// One conversion, or several one after another: the request the worker converts and the
 // outlets it reports to. The window reads Result, Message, Table_To_Open and Outcomes only after
 // the worker has ended.
 struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
-    Conversion_Job(Converter_State state, std::vector<std::string> recordings, TForm_OSC* window)
-        : State(std::move(state)), Recordings(std::move(recordings)), Window(window) {}
+    Conversion_Job(Conversion_Request request, std::vector<std::string> recordings,
+                   TForm_OSC* window)
+        : Request(std::move(request)), Recordings(std::move(recordings)), Window(window) {}
 
     void Show() override {
         Post([](TForm_OSC* window) {
@@ -90,7 +91,7 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
         }
         // Each recording with the same channels and options; messages go into the outcomes and
         // no table is opened one by one.
-        State.Settings.Launch_Excel = false;
+        Request.Open_When_Done = false;
         for (std::size_t i = 0; i < Recordings.size(); ++i) {
             Batch_Outcome& outcome = Outcomes.emplace_back();
             outcome.Recording = Recordings[i];
@@ -101,7 +102,7 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
             Post([i, count = Recordings.size(), recording = Recordings[i]](TForm_OSC* window) {
                 window->Show_Batch_Item(i, count, recording);
             });
-            Open_Recording(State, outcome.Recording);
+            Request.Recording = outcome.Recording;
             Message.clear();
             Convert_One();
             outcome.Result = Result;
@@ -112,7 +113,7 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
 
     void Convert_One() {
         try {
-            Result = Convert_Recording(State, Conversion_Outlets{*this, *this, *this});
+            Result = Convert(Request, Conversion_Outlets{*this, *this, *this});
         } catch (const std::exception& error) {
             Result.Status = Convert_Status::Failed;
             Message = error.what();
@@ -127,7 +128,7 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
             window, [window, call] { call(window); }, Qt::QueuedConnection);
     }
 
-    Converter_State State;
+    Conversion_Request Request;
     std::vector<std::string> Recordings;  // several at once; empty: the state's recording
     TForm_OSC* Window;
     std::atomic<bool> Cancel{false};  // stops the present conversion
@@ -768,7 +769,7 @@ void TForm_OSC::Start_Conversion() {
     if (Converting()) {
         return;
     }
-    Job_ = std::make_shared<Conversion_Job>(State_, Batch_, this);
+    Job_ = std::make_shared<Conversion_Job>(Request_Of(State_), Batch_, this);
     Progress_Maximum_ = 0;
     Conversion_Clock_.start();
     Recording_Clock_.start();
