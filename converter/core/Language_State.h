@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "converter/core/Converter_Texts.h"
+
 namespace converter {
 
 inline constexpr std::size_t Language_List_Size = 20;
 
 struct Language_State {
-    // The current language file's entries, present between Open_Language and Close_Language.
-    std::vector<std::string> Language_Keys;  // upper-cased
-    std::vector<std::string> Language_Texts;
+    // The texts by key; the current language file's entries are open between Open_Language and
+    // Close_Language.
+    common::Text_Catalogue Catalogue{{Converter_Built_In_Texts}, common::Empty_Entry::The_Key};
     // "English" and the language files of the working folder, at most Language_List_Size.
     std::vector<std::string> Language_List{"English"};
     std::uint8_t Language_Count = 1;

@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "common/Keyed_Store.h"
-#include "common/Language_File.h"
 #include "manager/core/Manager_Records.h"
-#include "manager/core/Manager_Texts.h"
 #include "platform/Files.h"
 #include "text/Text.h"
 
@@ -181,50 +179,27 @@ std::optional<std::uint32_t> Colour_From_Text(std::string_view colour_text) {
 }
 
 void Load_LNG_File(const LNG_Data_record& data, LNG_Tables& tables) {
-    common::Language_Table table = common::Read_Language_File(data.File);
-    tables.LNG_Keys = std::move(table.Keys);
-    tables.LNG_Texts = std::move(table.Texts);
-}
-
-void Build_MNG_Texts(LNG_Tables& tables) {
-    tables.MNG_Keys.emplace();
-    tables.MNG_Texts.clear();
-    for (const auto& [key, text] : MNG_Built_In_Texts) {
-        tables.MNG_Keys->emplace_back(key);
-        tables.MNG_Texts.emplace_back(text);
-    }
-    for (const auto& [key, text] : MNG_Message_Texts) {
-        tables.MNG_Keys->emplace_back(key);
-        tables.MNG_Texts.emplace_back(text);
-    }
+    tables.Catalogue.Open(data.File);
 }
 
 void Open_LNG_Tables(const LNG_Data_record& data, LNG_Tables& tables) {
-    if (!tables.LNG_Keys) {
+    if (!tables.Catalogue.Is_Open()) {
         Load_LNG_File(data, tables);
-    }
-    if (!tables.MNG_Keys) {
-        Build_MNG_Texts(tables);
     }
 }
 
 void Close_LNG_Tables(LNG_Tables& tables) {
-    tables = LNG_Tables{};
+    tables.Catalogue.Close();
 }
 
 std::string LNG_Text(const LNG_Data_record& data, LNG_Tables& tables, std::string_view key) {
-    const bool opened_here = !tables.LNG_Keys;
-    Open_LNG_Tables(data, tables);  // makes only what is missing
-    std::string result;
-    if (data.Name != "English") {
-        if (const auto i = text::Find_Ignoring_Case(*tables.LNG_Keys, key)) {
-            result = tables.LNG_Texts[*i];
-        }
+    // The name "English" (letter case counts) never consults its file.
+    if (data.Name == "English") {
+        return tables.Catalogue.Built_In_Or_Key(key);
     }
-    if (result.empty()) {
-        const auto i = text::Find_Ignoring_Case(*tables.MNG_Keys, key);
-        result = i ? tables.MNG_Texts[*i] : std::string(key);
-    }
+    const bool opened_here = !tables.Catalogue.Is_Open();
+    Open_LNG_Tables(data, tables);
+    std::string result = tables.Catalogue.Text(key);
     if (opened_here) {
         Close_LNG_Tables(tables);
     }

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Text_Catalogue.h"
+#include "manager/core/Manager_Texts.h"
+
 namespace manager {
 
 struct LNG_Type_record {
@@ -43,13 +46,11 @@ struct LNG_Data_record {
     std::uint32_t Font_Color = Window_Text_Colour;
 };
 
-// The current language file's entries and the built-in texts, present between
-// Open_LNG_Tables and Close_LNG_Tables.
+// The manager's texts: the current language file's entries are open between Open_LNG_Tables and
+// Close_LNG_Tables; the built-in texts are always there.
 struct LNG_Tables {
-    std::optional<std::vector<std::string>> LNG_Keys;  // upper-cased
-    std::vector<std::string> LNG_Texts;
-    std::optional<std::vector<std::string>> MNG_Keys;
-    std::vector<std::string> MNG_Texts;
+    common::Text_Catalogue Catalogue{{MNG_Built_In_Texts, MNG_Message_Texts},
+                                     common::Empty_Entry::The_Built_In_Text};
 };
 
 // Looks the system language up in LNG_Types; on success sets Index, Name and Code.
@@ -68,7 +69,6 @@ Font_Style_Set Parse_Font_Style(std::string_view text);
 std::optional<std::uint32_t> Colour_From_Text(std::string_view text);
 
 void Load_LNG_File(const LNG_Data_record& data, LNG_Tables& tables);
-void Build_MNG_Texts(LNG_Tables& tables);
 void Open_LNG_Tables(const LNG_Data_record& data, LNG_Tables& tables);
 void Close_LNG_Tables(LNG_Tables& tables);
 

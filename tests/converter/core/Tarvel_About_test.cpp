@@ -113,7 +113,7 @@ TEST_F(About, CaptionAndCharsetFollowTheLanguage) {
     const About_View view = Show("KV-Tarvex");
     EXPECT_EQ(view.Caption, "\xCE \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE5");
     EXPECT_EQ(view.Charset, 204);
-    EXPECT_TRUE(State.Language.Language_Keys.empty());
+    EXPECT_FALSE(State.Language.Catalogue.Is_Open());
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(Config_Files, CaptionsFollowTheLanguage) {
     EXPECT_EQ(view.Items[0].Caption, "Tv,C");
     EXPECT_EQ(State.Config_Records[0].Title_Cells,
               (std::array<std::string, 4>{"Tv,C", "", "", ""}));
-    EXPECT_TRUE(State.Language.Language_Keys.empty());  // tables closed after the batch
+    EXPECT_FALSE(State.Language.Catalogue.Is_Open());  // tables closed after the batch
 }
 
 TEST_F(Config_Files, SetAllActiveMarksEveryEntry) {

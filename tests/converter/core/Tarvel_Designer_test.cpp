@@ -84,7 +84,7 @@ TEST_F(Designer, TextsFollowTheLanguage) {
     EXPECT_EQ(texts.Dim_Items[3], "\xC2");
     EXPECT_EQ(texts.Button_CFG_Add, "Button_CFG_Add");  // an empty text shows the key
     EXPECT_EQ(texts.Language_Charset, 204);
-    EXPECT_TRUE(State.Language.Language_Keys.empty());
+    EXPECT_FALSE(State.Language.Catalogue.Is_Open());
 }
 
 TEST_F(Designer, AddTakesChosenKeysOrTypedTexts) {
@@ -166,7 +166,7 @@ TEST_F(Designer, ListLinesJoinNameAndUnitTexts) {
     Folder.Write("Short.lng", "x\r\nTempVap Tv\r\nDim_Degree deg\r\n");
     State.Settings.Language = "Short";
     EXPECT_EQ(Show_CFG_List(State, Draft)[0], "Tv, deg");
-    EXPECT_TRUE(State.Language.Language_Keys.empty());
+    EXPECT_FALSE(State.Language.Catalogue.Is_Open());
 
     Draft.Records.clear();
     EXPECT_TRUE(Show_CFG_List(State, Draft).empty());

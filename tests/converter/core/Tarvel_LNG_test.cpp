@@ -96,8 +96,7 @@ TEST_F(Language_Files, GetTextOnceReleasesTheTables) {
     Folder.Write("Test.lng", "x\r\nMSG_FileIsOpen Busy\r\n");
     State.Settings.Language = "Test";
     EXPECT_EQ(Get_Text_Once(State, "MSG_FileIsOpen"), "Busy");
-    EXPECT_TRUE(State.Language.Language_Keys.empty());
-    EXPECT_TRUE(State.Language.Language_Texts.empty());
+    EXPECT_FALSE(State.Language.Catalogue.Is_Open());
 }
 
 TEST_F(Language_Files, CharsetComesFromTheFileAnywhereInIt) {

@@ -96,7 +96,7 @@ TEST_F(Main_Window, LanguageFileGivesItsTextsAndCharset) {
     EXPECT_EQ(texts.Parameters.Items[2].Caption,
               "\xD2.\xE8\xF1\xEF,\xB0"
               "C");
-    EXPECT_TRUE(State.Language.Language_Keys.empty());  // tables closed again
+    EXPECT_FALSE(State.Language.Catalogue.Is_Open());  // tables closed again
 
     // What the window makes of it for its font.
     const auto code_page = platform::Code_Page_Of_Charset(texts.Language_Charset);

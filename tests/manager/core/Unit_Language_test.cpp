@@ -302,9 +302,8 @@ TEST_F(LNG_Text_Test, AFileOfFewerThanTwoLinesHasNoEntries) {
     for (const char* text : {"", "MNG_Run Go", "MNG_Run Go\r\n"}) {
         Write_Language(text);
         Open_LNG_Tables(Data, Tables);
-        ASSERT_TRUE(Tables.LNG_Keys.has_value());
-        EXPECT_TRUE(Tables.LNG_Keys->empty()) << "'" << text << "'";
-        EXPECT_TRUE(Tables.LNG_Texts.empty());
+        ASSERT_TRUE(Tables.Catalogue.Is_Open());
+        EXPECT_TRUE(Tables.Catalogue.Entries().Keys.empty()) << "'" << text << "'";
         EXPECT_EQ(Text("MNG_Run"), "Run");
         Close_LNG_Tables(Tables);
     }
@@ -312,10 +311,8 @@ TEST_F(LNG_Text_Test, AFileOfFewerThanTwoLinesHasNoEntries) {
 
 TEST_F(LNG_Text_Test, AMissingFileGivesExistingEmptyTables) {
     Open_LNG_Tables(Data, Tables);
-    ASSERT_TRUE(Tables.LNG_Keys.has_value());
-    EXPECT_TRUE(Tables.LNG_Keys->empty());
-    ASSERT_TRUE(Tables.MNG_Keys.has_value());
-    EXPECT_EQ(Tables.MNG_Keys->size(), MNG_Built_In_Texts.size() + MNG_Message_Texts.size());
+    ASSERT_TRUE(Tables.Catalogue.Is_Open());
+    EXPECT_TRUE(Tables.Catalogue.Entries().Keys.empty());
     EXPECT_EQ(Text("MNG_Curr_Version"), "Curren version");
 }
 
@@ -330,21 +327,18 @@ TEST_F(LNG_Text_Test, TheExactNameEnglishNeverReadsTheFile) {
 TEST_F(LNG_Text_Test, OpensAndClosesTheTablesOnlyWhenTheyAreNotOpen) {
     Write_Language("Russian\r\nMNG_Run Go\r\n");
     EXPECT_EQ(Text("MNG_Run"), "Go");
-    EXPECT_FALSE(Tables.LNG_Keys.has_value());
-    EXPECT_FALSE(Tables.MNG_Keys.has_value());
+    EXPECT_FALSE(Tables.Catalogue.Is_Open());
 
     // Once open, the tables are looked up as they are: a changed file is not read again.
     Open_LNG_Tables(Data, Tables);
     Write_Language("Russian\r\nMNG_Run Again\r\n");
     EXPECT_EQ(Text("MNG_Run"), "Go");
-    EXPECT_TRUE(Tables.LNG_Keys.has_value());
-    EXPECT_TRUE(Tables.MNG_Keys.has_value());
+    EXPECT_TRUE(Tables.Catalogue.Is_Open());
     Open_LNG_Tables(Data, Tables);
     EXPECT_EQ(Text("MNG_Run"), "Go");
 
     Close_LNG_Tables(Tables);
-    EXPECT_FALSE(Tables.LNG_Keys.has_value());
-    EXPECT_FALSE(Tables.MNG_Keys.has_value());
+    EXPECT_FALSE(Tables.Catalogue.Is_Open());
     EXPECT_EQ(Text("MNG_Run"), "Again");
 }
 
