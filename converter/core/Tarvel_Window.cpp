@@ -1,6 +1,8 @@
 #include "converter/core/Tarvel_Window.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_Convert.h"
@@ -12,50 +14,59 @@ namespace converter {
 
 namespace {
 
+// Which text of the language each of the window's texts is.
+const std::pair<std::string Main_Window_Texts::*, std::string_view> Window_Text_Keys[] = {
+    {&Main_Window_Texts::Caption, "Form_OSC"},
+    {&Main_Window_Texts::Menu_File, "File"},
+    {&Main_Window_Texts::Menu_Parameters, "Parameters"},
+    {&Main_Window_Texts::Menu_Tools, "Tools"},
+    {&Main_Window_Texts::Menu_Language, "Language"},
+    {&Main_Window_Texts::Menu_About, "About"},
+    {&Main_Window_Texts::Menu_File_Open, "Load"},
+    {&Main_Window_Texts::Menu_File_Exit, "Exit"},
+    {&Main_Window_Texts::Menu_Tools_Convert, "Convert"},
+    {&Main_Window_Texts::Menu_Tools_Config, "Config"},
+    {&Main_Window_Texts::Label_GEN_File_Name, "Label_GEN_File_Name"},
+    {&Main_Window_Texts::Label_GEN_Line_Number, "CheckBox_GEN_Line_Number"},
+    {&Main_Window_Texts::Label_GEN_Launch_Excel, "Launch"},
+    {&Main_Window_Texts::Label_GEN_Table_Format, "Label_GEN_Table_Format"},
+    {&Main_Window_Texts::Button_GEN_Deselect_All, "Button_GEN_Deselect_All"},
+    {&Main_Window_Texts::Button_GEN_Select_All, "Button_GEN_Select_All"},
+    {&Main_Window_Texts::Label_GEN_Config, "Label_GEN_Config"},
+    {&Main_Window_Texts::Button_GEN_Convert, "Convert"},
+    {&Main_Window_Texts::Button_GEN_Cancel, "Button_GEN_Cancel"},
+    {&Main_Window_Texts::Status_Written, "MSG_Written"},
+    {&Main_Window_Texts::Status_Cancelled, "MSG_Cancelled"},
+    {&Main_Window_Texts::Time_Left, "MSG_Time_Left"},
+    {&Main_Window_Texts::Button_GEN_Open_Table, "Button_GEN_Open_Table"},
+    {&Main_Window_Texts::Button_GEN_Open_Folder, "Button_GEN_Open_Folder"},
+    {&Main_Window_Texts::Label_GEN_Time_Column, "CheckBox_GEN_Time_Column"},
+    {&Main_Window_Texts::Label_GEN_Output_Folder, "Label_GEN_Output_Folder"},
+    {&Main_Window_Texts::Beside_Recording, "MSG_Beside_Recording"},
+    {&Main_Window_Texts::Button_GEN_Output_Choose, "Button_GEN_Output_Choose"},
+    {&Main_Window_Texts::Button_GEN_Output_Beside, "Button_GEN_Output_Beside"},
+    {&Main_Window_Texts::Choose_Folder, "MSG_Choose_Folder"},
+    {&Main_Window_Texts::Label_GEN_Batch, "Label_GEN_Batch"},
+    {&Main_Window_Texts::Batch_Recordings, "MSG_Batch_Recordings"},
+    {&Main_Window_Texts::Batch_Progress, "MSG_Batch_Progress"},
+    {&Main_Window_Texts::Batch_Done, "MSG_Batch_Done"},
+    {&Main_Window_Texts::Batch_Written, "MSG_Batch_Written"},
+    {&Main_Window_Texts::Batch_Refused, "MSG_Batch_Refused"},
+    {&Main_Window_Texts::Batch_Skipped, "MSG_Batch_Skipped"},
+    {&Main_Window_Texts::Batch_Stopping, "MSG_Batch_Stopping"},
+};
+
 Main_Window_Texts Language_Texts(Converter_State& state) {
     Main_Window_Texts texts;
     texts.Language_Charset = Apply_Language_Charset(state);
 
     Open_Language(state);
-    auto text = [&](std::string_view key) { return Get_Text(state, key); };
-    texts.Caption = text("Form_OSC") + " v " + std::string(Program_Version);
-    texts.Menu_File = text("File");
-    texts.Menu_Parameters = text("Parameters");
-    texts.Menu_Tools = text("Tools");
-    texts.Menu_Language = text("Language");
-    texts.Menu_About = text("About");
-    texts.Menu_File_Open = text("Load");
-    texts.Menu_File_Exit = text("Exit");
-    texts.Menu_Tools_Convert = text("Convert");
-    texts.Menu_Tools_Config = text("Config");
-    texts.Label_GEN_File_Name = text("Label_GEN_File_Name") + " OSC";
-    texts.Label_GEN_Line_Number = text("CheckBox_GEN_Line_Number");
-    texts.Label_GEN_Launch_Excel = text("Launch") + " Microsoft Office Excel";
-    texts.Label_GEN_Table_Format = text("Label_GEN_Table_Format");
-    texts.Button_GEN_Deselect_All = text("Button_GEN_Deselect_All");
-    texts.Button_GEN_Select_All = text("Button_GEN_Select_All");
-    texts.Label_GEN_Config = text("Label_GEN_Config");
-    texts.Button_GEN_Convert = text("Convert");
-    texts.Button_GEN_Cancel = text("Button_GEN_Cancel");
-    texts.Status_Written = text("MSG_Written");
-    texts.Status_Cancelled = text("MSG_Cancelled");
-    texts.Time_Left = text("MSG_Time_Left");
-    texts.Button_GEN_Open_Table = text("Button_GEN_Open_Table");
-    texts.Button_GEN_Open_Folder = text("Button_GEN_Open_Folder");
-    texts.Label_GEN_Time_Column = text("CheckBox_GEN_Time_Column");
-    texts.Label_GEN_Output_Folder = text("Label_GEN_Output_Folder");
-    texts.Beside_Recording = text("MSG_Beside_Recording");
-    texts.Button_GEN_Output_Choose = text("Button_GEN_Output_Choose");
-    texts.Button_GEN_Output_Beside = text("Button_GEN_Output_Beside");
-    texts.Choose_Folder = text("MSG_Choose_Folder");
-    texts.Label_GEN_Batch = text("Label_GEN_Batch");
-    texts.Batch_Recordings = text("MSG_Batch_Recordings");
-    texts.Batch_Progress = text("MSG_Batch_Progress");
-    texts.Batch_Done = text("MSG_Batch_Done");
-    texts.Batch_Written = text("MSG_Batch_Written");
-    texts.Batch_Refused = text("MSG_Batch_Refused");
-    texts.Batch_Skipped = text("MSG_Batch_Skipped");
-    texts.Batch_Stopping = text("MSG_Batch_Stopping");
+    for (const auto& [field, key] : Window_Text_Keys) {
+        texts.*field = Get_Text(state, key);
+    }
+    texts.Caption += " v " + std::string(Program_Version);
+    texts.Label_GEN_File_Name += " OSC";
+    texts.Label_GEN_Launch_Excel += " Microsoft Office Excel";
     Close_Language(state);
 
     // The parameter captions are texts of the language too.

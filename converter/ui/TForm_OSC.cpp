@@ -456,58 +456,73 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
         With_Mnemonics({shown(texts.Menu_Tools_Convert), shown(texts.Menu_Tools_Config)});
     Conver_->setText(tools.at(0));
     Config_->setText(tools.at(1));
-    Label_GEN_File_Name_->setText(shown(texts.Label_GEN_File_Name));
-    Label_GEN_Line_Number_->setText(shown(texts.Label_GEN_Line_Number));
-    Label_GEN_Launch_Excel_->setText(shown(texts.Label_GEN_Launch_Excel));
-    Label_GEN_Table_Format_->setText(shown(texts.Label_GEN_Table_Format));
-    Button_GEN_Deselect_All_->setText(shown(texts.Button_GEN_Deselect_All));
-    Button_GEN_Select_All_->setText(shown(texts.Button_GEN_Select_All));
-    Label_GEN_Config_->setText(shown(texts.Label_GEN_Config));
-    Convert_Text_ = shown(texts.Button_GEN_Convert);
-    Cancel_Text_ = shown(texts.Button_GEN_Cancel);
-    Written_Text_ = shown(texts.Status_Written);
-    Cancelled_Text_ = shown(texts.Status_Cancelled);
-    Time_Left_Text_ = shown(texts.Time_Left);
-    Button_GEN_Open_Table_->setText(shown(texts.Button_GEN_Open_Table));
-    Button_GEN_Open_Folder_->setText(shown(texts.Button_GEN_Open_Folder));
-    Label_GEN_Time_Column_->setText(shown(texts.Label_GEN_Time_Column));
-    Label_GEN_Output_Folder_->setText(shown(texts.Label_GEN_Output_Folder));
-    Beside_Text_ = shown(texts.Beside_Recording);
-    Button_GEN_Output_Choose_->setText(shown(texts.Button_GEN_Output_Choose));
-    Button_GEN_Output_Beside_->setText(shown(texts.Button_GEN_Output_Beside));
-    Choose_Folder_Text_ = shown(texts.Choose_Folder);
-    Label_GEN_Batch_->setText(shown(texts.Label_GEN_Batch));
-    Batch_Recordings_Text_ = shown(texts.Batch_Recordings);
-    Batch_Progress_Text_ = shown(texts.Batch_Progress);
-    Batch_Done_Text_ = shown(texts.Batch_Done);
-    Batch_Written_Text_ = shown(texts.Batch_Written);
-    Batch_Refused_Text_ = shown(texts.Batch_Refused);
-    Batch_Skipped_Text_ = shown(texts.Batch_Skipped);
-    Batch_Stopping_Text_ = shown(texts.Batch_Stopping);
+    using Field = std::string Main_Window_Texts::*;
+    const std::pair<QLabel*, Field> labels[] = {
+        {Label_GEN_File_Name_, &Main_Window_Texts::Label_GEN_File_Name},
+        {Label_GEN_Line_Number_, &Main_Window_Texts::Label_GEN_Line_Number},
+        {Label_GEN_Launch_Excel_, &Main_Window_Texts::Label_GEN_Launch_Excel},
+        {Label_GEN_Table_Format_, &Main_Window_Texts::Label_GEN_Table_Format},
+        {Label_GEN_Config_, &Main_Window_Texts::Label_GEN_Config},
+        {Label_GEN_Time_Column_, &Main_Window_Texts::Label_GEN_Time_Column},
+        {Label_GEN_Output_Folder_, &Main_Window_Texts::Label_GEN_Output_Folder},
+        {Label_GEN_Batch_, &Main_Window_Texts::Label_GEN_Batch},
+    };
+    const std::pair<QPushButton*, Field> buttons[] = {
+        {Button_GEN_Deselect_All_, &Main_Window_Texts::Button_GEN_Deselect_All},
+        {Button_GEN_Select_All_, &Main_Window_Texts::Button_GEN_Select_All},
+        {Button_GEN_Open_Table_, &Main_Window_Texts::Button_GEN_Open_Table},
+        {Button_GEN_Open_Folder_, &Main_Window_Texts::Button_GEN_Open_Folder},
+        {Button_GEN_Output_Choose_, &Main_Window_Texts::Button_GEN_Output_Choose},
+        {Button_GEN_Output_Beside_, &Main_Window_Texts::Button_GEN_Output_Beside},
+    };
+    // Texts the window shows later: on a button that changes, in the status line, in the lists.
+    const std::pair<QString*, Field> kept[] = {
+        {&Convert_Text_, &Main_Window_Texts::Button_GEN_Convert},
+        {&Cancel_Text_, &Main_Window_Texts::Button_GEN_Cancel},
+        {&Written_Text_, &Main_Window_Texts::Status_Written},
+        {&Cancelled_Text_, &Main_Window_Texts::Status_Cancelled},
+        {&Time_Left_Text_, &Main_Window_Texts::Time_Left},
+        {&Beside_Text_, &Main_Window_Texts::Beside_Recording},
+        {&Choose_Folder_Text_, &Main_Window_Texts::Choose_Folder},
+        {&Batch_Recordings_Text_, &Main_Window_Texts::Batch_Recordings},
+        {&Batch_Progress_Text_, &Main_Window_Texts::Batch_Progress},
+        {&Batch_Done_Text_, &Main_Window_Texts::Batch_Done},
+        {&Batch_Written_Text_, &Main_Window_Texts::Batch_Written},
+        {&Batch_Refused_Text_, &Main_Window_Texts::Batch_Refused},
+        {&Batch_Skipped_Text_, &Main_Window_Texts::Batch_Skipped},
+        {&Batch_Stopping_Text_, &Main_Window_Texts::Batch_Stopping},
+    };
+    for (const auto& [label, field] : labels) {
+        label->setText(shown(texts.*field));
+        label->setAccessibleName(label->text());
+    }
+    for (const auto& [button, field] : buttons) {
+        button->setText(shown(texts.*field));
+        button->setAccessibleName(button->text());
+    }
+    for (const auto& [kept_text, field] : kept) {
+        *kept_text = shown(texts.*field);
+    }
     Show_Output_Folder();
     Show_Batch_Box();
     Button_GEN_Convert_->setText(Converting() ? Cancel_Text_ : Convert_Text_);
+    Button_GEN_Convert_->setAccessibleName(Button_GEN_Convert_->text());
 
-    for (QLabel* label : {Label_GEN_File_Name_, Label_GEN_Line_Number_, Label_GEN_Launch_Excel_,
-                          Label_GEN_Table_Format_, Label_GEN_Config_, Label_GEN_Time_Column_,
-                          Label_GEN_Output_Folder_, Label_GEN_Batch_}) {
-        label->setAccessibleName(label->text());
+    // The controls a screen reader names by the label beside them.
+    const std::pair<QWidget*, QLabel*> named_by[] = {
+        {CheckBox_GEN_Time_Column_, Label_GEN_Time_Column_},
+        {Edit_GEN_Output_Folder_, Label_GEN_Output_Folder_},
+        {ListBox_GEN_Batch_, Label_GEN_Batch_},
+        {Edit_GEN_File_Name_, Label_GEN_File_Name_},
+        {CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_},
+        {CheckBox_GEN_Launch_Excel_, Label_GEN_Launch_Excel_},
+        {ComboBox_GEN_Table_Format_, Label_GEN_Table_Format_},
+        {ComboBox_GEN_Config_, Label_GEN_Config_},
+    };
+    for (const auto& [control, label] : named_by) {
+        control->setAccessibleName(label->text());
     }
-    for (QPushButton* button :
-         {Button_GEN_Deselect_All_, Button_GEN_Select_All_, Button_GEN_Convert_,
-          Button_GEN_Open_Table_, Button_GEN_Open_Folder_, Button_GEN_Output_Choose_,
-          Button_GEN_Output_Beside_}) {
-        button->setAccessibleName(button->text());
-    }
-    CheckBox_GEN_Time_Column_->setAccessibleName(Label_GEN_Time_Column_->text());
-    Edit_GEN_Output_Folder_->setAccessibleName(Label_GEN_Output_Folder_->text());
-    ListBox_GEN_Batch_->setAccessibleName(Label_GEN_Batch_->text());
-    Edit_GEN_File_Name_->setAccessibleName(Label_GEN_File_Name_->text());
-    CheckBox_GEN_Line_Number_->setAccessibleName(Label_GEN_Line_Number_->text());
-    CheckBox_GEN_Launch_Excel_->setAccessibleName(Label_GEN_Launch_Excel_->text());
-    ComboBox_GEN_Table_Format_->setAccessibleName(Label_GEN_Table_Format_->text());
     CheckListBox_GEN_->setAccessibleName(Without_Mnemonic(Menu_View_->title()));
-    ComboBox_GEN_Config_->setAccessibleName(Label_GEN_Config_->text());
     Gauge_GEN_->setAccessibleName(Convert_Text_);
 
     Show_Parameters(texts.Parameters);

@@ -1,5 +1,8 @@
 #include "manager/core/General_LNG.h"
 
+#include <string_view>
+#include <utility>
+
 #include "manager/core/Manager_State.h"
 #include "manager/core/Manager_Texts.h"
 #include "platform/Code_Page.h"
@@ -7,6 +10,26 @@
 
 namespace manager {
 namespace {
+
+// Which text of the language each of the window's texts is.
+const std::pair<std::string MNG_Window_Texts::*, std::string_view> Window_Text_Keys[] = {
+    {&MNG_Window_Texts::Caption, "MNG_Manager"},
+    {&MNG_Window_Texts::GroupBox_Application, "MNG_Application"},
+    {&MNG_Window_Texts::Label_App_Curr_Ver, "MNG_Curr_Version"},
+    {&MNG_Window_Texts::Label_App_Curr_Date, "MNG_Curr_Date"},
+    {&MNG_Window_Texts::Label_App_Set_Ver, "MNG_Set_Version"},
+    {&MNG_Window_Texts::Label_App_Set_Date, "MNG_Curr_Date"},
+    {&MNG_Window_Texts::Button_App_Set, "MNG_Set"},
+    {&MNG_Window_Texts::Button_App_Run, "MNG_Run"},
+    {&MNG_Window_Texts::GroupBox_Recovery, "MNG_Recovery"},
+    {&MNG_Window_Texts::Button_Rec_Return, "MNG_Return"},
+    {&MNG_Window_Texts::Label_Rec_Name, "MNG_Point"},
+    {&MNG_Window_Texts::CheckListBox_Rec_Name, "MNG_Point_Files"},
+    {&MNG_Window_Texts::Waiting, "MNG_Waiting"},
+    {&MNG_Window_Texts::Close_Running, "MNG_Close_Running"},
+    {&MNG_Window_Texts::Set_Done, "MNG_Set_Done"},
+    {&MNG_Window_Texts::Return_Done, "MNG_Return_Done"},
+};
 
 MNG_Window_Texts Language_Texts(Manager_State& state) {
     auto& data = state.LNG_Data;
@@ -18,23 +41,10 @@ MNG_Window_Texts Language_Texts(Manager_State& state) {
     LNG_Tables tables;
     Open_LNG_Tables(data, tables);
     auto text = [&](std::string_view key) { return LNG_Text(data, tables, key); };
-    state.MNG_Title = text("MNG_Manager");
-    texts.Caption = state.MNG_Title;
-    texts.GroupBox_Application = text("MNG_Application");
-    texts.Label_App_Curr_Ver = text("MNG_Curr_Version");
-    texts.Label_App_Curr_Date = text("MNG_Curr_Date");
-    texts.Label_App_Set_Ver = text("MNG_Set_Version");
-    texts.Label_App_Set_Date = text("MNG_Curr_Date");
-    texts.Button_App_Set = text("MNG_Set");
-    texts.Button_App_Run = text("MNG_Run");
-    texts.GroupBox_Recovery = text("MNG_Recovery");
-    texts.Button_Rec_Return = text("MNG_Return");
-    texts.Label_Rec_Name = text("MNG_Point");
-    texts.CheckListBox_Rec_Name = text("MNG_Point_Files");
-    texts.Waiting = text("MNG_Waiting");
-    texts.Close_Running = text("MNG_Close_Running");
-    texts.Set_Done = text("MNG_Set_Done");
-    texts.Return_Done = text("MNG_Return_Done");
+    for (const auto& [field, key] : Window_Text_Keys) {
+        texts.*field = text(key);
+    }
+    state.MNG_Title = texts.Caption;
     // The operations' messages, as UTF-8 like the file names they name.
     state.Texts.clear();
     const std::uint16_t code_page = platform::Code_Page_Of_Charset(texts.Font_Charset);

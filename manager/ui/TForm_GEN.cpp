@@ -254,34 +254,49 @@ void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
     // Size and colour stay as designed, whatever the settings say.
     setFont(font);
 
-    const auto label = [this](QLabel* control, const std::string& text) {
-        control->setText(Language_Text(text));
-        control->setAccessibleName(control->text());
+    using Field = std::string MNG_Window_Texts::*;
+    const std::pair<QLabel*, Field> labels[] = {
+        {Label_App_Set_Ver_, &MNG_Window_Texts::Label_App_Set_Ver},
+        {Label_App_Set_Date_, &MNG_Window_Texts::Label_App_Set_Date},
+        {Label_App_Curr_Ver_, &MNG_Window_Texts::Label_App_Curr_Ver},
+        {Label_App_Curr_Date_, &MNG_Window_Texts::Label_App_Curr_Date},
     };
-    const auto button = [this](QPushButton* control, const std::string& text) {
-        control->setText(Language_Text(text));
-        control->setAccessibleName(control->text());
+    const std::pair<QPushButton*, Field> buttons[] = {
+        {Button_App_Set_, &MNG_Window_Texts::Button_App_Set},
+        {Button_App_Run_, &MNG_Window_Texts::Button_App_Run},
+        {Button_Rec_Return_, &MNG_Window_Texts::Button_Rec_Return},
     };
-    GroupBox_Application_->setTitle(Language_Text(texts.GroupBox_Application));
-    GroupBox_Application_->setAccessibleName(GroupBox_Application_->title());
-    label(Label_App_Set_Ver_, texts.Label_App_Set_Ver);
-    label(Label_App_Set_Date_, texts.Label_App_Set_Date);
-    label(Label_App_Curr_Ver_, texts.Label_App_Curr_Ver);
-    label(Label_App_Curr_Date_, texts.Label_App_Curr_Date);
-    button(Button_App_Set_, texts.Button_App_Set);
-    button(Button_App_Run_, texts.Button_App_Run);
+    const std::pair<QGroupBox*, Field> groups[] = {
+        {GroupBox_Application_, &MNG_Window_Texts::GroupBox_Application},
+        {GroupBox_Recovery_, &MNG_Window_Texts::GroupBox_Recovery},
+    };
+    // Texts the window shows later.
+    const std::pair<QString*, Field> kept[] = {
+        {&Label_Rec_Name_, &MNG_Window_Texts::Label_Rec_Name},
+        {&Waiting_Text_, &MNG_Window_Texts::Waiting},
+        {&Close_Running_Text_, &MNG_Window_Texts::Close_Running},
+        {&Set_Done_Text_, &MNG_Window_Texts::Set_Done},
+        {&Return_Done_Text_, &MNG_Window_Texts::Return_Done},
+    };
+    for (const auto& [label, field] : labels) {
+        label->setText(Language_Text(texts.*field));
+        label->setAccessibleName(label->text());
+    }
+    for (const auto& [button, field] : buttons) {
+        button->setText(Language_Text(texts.*field));
+        button->setAccessibleName(button->text());
+    }
+    for (const auto& [group, field] : groups) {
+        group->setTitle(Language_Text(texts.*field));
+        group->setAccessibleName(group->title());
+    }
+    for (const auto& [kept_text, field] : kept) {
+        *kept_text = Language_Text(texts.*field);
+    }
     ComboBox_App_Set_Ver_->setAccessibleName(Label_App_Set_Ver_->text());
     ComboBox_App_Set_Date_->setAccessibleName(Label_App_Set_Date_->text());
-    GroupBox_Recovery_->setTitle(Language_Text(texts.GroupBox_Recovery));
-    GroupBox_Recovery_->setAccessibleName(GroupBox_Recovery_->title());
     ListBox_Rec_->setAccessibleName(GroupBox_Recovery_->title());
     CheckListBox_Rec_->setAccessibleName(Language_Text(texts.CheckListBox_Rec_Name));
-    Label_Rec_Name_ = Language_Text(texts.Label_Rec_Name);
-    Waiting_Text_ = Language_Text(texts.Waiting);
-    Close_Running_Text_ = Language_Text(texts.Close_Running);
-    Set_Done_Text_ = Language_Text(texts.Set_Done);
-    Return_Done_Text_ = Language_Text(texts.Return_Done);
-    button(Button_Rec_Return_, texts.Button_Rec_Return);
 }
 
 QString TForm_GEN::Language_Text(const std::string& bytes) const {
