@@ -36,6 +36,12 @@ void Write_Cap_Widths(platform::Profile_File& configuration, const Cap_Widths& w
 // from its start. Gives false with errno set when it cannot be read.
 bool Read_Header_Text(std::FILE* recording, std::int64_t limit, std::string& text);
 
+// What the header of a recording says of its frequency.
+struct Header_Frequency {
+    std::optional<std::string> Bad;  // the field's text when it is no whole number
+    std::int64_t Frequency = 0;      // samples per second of each channel; 0 for "Maximum"
+};
+
 struct Header_Cells {
     // The "File data" and "ECU data" rows with their empty cells; before a bad frequency field
     // only the cells in front of it.

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "converter/core/Conversion_Outlets.h"
+#include "converter/core/Conversion_Refusal.h"
+#include "converter/core/Sample_Blocks.h"
+
+namespace converter {
+
+// Steps the gauge about Progress_Steps times over the whole recording and stops the conversion
+// when the outlet asks for it.
+class Progress_Stepper {
+  public:
+    Progress_Stepper(Progress_Outlet& outlet, std::int64_t maximum)
+        : Outlet_(outlet),
+          Step_(std::max<std::int64_t>(1, maximum / Progress_Outlet::Progress_Steps)) {}
+    void Reached(std::int64_t row) {
+        if (row >= Next_) {
+            Report(row);
+        }
+    }
+    void Report(std::int64_t row) {
+        Outlet_.Set_Position(row);
+        Next_ = row + Step_;
+        if (Outlet_.Cancel_Requested()) {
+            Cancel();
+        }
+    }
+
+  private:
+    Progress_Outlet& Outlet_;
+    std::int64_t Step_;
+    std::int64_t Next_ = 0;
+};
+
+// Where the frames come from: the recording's samples from First_Sample on.
+struct Frame_Source {
+    std::FILE* Recording;
+    const std::string& Path;
+    std::int64_t First_Sample;
+    std::int64_t Sample_Count;
+    std::size_t Channels;  // entries of a frame
+};
+
+// Writes every frame of the recording into the sink, one row each: the row's start (its number
+// and time), then a cell per entry. The row after the last complete frame is started only when
+// samples follow. A sink works through a cursor it hands out per block and takes back after it,
+// so the table's writer keeps its position in a register:
+//   Cursor Begin_Block(); void End_Block(Cursor);
+//   Cursor Room(Cursor): room for a cell and a row's end and start;
+//   Cursor Start_Row(Cursor, row); Cursor Cell(Cursor, entry, sample); Cursor End_Row(Cursor).
+template <typename Sink>
+void Write_Frames(Sink& sink, const Frame_Source& source, Progress_Stepper& progress) {
+    std::int64_t row = 1;
+    sink.End_Block(sink.Start_Row(sink.Room(sink.Begin_Block()), row));
+    progress.Report(row);
+    const std::size_t n = source.Channels;
+    std::size_t entry = 0;
+    Read_Sample_Blocks(
+        source.Recording, source.Path, source.First_Sample, source.Sample_Count,
+        [&](const unsigned char* bytes, std::size_t wanted, std::int64_t done) {
+            auto cursor = sink.Begin_Block();
+            for (std::size_t i = 0; i < wanted; ++i, bytes += 2) {
+                cursor = sink.Cell(sink.Room(cursor), entry, Sample_At(bytes));
+                if (++entry == n) {
+                    entry = 0;
+                    cursor = sink.End_Row(cursor);
+                    ++row;
+                    progress.Reached(row);
+                    if (done + static_cast<std::int64_t>(i) + 1 < source.Sample_Count) {
+                        cursor = sink.Start_Row(cursor, row);
+                    }
+                }
+            }
+            sink.End_Block(cursor);
+        });
+    progress.Report(row);
+}
+
+}  // namespace converter
