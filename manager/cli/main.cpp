@@ -134,11 +134,10 @@ int Run_Command(const Suite& suite, std::uint8_t s) {
             Say(who + ": already running");
             return Exit_Done;
         case Run_Outcome::No_Executable:
-            return Fail(Message(suite, "MNG_MSG_No_Executable", {who, executable}));
         case Run_Outcome::Not_Started:
             break;
     }
-    return Fail(Message(suite, "MNG_MSG_Not_Started", {who, executable, run.Reason}));
+    return Fail(run.Problems.front());
 }
 
 // The files of the named point of slot s, its skipped entries told; nothing when there is no

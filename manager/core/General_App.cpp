@@ -239,11 +239,10 @@ bool Stop_Application(const Suite& suite, std::uint8_t s, bool& was_running, Rep
     }
     // Another program of the name holds on: put back the one that was ended.
     const Run_Result restart = Start_Slot_Program(suite, s);
-    const bool restarted = restart.Outcome == Run_Outcome::Started ||
-                           restart.Outcome == Run_Outcome::Handed_To_Desktop;
-    problems.push_back(restarted ? Message(suite, "MNG_MSG_Copy_Runs", {who, executable, slot.Name})
-                                 : Message(suite, "MNG_MSG_Copy_Runs_Not_Restarted",
-                                           {who, executable, slot.Name, restart.Reason}));
+    problems.push_back(restart.Done
+                           ? Message(suite, "MNG_MSG_Copy_Runs", {who, executable, slot.Name})
+                           : Message(suite, "MNG_MSG_Copy_Runs_Not_Restarted",
+                                     {who, executable, slot.Name, restart.Reason}));
     return false;
 }
 
@@ -296,22 +295,36 @@ bool Application_Runs(const Suite& suite, std::uint8_t s) {
 Run_Result Start_Slot_Program(const Suite& suite, std::uint8_t s) {
     const auto& slot = suite.App_Data[s];
     const std::string executable = Executable_Path(slot);
+    const std::string who = Slot_Label(suite, s);
+    Run_Result result;
     if (!platform::File_Exists(executable)) {
-        return {Run_Outcome::No_Executable, "No such file or directory"};
+        result.Outcome = Run_Outcome::No_Executable;
+        result.Reason = "No such file or directory";
+        result.Problems.push_back(Message(suite, "MNG_MSG_No_Executable", {who, executable}));
+        return result;
     }
     // Started in its own folder; the manager's current folder stays as it is.
     const bool direct = suite.Processes->Is_Executable(executable);
     const platform::Outcome started = direct ? suite.Processes->Start(executable, slot.Dir)
                                              : suite.Processes->Open_With_Desktop(executable);
     if (!started) {
-        return {Run_Outcome::Not_Started, started.Reason()};
+        result.Outcome = Run_Outcome::Not_Started;
+        result.Reason = started.Reason();
+        result.Problems.push_back(
+            Message(suite, "MNG_MSG_Not_Started", {who, executable, started.Reason()}));
+        return result;
     }
-    return {direct ? Run_Outcome::Started : Run_Outcome::Handed_To_Desktop, ""};
+    result.Outcome = direct ? Run_Outcome::Started : Run_Outcome::Handed_To_Desktop;
+    result.Done = true;
+    return result;
 }
 
 Run_Result Run_Application(const Suite& suite, std::uint8_t s) {
     if (Application_Runs(suite, s)) {
-        return {Run_Outcome::Already_Running, ""};
+        Run_Result result;
+        result.Outcome = Run_Outcome::Already_Running;
+        result.Done = true;
+        return result;
     }
     return Start_Slot_Program(suite, s);
 }
@@ -321,7 +334,7 @@ void Restart_If_It_Ran(const Suite& suite, std::uint8_t s, Operation_Result& res
         return;
     }
     const Run_Result run = Run_Application(suite, s);
-    if (run.Outcome == Run_Outcome::No_Executable || run.Outcome == Run_Outcome::Not_Started) {
+    if (!run.Done) {
         result.Problems.push_back(
             Message(suite, "MNG_MSG_Not_Restarted",
                     {Slot_Label(suite, s), Executable_Path(suite.App_Data[s]), run.Reason}));

@@ -68,7 +68,9 @@ Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ve
 
 enum class Run_Outcome { Started, Handed_To_Desktop, Already_Running, No_Executable, Not_Started };
 
-struct Run_Result {
+// Done when the program runs (started, handed to the desktop, or running already); otherwise
+// Problems says why, naming the slot and the executable.
+struct Run_Result : Operation_Result {
     Run_Outcome Outcome = Run_Outcome::Not_Started;
     std::string Reason;  // the system's, when not started
 };

@@ -435,8 +435,6 @@ void TForm_GEN::Button_App_RunClick() {
     if (Busy()) {
         return;
     }
-    const auto& slot = State_.App_Data[State_.App_Select];
-    const std::string executable = slot.Dir + slot.Name + ".exe";
     const std::string who = Slot_Label(State_, State_.App_Select);
     Run_Result run;
     try {
@@ -445,10 +443,8 @@ void TForm_GEN::Button_App_RunClick() {
         Report({who + ": " + error.what()});
         return;
     }
-    if (run.Outcome == Run_Outcome::No_Executable) {
-        Report({Message(State_, "MNG_MSG_No_Executable", {who, executable})});
-    } else if (run.Outcome == Run_Outcome::Not_Started) {
-        Report({Message(State_, "MNG_MSG_Not_Started", {who, executable, run.Reason})});
+    if (!run.Problems.empty()) {
+        Report(run.Problems);
     }
 }
 

@@ -346,16 +346,28 @@ TEST_F(Switching, RunStartsOnlyWhatIsNotRunning) {
         Processes.Executables_Run_Directly = c.Direct;
         Processes.Started.clear();
         Processes.Opened.clear();
-        EXPECT_EQ(Run_Application(State, State.App_Select).Outcome, c.Expected);
+        const Run_Result run = Run_Application(State, State.App_Select);
+        EXPECT_EQ(run.Outcome, c.Expected);
+        EXPECT_TRUE(run.Done);
+        EXPECT_TRUE(run.Problems.empty());
         EXPECT_EQ(Processes.Started.size(), c.Expected == Run_Outcome::Started ? 1u : 0u);
         EXPECT_EQ(Processes.Opened.size(), c.Expected == Run_Outcome::Handed_To_Desktop ? 1u : 0u);
     }
     Processes.Running.clear();
     Processes.Start_Works = false;
     Processes.Executables_Run_Directly = true;
-    EXPECT_EQ(Run_Application(State, State.App_Select).Outcome, Run_Outcome::Not_Started);
-    std::filesystem::remove(Executable());
-    EXPECT_EQ(Run_Application(State, State.App_Select).Outcome, Run_Outcome::No_Executable);
+    // Not running: the problem names the slot and the executable.
+    for (const Run_Outcome expected : {Run_Outcome::Not_Started, Run_Outcome::No_Executable}) {
+        if (expected == Run_Outcome::No_Executable) {
+            std::filesystem::remove(Executable());
+        }
+        const Run_Result run = Run_Application(State, State.App_Select);
+        EXPECT_EQ(run.Outcome, expected);
+        EXPECT_FALSE(run.Done);
+        ASSERT_EQ(run.Problems.size(), 1u);
+        EXPECT_NE(run.Problems[0].find(Slot_Label(State, State.App_Select)), std::string::npos);
+        EXPECT_NE(run.Problems[0].find(Executable()), std::string::npos) << run.Problems[0];
+    }
 }
 
 // Switching away from a version with no archived copy must not lose it: it is archived first,
