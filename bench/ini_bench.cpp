@@ -43,7 +43,7 @@
 #include "converter/core/Tarvel_CFG.h"
 #include "manager/core/General.h"
 #include "manager/core/General_Names.h"
-#include "manager/core/General_Panel.h"
+#include "manager/view/General_Panel.h"
 #include "manager/core/General_Rec.h"
 #include "manager/core/Manager_State.h"
 #include "manager/core/Process_Service.h"

@@ -15,7 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "converter/core/Tarvel_Designer.h"
+#include "converter/view/Tarvel_Designer.h"
 #include "platform/File_Error.h"
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "converter/core/Converter_State.h"
-#include "converter/core/Tarvel_Designer.h"
+#include "converter/view/Tarvel_Designer.h"
 
 class QComboBox;
 class QEvent;

@@ -14,7 +14,7 @@
 #include "converter/core/Converter_State.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
-#include "converter/core/Tarvel_Window.h"
+#include "converter/view/Tarvel_Window.h"
 
 class QAction;
 class QCheckBox;

@@ -1,7 +1,6 @@
 #include "manager/core/General.h"
 
 #include "manager/core/General_App.h"
-#include "manager/core/General_Panel.h"
 #include "platform/Files.h"
 #include "text/Text.h"
 
@@ -61,36 +60,6 @@ void Start_Manager(Manager_State& state, const Manager_Command_Line& command_lin
         Scan_Points(state);
     }
     Count_Apps(state);
-}
-
-std::vector<App_Button> Build_App_Buttons(Manager_State& state) {
-    std::vector<App_Button> buttons;
-    if (state.App_Count <= 1) {
-        return buttons;
-    }
-    const int count = state.App_Count;
-    const int width = (Button_Row_Width - 5 * (count + 1)) / count;
-    int k = 0;
-    for (std::uint8_t s = 1; s < Slot_Count; ++s) {
-        if (!state.App_Data[s].Installed) {
-            continue;
-        }
-        ++k;
-        buttons.push_back({s, (k - 1) * width + 5 * k, width, state.App_Data[s].Name});
-        state.App_Buttons[s] = true;
-    }
-    return buttons;
-}
-
-std::optional<Shown_Window> Show_Manager(Manager_State& state) {
-    if (state.App_Count == 0) {
-        return std::nullopt;
-    }
-    Shown_Window shown;
-    shown.Texts = Apply_MNG_Language(state);
-    shown.Buttons = Build_App_Buttons(state);
-    Show_App(state, state.App_Select);
-    return shown;
 }
 
 }  // namespace manager

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "manager/core/General_LNG.h"
 #include "manager/core/Manager_State.h"
 
 namespace manager {
@@ -29,25 +28,5 @@ void Set_Program_Folders(Manager_State& state, const std::string& folder_text);
 // recovery points, counts the installed ones. A command line with an error loads nothing.
 // Throws platform::File_Error when a history folder cannot be made.
 void Start_Manager(Manager_State& state, const Manager_Command_Line& command_line);
-
-struct App_Button {
-    std::uint8_t Slot = 0;
-    int Left = 0;
-    int Width = 0;
-    std::string Caption;
-};
-inline constexpr int Button_Row_Width = 661;
-
-// One button per installed slot when more than one is installed, packed from the left.
-std::vector<App_Button> Build_App_Buttons(Manager_State& state);
-
-struct Shown_Window {
-    MNG_Window_Texts Texts;
-    std::vector<App_Button> Buttons;
-};
-
-// The showing of the window: nothing when no slot is installed (the window closes), else the
-// language, the button row and the selected slot.
-std::optional<Shown_Window> Show_Manager(Manager_State& state);
 
 }  // namespace manager

@@ -1,6 +1,8 @@
 #include "manager/core/Suite.h"
 
+#include "manager/core/General_Names.h"
 #include "manager/core/Manager_Texts.h"
+#include "platform/Files.h"
 #include "text/Text.h"
 
 namespace manager {
@@ -22,6 +24,42 @@ std::string Message(const Suite& suite, std::string_view key,
         }
     }
     return text::Fill_Places(pattern, values);
+}
+
+void Scan_Versions(Suite& suite) {
+    for (std::uint8_t n = 1; n < Slot_Count; ++n) {
+        auto& slot = suite.App_Data[n];
+        slot.Versions.clear();
+        slot.Versions_Count = 0;
+        if (slot.History_App_Dir.empty()) {
+            continue;  // not opened
+        }
+        for (const auto& entry : platform::List_Folder(slot.History_App_Dir, "*.exe")) {
+            slot.Versions.push_back({"", Name_From_File(entry.Name), Ver_From_File(entry.Name),
+                                     Date_From_File(entry.Name)});
+        }
+        slot.Versions_Count = static_cast<std::int32_t>(slot.Versions.size());
+    }
+}
+
+void Scan_Points(Suite& suite) {
+    for (std::uint8_t n = 1; n < Slot_Count; ++n) {
+        auto& slot = suite.App_Data[n];
+        slot.Points.clear();
+        slot.Points_Count = 0;
+        if (slot.History_Rec_Dir.empty()) {
+            continue;
+        }
+        for (const auto& entry : platform::List_Folder(slot.History_Rec_Dir, "*")) {
+            if (!entry.Is_Folder || entry.Name.front() == '.' ||
+                !platform::File_Exists(slot.History_Rec_Dir + entry.Name + Separator +
+                                       "Recovery.ini")) {
+                continue;
+            }
+            slot.Points.push_back({entry.Name + Separator, "", "", ""});
+        }
+        slot.Points_Count = static_cast<std::int32_t>(slot.Points.size());
+    }
 }
 
 }  // namespace manager

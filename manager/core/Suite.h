@@ -39,4 +39,10 @@ std::string Slot_Label(const Suite& suite, std::uint8_t slot);
 std::string Message(const Suite& suite, std::string_view key,
                     const std::vector<std::string>& values);
 
+// Lists the archived executables ("*.exe" in History_App_Dir) of every opened slot.
+void Scan_Versions(Suite& suite);
+// Lists the recovery points (folders of History_Rec_Dir holding a "Recovery.ini") of every
+// opened slot.
+void Scan_Points(Suite& suite);
+
 }  // namespace manager

@@ -18,7 +18,7 @@
 #include <QThread>
 
 #include "manager/core/General_App.h"
-#include "manager/core/General_Panel.h"
+#include "manager/view/General_Panel.h"
 #include "manager/core/General_Rec.h"
 #include "platform/Code_Page.h"
 #include "ui_common/Enter_Key.h"

@@ -11,6 +11,7 @@
 
 #include "manager/core/General.h"
 #include "manager/core/Manager_State.h"
+#include "manager/view/Manager_Window.h"
 
 class QButtonGroup;
 class QCloseEvent;

@@ -1,5 +1,5 @@
 #include "converter/core/Tarvel.h"
-#include "converter/core/Tarvel_Window.h"
+#include "converter/view/Tarvel_Window.h"
 
 #include <gtest/gtest.h>
 

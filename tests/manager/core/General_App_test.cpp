@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/core/General_Panel.h"
+#include "manager/view/General_Panel.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"
 #include "tests/manager/support/Manager_Fixture.h"

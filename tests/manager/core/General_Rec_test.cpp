@@ -7,7 +7,7 @@
 
 #include "manager/core/General_App.h"
 #include "manager/core/General_Names.h"
-#include "manager/core/General_Panel.h"
+#include "manager/view/General_Panel.h"
 #include "manager/core/Point_List.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"

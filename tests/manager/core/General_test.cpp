@@ -1,4 +1,5 @@
 #include "manager/core/General.h"
+#include "manager/view/Manager_Window.h"
 
 #include <array>
 #include <cstdint>

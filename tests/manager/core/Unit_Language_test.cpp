@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/core/General_LNG.h"
+#include "manager/view/General_LNG.h"
 #include "manager/core/Manager_State.h"
 #include "platform/Locale.h"
 #include "tests/support/Temp_Folder.h"

@@ -1,4 +1,4 @@
-#include "converter/core/Tarvel_Window.h"
+#include "converter/view/Tarvel_Window.h"
 
 #include <string>
 #include <string_view>

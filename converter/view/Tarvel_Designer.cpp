@@ -1,4 +1,4 @@
-#include "converter/core/Tarvel_Designer.h"
+#include "converter/view/Tarvel_Designer.h"
 
 #include <algorithm>
 #include <utility>

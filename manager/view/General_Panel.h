@@ -8,12 +8,6 @@
 
 namespace manager {
 
-// Lists the archived executables ("*.exe" in History_App_Dir) of every opened slot.
-void Scan_Versions(Manager_State& state);
-// Lists the recovery points (folders of History_Rec_Dir holding a "Recovery.ini") of every
-// opened slot.
-void Scan_Points(Manager_State& state);
-
 // Selects slot s and fills the panel view from its data; 0 shows the general page.
 void Show_App(Manager_State& state, std::uint8_t s);
 // Fills the date box with the archived dates of version v.

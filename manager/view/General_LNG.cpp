@@ -1,4 +1,4 @@
-#include "manager/core/General_LNG.h"
+#include "manager/view/General_LNG.h"
 
 #include <string_view>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "converter/core/Tarvel_About.h"
+#include "converter/view/Tarvel_About.h"
 
 #include <string_view>
 #include <utility>

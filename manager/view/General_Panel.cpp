@@ -1,4 +1,4 @@
-#include "manager/core/General_Panel.h"
+#include "manager/view/General_Panel.h"
 
 #include <algorithm>
 
@@ -8,42 +8,6 @@
 #include "platform/Files.h"
 
 namespace manager {
-
-void Scan_Versions(Manager_State& state) {
-    for (std::uint8_t n = 1; n < Slot_Count; ++n) {
-        auto& slot = state.App_Data[n];
-        slot.Versions.clear();
-        slot.Versions_Count = 0;
-        if (slot.History_App_Dir.empty()) {
-            continue;  // not opened
-        }
-        for (const auto& entry : platform::List_Folder(slot.History_App_Dir, "*.exe")) {
-            slot.Versions.push_back({"", Name_From_File(entry.Name), Ver_From_File(entry.Name),
-                                     Date_From_File(entry.Name)});
-        }
-        slot.Versions_Count = static_cast<std::int32_t>(slot.Versions.size());
-    }
-}
-
-void Scan_Points(Manager_State& state) {
-    for (std::uint8_t n = 1; n < Slot_Count; ++n) {
-        auto& slot = state.App_Data[n];
-        slot.Points.clear();
-        slot.Points_Count = 0;
-        if (slot.History_Rec_Dir.empty()) {
-            continue;
-        }
-        for (const auto& entry : platform::List_Folder(slot.History_Rec_Dir, "*")) {
-            if (!entry.Is_Folder || entry.Name.front() == '.' ||
-                !platform::File_Exists(slot.History_Rec_Dir + entry.Name + Separator +
-                                       "Recovery.ini")) {
-                continue;
-            }
-            slot.Points.push_back({entry.Name + Separator, "", "", ""});
-        }
-        slot.Points_Count = static_cast<std::int32_t>(slot.Points.size());
-    }
-}
 
 void Show_App(Manager_State& state, std::uint8_t s) {
     auto& view = state.View;

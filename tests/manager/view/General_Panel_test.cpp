@@ -1,4 +1,4 @@
-#include "manager/core/General_Panel.h"
+#include "manager/view/General_Panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "converter/core/Tarvel_Designer.h"
+#include "converter/view/Tarvel_Designer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/core/Tarvel_LNG.h"
-#include "converter/core/Tarvel_Window.h"
+#include "converter/view/Tarvel_Window.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
