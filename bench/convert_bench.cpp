@@ -16,8 +16,9 @@
 //
 // Targets: at least 50 million active values a second, under 32 MB peak memory, and under 1 %
 // of the conversion's time inside the printing outlet (the difference of the best runs is
-// printed beside it, with the spread of the runs that it has to be read against). The workbook
-// has the same memory target; its speed is reported, with no target.
+// printed beside it, with the spread of the runs that it has to be read against). The workbook:
+// at least 10 million active values per second of CPU time (user and system, one core), under
+// 64 MB peak memory; its CPU and wall time against the table's of the same run are printed.
 //
 // MB are 10^6 bytes throughout, memory included. The recording is read from the page cache; the
 // finished table is flushed to the disk before it replaces the old one, as a user sees it.
@@ -53,6 +54,7 @@
 #include <vector>
 
 #include "converter/core/Conversion_Outlets.h"
+#include "converter/core/Deflate.h"
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
@@ -74,6 +76,8 @@ constexpr std::int64_t Heading_Lines = 3 + 4;
 constexpr double Target_Values_Per_Second = 50e6;
 constexpr double Target_Peak_Bytes = 32e6;
 constexpr double Target_Progress_Percent = 1.0;
+constexpr double Target_Workbook_Values_Per_Second = 10e6;  // of CPU time, one core
+constexpr double Target_Workbook_Peak_Bytes = 64e6;
 
 constexpr std::int64_t Default_Size_MB = 120;
 constexpr std::int64_t Max_Size_MB = 5000;  // make_sample_recording stops at 200 million frames
@@ -761,56 +765,65 @@ int Run_Bench(const Options& options) {
         Target_Progress_Percent);
 
     // The workbook: the same recording, the same rows, numbers with their formats.
-    bool workbook_small = true;
-    if (converter::Workbook_Supported()) {
-        const std::string workbook_path = folder / Workbook_Name;
-        std::vector<Run_Report> workbook_runs;
-        std::int64_t workbook_bytes = -1;
-        for (std::int64_t run = 1; run <= options.Runs; ++run) {
-            Remove_File(workbook_path);
-            ::sync();
-            workbook_runs.push_back(
-                Run_Conversion(folder.Path(), Outlet_Kind::Quiet, converter::Table_Type::Xlsx));
-            const Run_Report& report = workbook_runs.back();
-            workbook_bytes = Size_Of(workbook_path);
-            if (workbook_bytes <= 0) {
-                throw Bench_Error("the workbook was not written");
-            }
-            std::printf(
-                "xlsx run %lld:          %7.3f s wall, CPU %.3f s user + %.3f s system, peak "
-                "%5.1f MB\n",
-                static_cast<long long>(run), report.Wall_Seconds, report.User_Seconds,
-                report.System_Seconds, MB_Of_KiB(report.Peak_Rss_KiB));
-        }
+    const std::string workbook_path = folder / Workbook_Name;
+    std::vector<Run_Report> workbook_runs;
+    std::int64_t workbook_bytes = -1;
+    for (std::int64_t run = 1; run <= options.Runs; ++run) {
         Remove_File(workbook_path);
-        const Run_Report& best_workbook =
-            *std::min_element(workbook_runs.begin(), workbook_runs.end(), faster);
-        long workbook_peak_kib = 0;
-        for (const Run_Report& report : workbook_runs) {
-            workbook_peak_kib = std::max(workbook_peak_kib, report.Peak_Rss_KiB);
+        ::sync();
+        workbook_runs.push_back(
+            Run_Conversion(folder.Path(), Outlet_Kind::Quiet, converter::Table_Type::Xlsx));
+        const Run_Report& report = workbook_runs.back();
+        workbook_bytes = Size_Of(workbook_path);
+        if (workbook_bytes <= 0) {
+            throw Bench_Error("the workbook was not written");
         }
-        const double workbook_peak = static_cast<double>(workbook_peak_kib) * 1024.0;
-        const std::int64_t rows_per_sheet = converter::Workbook_Writer::Max_Sheet_Rows - 4;
-        workbook_small = workbook_peak < Target_Peak_Bytes;
-        std::printf("\n");
-        std::printf("workbook:        %.2f MB, %lld sheets\n", MB(workbook_bytes),
-                    static_cast<long long>((frames + 3 + rows_per_sheet - 1) / rows_per_sheet));
-        std::printf("xlsx seconds:    %.3f (best of %lld; CPU %.3f s user + %.3f s system)\n",
-                    best_workbook.Wall_Seconds, static_cast<long long>(options.Runs),
-                    best_workbook.User_Seconds, best_workbook.System_Seconds);
-        std::printf("xlsx values/s:   %.1f million (no target)\n",
-                    static_cast<double>(values) / best_workbook.Wall_Seconds / Mega);
-        std::printf("%s xlsx peak memory: %.1f MB, target under %.0f MB\n", Verdict(workbook_small),
-                    workbook_peak / Mega, Target_Peak_Bytes / Mega);
-    } else {
-        std::printf("xlsx:            not measured, this build writes no .xlsx workbooks\n");
+        std::printf(
+            "xlsx run %lld:          %7.3f s wall, CPU %.3f s user + %.3f s system, peak "
+            "%5.1f MB\n",
+            static_cast<long long>(run), report.Wall_Seconds, report.User_Seconds,
+            report.System_Seconds, MB_Of_KiB(report.Peak_Rss_KiB));
     }
+    Remove_File(workbook_path);
+    const auto cpu_seconds = [](const Run_Report& report) {
+        return report.User_Seconds + report.System_Seconds;
+    };
+    const Run_Report& best_workbook = *std::min_element(
+        workbook_runs.begin(), workbook_runs.end(),
+        [&](const Run_Report& a, const Run_Report& b) { return cpu_seconds(a) < cpu_seconds(b); });
+    long workbook_peak_kib = 0;
+    for (const Run_Report& report : workbook_runs) {
+        workbook_peak_kib = std::max(workbook_peak_kib, report.Peak_Rss_KiB);
+    }
+    const double workbook_peak = static_cast<double>(workbook_peak_kib) * 1024.0;
+    const std::int64_t rows_per_sheet = converter::Workbook_Writer::Max_Sheet_Rows - 4;
+    const double workbook_values_per_cpu_second =
+        static_cast<double>(values) / cpu_seconds(best_workbook);
+    const bool workbook_fast = workbook_values_per_cpu_second >= Target_Workbook_Values_Per_Second;
+    const bool workbook_small = workbook_peak < Target_Workbook_Peak_Bytes;
+    std::printf("\n");
+    std::printf("workbook:        %.2f MB, %lld sheets (deflate: %s)\n", MB(workbook_bytes),
+                static_cast<long long>((frames + 3 + rows_per_sheet - 1) / rows_per_sheet),
+                converter::Deflate_Stream::Library());
+    std::printf(
+        "xlsx seconds:    %.3f wall (best of %lld by CPU; CPU %.3f s user + %.3f s "
+        "system)\n",
+        best_workbook.Wall_Seconds, static_cast<long long>(options.Runs),
+        best_workbook.User_Seconds, best_workbook.System_Seconds);
+    std::printf("xlsx/csv:        %.1f times the table's CPU time, %.1f times its wall time\n",
+                cpu_seconds(best_workbook) / (best.User_Seconds + best.System_Seconds),
+                best_workbook.Wall_Seconds / best.Wall_Seconds);
+    std::printf("%s xlsx values per CPU second: %.1f million, target at least %.0f million\n",
+                Verdict(workbook_fast), workbook_values_per_cpu_second / Mega,
+                Target_Workbook_Values_Per_Second / Mega);
+    std::printf("%s xlsx peak memory: %.1f MB, target under %.0f MB\n", Verdict(workbook_small),
+                workbook_peak / Mega, Target_Workbook_Peak_Bytes / Mega);
 
     const std::string removed = folder.Path();
     if (folder.Remove()) {
         std::printf("removed %s\n", removed.c_str());
     }
-    return fast && small && cheap_progress && workbook_small ? 0 : 1;
+    return fast && small && cheap_progress && workbook_fast && workbook_small ? 0 : 1;
 }
 
 }  // namespace

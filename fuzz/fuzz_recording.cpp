@@ -12,12 +12,12 @@
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
-#include "converter/core/Workbook_Check.h"
 #include "converter/core/Workbook_Writer.h"
 #include "fuzz/Fuzz_Support.h"
 #include "platform/File_Error.h"
 #include "platform/Profile_File.h"
 #include "tests/converter/core/Converter_Fixture.h"
+#include "tests/support/Workbook_Check.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.Settings.Launch_Excel = false;
     state.Settings.Line_Number = size % 2 == 1;
     // Every third input goes into a workbook, which is read back whole when it is written.
-    const bool workbook = size % 3 == 0 && converter::Workbook_Supported();
+    const bool workbook = size % 3 == 0;
     if (workbook) {
         state.Settings.Table_Format = converter::Table_Type::Xlsx;
         state.Workbook_Sheet_Rows = 7;

@@ -93,6 +93,9 @@ class Replacement_File {
 
     // Throws File_Error naming the file (a full disk, the file size limit).
     void Write(std::string_view bytes);
+    // Overwrites bytes written before, from offset on (a header filled in once what follows it
+    // is known); the next Write still goes to the end. Throws File_Error naming the file.
+    void Write_At(std::int64_t offset, std::string_view bytes);
     // For a writer that opens files by name (a library): closes this object's own handle on
     // the temporary file and gives its path. That writer rewrites the file at the path
     // (truncating it, never removing or renaming it) and closes it before Commit; Write is no

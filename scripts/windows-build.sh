@@ -9,7 +9,7 @@
 # message says so.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-install_packages g++-mingw-w64-x86-64-posix wine64 wine fonts-wine nsis
+install_packages g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine fonts-wine nsis
 install_missing_packages
 
 windows_build() {

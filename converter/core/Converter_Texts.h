@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 97> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 96> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -111,7 +111,6 @@ inline constexpr std::array<common::Text_Pair, 97> Converter_Built_In_Texts{{
     {"MSG_Bad_Frequency", "%1: the frequency field \"%2\" is not a whole number"},
     {"MSG_Cannot_Write_Workbook", "%1: cannot write the workbook: %2"},
     {"MSG_No_Parameters", "%1: the configuration has no parameters"},
-    {"MSG_No_Workbooks", "%1: this build writes no .xlsx workbooks"},
     {"MSG_Bad_Length", "%1: invalid configuration: [CAP] \"Length\" is %2"},
     {"MSG_No_Cap",
      "%1: the configuration has no [CAP] section, so the recording's frequency is unknown and the "

@@ -159,9 +159,6 @@ Convert_Result Conversion::Run() {
             Refuse("MSG_No_Parameters", {config_path});
         }
         const bool workbook = Request_.Format == Table_Type::Xlsx;
-        if (workbook && !Workbook_Supported()) {
-            Refuse("MSG_No_Workbooks", {result.Table_Path});
-        }
         std::optional<Cap_Widths> widths;
         try {
             widths = Read_Cap_Widths(platform::Profile_File(config_path));

@@ -12,7 +12,9 @@ namespace {
 
 // Above this many bytes of cells a workbook's parts may pass 4 GB and need ZIP64.
 constexpr std::int64_t Large_Workbook_Bytes = std::int64_t{3} << 30;
-constexpr std::int64_t Workbook_Bytes_Per_Sample = 48;  // a number cell's XML, about
+constexpr std::int64_t Workbook_Bytes_Per_Sample = 48;  // a number cell's XML, at most about
+// Below this many samples, writing each number costs less than making a table of them.
+constexpr std::int64_t Number_Table_Threshold = 64 * 1024;
 
 // A text of the suite's files as a workbook cell: UTF-8, and no control bytes, which XML
 // cannot hold.
@@ -98,41 +100,48 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
         }
     }
     std::size_t column = time_column + (time != nullptr ? 1U : 0U);
+    std::vector<std::size_t> columns;
     for (const auto& record : Request_.Channels) {
+        columns.push_back(record.Active ? column++ : 0);
+    }
+    Book_->Start_Table(std::move(Columns_), std::move(Titles_));
+    const bool tables = Sample_Count_ >= Number_Table_Threshold;
+    for (std::size_t i = 0; i < Request_.Channels.size(); ++i) {
+        const auto& record = Request_.Channels[i];
         Channel channel;
         channel.Active = record.Active;
         channel.Decimals = record.Prec;
         channel.As_Number = record.Prec <= Workbook_Writer::Max_Number_Decimals;
-        for (int i = 0; i < record.Prec && channel.As_Number; ++i) {
-            channel.Scale *= 10.0;
-        }
-        if (record.Active) {
-            channel.Column = column++;
+        channel.Scale = Decimal_Scale(channel.As_Number ? record.Prec : 0);
+        channel.Column = columns[i];
+        if (tables && record.Active && record.Prec <= Number_Texts::Max_Decimals) {
+            channel.Texts = &Texts_.try_emplace(record.Prec, record.Prec).first->second;
+            const std::string prefix =
+                "<c s=\"" + std::to_string(Book_->Style_Of(channel.Column)) + "\"><v>";
+            std::memcpy(channel.Prefix, prefix.data(), prefix.size());
+            channel.Prefix_Size = prefix.size();
         }
         Channels_.push_back(channel);
     }
-    Book_->Start_Table(std::move(Columns_), std::move(Titles_));
 }
 
 Workbook_Sink::Cursor Workbook_Sink::Start_Row(Cursor cursor, std::int64_t row) {
-    Book_->Next_Row();
+    cursor = Book_->Start_Row(cursor);
     if (Request_.Line_Numbers) {
-        Book_->Number(0, static_cast<double>(row));
+        cursor = Book_->Number(cursor, 0, static_cast<double>(row));
     }
     if (Time_ != nullptr) {
-        Book_->Number(Request_.Line_Numbers ? 1 : 0, Time_->Seconds(row));
+        cursor = Book_->Number(cursor, Request_.Line_Numbers ? 1 : 0, Time_->Seconds(row));
     }
     return cursor;
 }
 
-Workbook_Sink::Cursor Workbook_Sink::Cell(Cursor cursor, std::size_t entry, std::int16_t sample) {
-    const Channel& channel = Channels_[entry];
-    if (channel.As_Number && channel.Active) {
-        Book_->Number(channel.Column, sample / channel.Scale);
-    } else if (channel.Active) {
-        Book_->Text(channel.Column, Fixed_Point_Text(sample, channel.Decimals, '.'));
+Workbook_Sink::Cursor Workbook_Sink::Slow_Cell(Cursor cursor, const Channel& channel,
+                                               std::int16_t sample) const {
+    if (channel.As_Number) {
+        return Book_->Number(cursor, channel.Column, sample / channel.Scale);
     }
-    return cursor;
+    return Workbook_Writer::Text(cursor, Fixed_Point_Text(sample, channel.Decimals, '.'));
 }
 
 }  // namespace converter

@@ -1,22 +1,11 @@
 #include "converter/core/Workbook_Writer.h"
 
-#include <xlsxwriter.h>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <map>
-#include <string>
 
-#include "converter/core/Workbook_Check.h"
-#include "platform/File_Error.h"
+#include "converter/core/Number_Texts.h"
+#include "converter/core/Zip_Writer.h"
 #include "platform/Files.h"
 
 namespace converter {
@@ -24,303 +13,351 @@ namespace {
 
 constexpr double Max_Column_Width = 255.0;  // characters, the most a spreadsheet takes
 
-// The errors of writing a file, which the system names better than the library does.
-bool Is_Write_Error(int error) {
-#ifdef EDQUOT
-    if (error == EDQUOT) {
-        return true;
+constexpr std::string_view Xml_Declaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view Main_Namespace =
+    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+constexpr std::string_view Relationships_Namespace =
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+constexpr std::string_view Sheet_End =
+    "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+    "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+
+// "A", "B", ... "Z", "AA", ...: the letters of a column (from 0).
+std::string Column_Letters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
     }
-#endif
-    return error == ENOSPC || error == EFBIG || error == EIO || error == EMFILE ||
-           error == ENFILE || error == EACCES || error == EROFS;
+    return letters;
 }
 
-// Why a temporary file of the library's was cut when the error itself is gone: the file size
-// limit or a full disk, as far as the system tells.
-std::string Likely_Write_Reason(const std::string& folder) {
-#ifndef _WIN32
-    rlimit size_limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &size_limit) == 0 && size_limit.rlim_cur != RLIM_INFINITY) {
-        return platform::System_Reason(EFBIG);
+void Append_Escaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
     }
-    struct statvfs disk {};
-    constexpr unsigned long long Little_Room = 1ULL << 20;
-    if (::statvfs(folder.c_str(), &disk) == 0 &&
-        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < Little_Room) {
-        return platform::System_Reason(ENOSPC);
-    }
-#else
-    (void)folder;
-#endif
-    return "a temporary file could not be written";
 }
 
-// The library writes its own "[ERROR]" lines to standard error; the caller reports each failure
-// once, in its own words, so they are kept away meanwhile.
-class Quiet_Standard_Error {
-  public:
-    Quiet_Standard_Error() {
-#ifndef _WIN32
-        std::fflush(stderr);
-        Saved_ = ::dup(STDERR_FILENO);
-        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (Saved_ >= 0 && nowhere >= 0) {
-            ::dup2(nowhere, STDERR_FILENO);
-        }
-        if (nowhere >= 0) {
-            ::close(nowhere);
-        }
-#endif
-    }
-    Quiet_Standard_Error(const Quiet_Standard_Error&) = delete;
-    Quiet_Standard_Error& operator=(const Quiet_Standard_Error&) = delete;
-    ~Quiet_Standard_Error() {
-#ifndef _WIN32
-        if (Saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(Saved_, STDERR_FILENO);
-            ::close(Saved_);
-        }
-#endif
-    }
+// Blanks at either end of a text are kept only when the XML says so.
+bool Needs_Preserve(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return !text.empty() && (blank(text.front()) || blank(text.back()));
+}
 
-  private:
-    int Saved_ = -1;
-};
+void Append_Text_Cell(std::string& out, std::string_view reference, std::string_view text) {
+    out += "<c";
+    if (!reference.empty()) {
+        out += " r=\"";
+        out += reference;
+        out += '"';
+    }
+    out += Needs_Preserve(text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                : " t=\"inlineStr\"><is><t>";
+    Append_Escaped(out, text);
+    out += "</t></is></c>";
+}
+
+// A row of text cells, each with its reference: the cells after a blank one stay in place.
+std::string Text_Row(std::int64_t row, const std::vector<std::string>& cells) {
+    std::string xml;
+    const std::string number = std::to_string(row);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i].empty()) {
+            Append_Text_Cell(xml, Column_Letters(i) + number, cells[i]);
+        }
+    }
+    return xml.empty() ? xml : "<row r=\"" + number + "\">" + xml + "</row>";
+}
+
+// The width a spreadsheet stores for a column of so many characters (7-pixel digits, 5 pixels
+// of padding, in 1/256 of a character).
+double Stored_Width(double characters) {
+    const double width = std::min(characters, Max_Column_Width);
+    return static_cast<double>(static_cast<long long>((width * 7.0 + 5.0) / 7.0 * 256.0)) / 256.0;
+}
+
+std::string Format_Code(int decimals) {
+    std::string code = "0";
+    if (decimals > 0) {
+        code += '.';
+        code.append(static_cast<std::size_t>(decimals), '0');
+    }
+    return code;
+}
 
 }  // namespace
 
-bool Workbook_Supported() {
-    return true;
-}
-
-struct Workbook_Writer::Book {
-    Book(std::string path, std::int64_t sheet_rows)
-        : File(std::move(path)), Sheet_Rows(sheet_rows) {}
-    ~Book() { Give_Up(); }
-
-    // Frees a workbook that will not be written. The library's free leaves the sheets' row
-    // files open, so they are closed here: a window converting many times would run out.
-    void Give_Up() {
-        if (Workbook == nullptr) {
-            return;
-        }
-        for (lxw_worksheet* sheet : Sheets) {
-            if (sheet->optimize_tmpfile != nullptr) {
-                std::fclose(sheet->optimize_tmpfile);
-                if (sheet->file == sheet->optimize_tmpfile) {
-                    sheet->file = nullptr;
-                }
-                sheet->optimize_tmpfile = nullptr;
-            }
-        }
-        lxw_workbook_free(Workbook);
-        Workbook = nullptr;
-        Sheet = nullptr;
-    }
-
-    void Check(lxw_error error) const {
-        if (error != LXW_NO_ERROR) {
-            throw platform::File_Error(File.Path(), lxw_strerror(error));
-        }
-    }
-
-    lxw_format* Number_Format(int decimals) {
-        auto found = Formats.find(decimals);
-        if (found == Formats.end()) {
-            std::string code = "0";
-            if (decimals > 0) {
-                code += '.';
-                code.append(static_cast<std::size_t>(decimals), '0');
-            }
-            lxw_format* format = workbook_add_format(Workbook);
-            if (format == nullptr) {
-                Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
-            }
-            format_set_num_format(format, code.c_str());
-            found = Formats.emplace(decimals, format).first;
-        }
-        return found->second;
-    }
-
-    void Text_Cell(lxw_col_t column, const std::string& text) {
-        if (!text.empty()) {
-            Check(worksheet_write_string(Sheet, Row, column, text.c_str(), nullptr));
-        }
-    }
-
-    // A new sheet heads with the title rows; the first one also with the header rows.
-    void Add_Sheet() {
-        if (Sheet != nullptr) {
-            Check_Sheet_File(*Sheet, Sheets.size());
-        }
-        errno = 0;
-        {
-            const Quiet_Standard_Error quiet;
-            Sheet = workbook_add_worksheet(Workbook, nullptr);
-        }
-        if (Sheet == nullptr) {
-            const int error = errno;
-            std::string reason = "cannot start sheet " + std::to_string(Sheets.size() + 1) + ": " +
-                                 (error != 0 ? platform::System_Reason(error) : "out of memory");
-            if (error == EMFILE || error == ENFILE) {
-                // Each sheet keeps a temporary file open until the workbook is closed.
-                reason += " (every sheet holds an open file until the workbook is complete)";
-            }
-            // The sheets' files go at once, so what reports the failure has files to open.
-            Give_Up();
-            throw platform::File_Error(File.Path(), reason);
-        }
-        Sheets.push_back(Sheet);
-        Row = 0;
-    }
-
-    // The rows of a sheet go to a temporary file of the library's, which does not look at the
-    // result of its writes: a full disk or the file size limit would cut the sheet unnoticed.
-    void Check_Sheet_File(lxw_worksheet& sheet, std::size_t number) const {
-        std::FILE* rows = sheet.optimize_tmpfile;
-        if (rows == nullptr) {
-            return;
-        }
-        errno = 0;
-        if (std::fflush(rows) != 0 || std::ferror(rows) != 0) {
-            const int error = errno;
-            throw platform::File_Error(
-                File.Path(), "sheet " + std::to_string(number) + " could not be written whole (" +
-                                 (Is_Write_Error(error) ? platform::System_Reason(error)
-                                                        : std::string("a write failed")) +
-                                 ")");
-        }
-    }
-
-    void Write_Titles() {
-        for (std::size_t i = 0; i < Columns.size(); ++i) {
-            const auto column = static_cast<lxw_col_t>(i);
-            // Only the number cells carry a format: the title cells above them stay plain.
-            Check(worksheet_set_column(Sheet, column, column,
-                                       std::min(Columns[i].Width, Max_Column_Width), nullptr));
-        }
-        for (const auto& row : Titles) {
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                Text_Cell(static_cast<lxw_col_t>(i), row[i]);
-            }
-            ++Row;
-        }
-        worksheet_freeze_panes(Sheet, Row, 0);
-    }
+// The package around the sheets and where the sheets stand.
+struct Workbook_Writer::Package {
+    explicit Package(std::string path, bool large) : File(std::move(path)), Zip(File, large) {}
 
     platform::Replacement_File File;
-    std::int64_t Sheet_Rows;
-    lxw_workbook* Workbook = nullptr;
-    lxw_worksheet* Sheet = nullptr;
-    lxw_row_t Row = 0;  // the next row of the sheet; the current data row is the one before
-    std::vector<lxw_worksheet*> Sheets;  // in order, each while its workbook is not given up
+    Zip_Writer Zip;
     std::vector<Workbook_Column> Columns;
-    std::vector<lxw_format*> Formats_Of;  // by column
     std::vector<std::vector<std::string>> Titles;
-    std::map<int, lxw_format*> Formats;  // by decimals
-    std::string Temporary_Folder;
+    std::string Header_Rows;  // the first sheet's rows above the titles, until it begins
+    std::int64_t Header_Count = 0;
+    std::vector<int> Style_Decimals;  // the number format of each style from 1
+    int Sheets = 0;
+    bool Sheet_Open = false;
 };
 
 Workbook_Writer::Workbook_Writer(std::string path, std::int64_t sheet_rows, bool large)
     : Path_(path),
-      Book_(std::make_unique<Book>(std::move(path),
-                                   std::clamp<std::int64_t>(sheet_rows, 1, Max_Sheet_Rows))) {
-    Book_->File.Remove_Leftovers();
-    const std::string& temporary = Book_->File.Hand_Over_Temporary();
-    // The library's own temporary files go beside the workbook too: the disk that takes the
-    // workbook takes them, whatever room the system's temporary folder has.
-    const auto slash = temporary.rfind(platform::Path_Separator);
-    Book_->Temporary_Folder = slash == std::string::npos ? "." : temporary.substr(0, slash + 1);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = Book_->Temporary_Folder.data();
-    options.use_zip64 = large ? LXW_TRUE : LXW_FALSE;
-    Book_->Workbook = workbook_new_opt(temporary.c_str(), &options);
-    if (Book_->Workbook == nullptr) {
-        Book_->Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
-    }
-    Book_->Add_Sheet();
+      Sheet_Rows_(std::clamp<std::int64_t>(sheet_rows, 1, Max_Sheet_Rows)),
+      Buffer_(std::make_unique<char[]>(Buffer_Size)),
+      Package_(std::make_unique<Package>(std::move(path), large)) {
+    Package_->File.Remove_Leftovers();
 }
 
 Workbook_Writer::~Workbook_Writer() = default;
 
 void Workbook_Writer::Header_Row(const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        Book_->Text_Cell(static_cast<lxw_col_t>(i), cells[i]);
-    }
-    ++Book_->Row;
+    Package_->Header_Rows += Text_Row(++Package_->Header_Count, cells);
 }
 
 void Workbook_Writer::Start_Table(std::vector<Workbook_Column> columns,
                                   std::vector<std::vector<std::string>> titles) {
-    Book& book = *Book_;
-    book.Columns = std::move(columns);
-    book.Titles = std::move(titles);
-    for (const auto& column : book.Columns) {
-        book.Formats_Of.push_back(book.Number_Format(column.Decimals));
+    Package& package = *Package_;
+    package.Columns = std::move(columns);
+    package.Titles = std::move(titles);
+    std::size_t widest_text = 0;
+    for (const auto& column : package.Columns) {
+        if (column.Decimals > Max_Number_Decimals) {
+            Column_Styles_.push_back(0);  // its cells are texts
+            widest_text = std::max(widest_text, static_cast<std::size_t>(column.Decimals));
+            continue;
+        }
+        const auto found = std::find(package.Style_Decimals.begin(), package.Style_Decimals.end(),
+                                     column.Decimals);
+        Column_Styles_.push_back(static_cast<int>(found - package.Style_Decimals.begin()) + 1);
+        if (found == package.Style_Decimals.end()) {
+            package.Style_Decimals.push_back(column.Decimals);
+        }
     }
+    // A row's start with its number and time, and the longest cell.
+    Margin_ = 256 + widest_text + 64;
     // Every sheet holds at least one data row under its titles.
-    book.Sheet_Rows = std::max<std::int64_t>(
-        book.Sheet_Rows, static_cast<std::int64_t>(book.Row + book.Titles.size()) + 1);
-    book.Write_Titles();
+    Sheet_Rows_ = std::max<std::int64_t>(
+        Sheet_Rows_, package.Header_Count + static_cast<std::int64_t>(package.Titles.size()) + 1);
+    Begin_Sheet();
 }
 
-void Workbook_Writer::Next_Row() {
-    Book& book = *Book_;
-    if (static_cast<std::int64_t>(book.Row) >= book.Sheet_Rows) {
-        book.Add_Sheet();
-        book.Write_Titles();
+void Workbook_Writer::Put(std::string_view text) {
+    Package_->Zip.Write(text.data(), text.size());
+}
+
+void Workbook_Writer::Begin_Sheet() {
+    Package& package = *Package_;
+    const bool first = package.Sheets == 0;
+    ++package.Sheets;
+    package.Zip.Begin("xl/worksheets/sheet" + std::to_string(package.Sheets) + ".xml");
+    package.Sheet_Open = true;
+    const std::int64_t above =
+        (first ? package.Header_Count : 0) + static_cast<std::int64_t>(package.Titles.size());
+    std::string xml(Xml_Declaration);
+    xml += "<worksheet ";
+    xml += Main_Namespace;
+    xml += ' ';
+    xml += Relationships_Namespace;
+    xml += "><sheetViews><sheetView ";
+    xml += first ? "tabSelected=\"1\" workbookViewId=\"0\"" : "workbookViewId=\"0\"";
+    if (!package.Columns.empty() && above > 0) {
+        xml += "><pane ySplit=\"" + std::to_string(above) + "\" topLeftCell=\"A" +
+               std::to_string(above + 1) +
+               "\" activePane=\"bottomLeft\" state=\"frozen\"/><selection "
+               "pane=\"bottomLeft\"/></sheetView>";
+    } else {
+        xml += "/>";
     }
-    ++book.Row;
+    xml += "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    if (!package.Columns.empty()) {
+        xml += "<cols>";
+        for (std::size_t i = 0; i < package.Columns.size(); ++i) {
+            char width[32];
+            const auto end =
+                std::to_chars(width, width + sizeof width, Stored_Width(package.Columns[i].Width));
+            const std::string number = std::to_string(i + 1);
+            xml += "<col min=\"" + number + "\" max=\"" + number + "\" width=\"" +
+                   std::string(width, end.ptr) + "\" customWidth=\"1\"/>";
+        }
+        xml += "</cols>";
+    }
+    xml += "<sheetData>";
+    Row_ = 0;
+    if (first) {
+        xml += package.Header_Rows;
+        package.Header_Rows.clear();
+        Row_ = package.Header_Count;
+    }
+    for (const auto& titles : package.Titles) {
+        xml += Text_Row(++Row_, titles);
+    }
+    Put(xml);
 }
 
-void Workbook_Writer::Number(std::size_t column, double value) {
-    Book& book = *Book_;
-    book.Check(worksheet_write_number(book.Sheet, book.Row - 1, static_cast<lxw_col_t>(column),
-                                      value, book.Formats_Of[column]));
+void Workbook_Writer::End_Sheet() {
+    Put(std::string_view(Buffer_.get(), Used_));
+    Used_ = 0;
+    Put(Sheet_End);
+    Package_->Zip.End();
+    Package_->Sheet_Open = false;
 }
 
-void Workbook_Writer::Text(std::size_t column, const std::string& text) {
-    Book& book = *Book_;
+Workbook_Writer::Cursor Workbook_Writer::Flush(Cursor cursor) {
+    End(cursor);
+    Put(std::string_view(Buffer_.get(), Used_));
+    Used_ = 0;
+    return Begin();
+}
+
+Workbook_Writer::Cursor Workbook_Writer::Next_Sheet(Cursor cursor) {
+    End(cursor);
+    End_Sheet();
+    Begin_Sheet();
+    return Begin();
+}
+
+Workbook_Writer::Cursor Workbook_Writer::Write_Row_Start(Cursor cursor) const {
+    std::memcpy(cursor.Out, "<row r=\"", 8);
+    cursor.Out = std::to_chars(cursor.Out + 8, cursor.Out + 32, Row_).ptr;
+    std::memcpy(cursor.Out, "\">", 2);
+    cursor.Out += 2;
+    return cursor;
+}
+
+Workbook_Writer::Cursor Workbook_Writer::Number(Cursor cursor, std::size_t column,
+                                                double value) const {
+    std::memcpy(cursor.Out, "<c s=\"", 6);
+    cursor.Out = std::to_chars(cursor.Out + 6, cursor.Out + 16, Column_Styles_[column]).ptr;
+    std::memcpy(cursor.Out, "\"><v>", 5);
+    cursor.Out = Write_Shortest(cursor.Out + 5, value);
+    std::memcpy(cursor.Out, "</v></c>", 8);
+    cursor.Out += 8;
+    return cursor;
+}
+
+Workbook_Writer::Cursor Workbook_Writer::Text(Cursor cursor, std::string_view text) {
     if (!text.empty()) {
-        book.Check(worksheet_write_string(book.Sheet, book.Row - 1, static_cast<lxw_col_t>(column),
-                                          text.c_str(), nullptr));
+        std::string xml;
+        Append_Text_Cell(xml, {}, text);
+        std::memcpy(cursor.Out, xml.data(), xml.size());
+        cursor.Out += xml.size();
     }
+    return cursor;
 }
 
 void Workbook_Writer::Close() {
-    Book& book = *Book_;
-    if (book.Workbook == nullptr) {
-        throw platform::File_Error(book.File.Path(), "the workbook was given up after a failure");
+    Package& package = *Package_;
+    if (package.Sheets == 0) {
+        Begin_Sheet();  // the header rows alone
     }
-    book.Check_Sheet_File(*book.Sheet, book.Sheets.size());
-    lxw_workbook* workbook = book.Workbook;
-    book.Workbook = nullptr;  // workbook_close frees it, also when it fails
-    errno = 0;
-    lxw_error closed = LXW_NO_ERROR;
-    {
-        const Quiet_Standard_Error quiet;
-        closed = workbook_close(workbook);
+    if (package.Sheet_Open) {
+        End_Sheet();
     }
-    const int error = errno;
-    const std::string system_reason =
-        Is_Write_Error(error) ? platform::System_Reason(error) : std::string();
-    if (closed != LXW_NO_ERROR) {
-        throw platform::File_Error(book.File.Path(),
-                                   system_reason.empty() ? lxw_strerror(closed) : system_reason);
+    std::string sheets;
+    std::string relationships;
+    std::string overrides;
+    for (int i = 1; i <= package.Sheets; ++i) {
+        const std::string n = std::to_string(i);
+        sheets += "<sheet name=\"Sheet" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        relationships +=
+            "<Relationship Id=\"rId" + n +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"worksheets/sheet" +
+            n + ".xml\"/>";
+        overrides += "<Override PartName=\"/xl/worksheets/sheet" + n +
+                     ".xml\" ContentType=\"application/"
+                     "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
     }
-    // The sheets are put together from the temporary files at the close, again unchecked: a
-    // sheet that does not end as a sheet ends was cut off.
-    if (const auto cut = First_Cut_Sheet(book.File.Hand_Over_Temporary())) {
-        throw platform::File_Error(
-            book.File.Path(),
-            "sheet " + std::to_string(*cut) + " could not be written whole (" +
-                (system_reason.empty() ? Likely_Write_Reason(book.Temporary_Folder)
-                                       : system_reason) +
-                ")");
+    const std::string styles_id = "rId" + std::to_string(package.Sheets + 1);
+    relationships += "<Relationship Id=\"" + styles_id +
+                     "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                     "relationships/styles\" Target=\"styles.xml\"/>";
+
+    std::string number_formats;
+    std::string cell_formats =
+        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    for (std::size_t i = 0; i < package.Style_Decimals.size(); ++i) {
+        const std::string id = std::to_string(164 + i);
+        number_formats += "<numFmt numFmtId=\"" + id + "\" formatCode=\"" +
+                          Format_Code(package.Style_Decimals[i]) + "\"/>";
+        cell_formats += "<xf numFmtId=\"" + id +
+                        "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                        "applyNumberFormat=\"1\"/>";
     }
-    book.File.Commit();
+    std::string styles(Xml_Declaration);
+    styles += "<styleSheet ";
+    styles += Main_Namespace;
+    styles += '>';
+    if (!package.Style_Decimals.empty()) {
+        styles += "<numFmts count=\"" + std::to_string(package.Style_Decimals.size()) + "\">" +
+                  number_formats + "</numFmts>";
+    }
+    styles +=
+        "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family "
+        "val=\"2\"/></font></fonts><fills count=\"2\"><fill><patternFill "
+        "patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+        "borderId=\"0\"/></cellStyleXfs><cellXfs count=\"" +
+        std::to_string(package.Style_Decimals.size() + 1) + "\">" + cell_formats +
+        "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+        "builtinId=\"0\"/></cellStyles></styleSheet>";
+
+    std::string workbook(Xml_Declaration);
+    workbook += "<workbook ";
+    workbook += Main_Namespace;
+    workbook += ' ';
+    workbook += Relationships_Namespace;
+    workbook += "><bookViews><workbookView/></bookViews><sheets>" + sheets + "</sheets></workbook>";
+
+    package.Zip.Add("xl/workbook.xml", workbook);
+    package.Zip.Add("xl/_rels/workbook.xml.rels",
+                    std::string(Xml_Declaration) +
+                        "<Relationships "
+                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+                        relationships + "</Relationships>");
+    package.Zip.Add("xl/styles.xml", styles);
+    package.Zip.Add(
+        "_rels/.rels",
+        std::string(Xml_Declaration) +
+            "<Relationships "
+            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+            "Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    package.Zip.Add(
+        "[Content_Types].xml",
+        std::string(Xml_Declaration) +
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" "
+            "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/xl/workbook.xml\" "
+            "ContentType=\"application/"
+            "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+            "<Override PartName=\"/xl/styles.xml\" "
+            "ContentType=\"application/"
+            "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>" +
+            overrides + "</Types>");
+    package.Zip.Finish();
+    package.File.Commit();
 }
 
 }  // namespace converter

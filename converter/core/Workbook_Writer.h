@@ -2,24 +2,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace converter {
-
-// This build can write .xlsx workbooks (it was built with libxlsxwriter).
-bool Workbook_Supported();
 
 struct Workbook_Column {
     int Decimals = 0;    // the number format: "0", "0.0", "0.00", ...
     double Width = 8.0;  // in characters
 };
 
-// Streaming writer of a workbook: rows go out in order and only the current one is held, so
-// memory does not grow with the rows. The workbook is written beside its place and put there
-// by Close; a writer destroyed without Close leaves the previous file whole and no temporary
-// file behind. Texts are UTF-8. Throws platform::File_Error naming the file.
+// Streaming writer of a workbook (.xlsx): the sheets' XML goes straight into the deflate
+// stream of its zip entry, so memory does not grow with the rows and nothing is written twice.
+// The header and title rows go through Header_Row and Start_Table; the data rows are written
+// through a cursor (Begin, Room before each cell, Start_Row, cells, End_Row, End), which keeps
+// the writer's place in registers. The workbook is written beside its place and put there by
+// Close; a writer destroyed without Close leaves the previous file whole and no temporary file
+// behind. Texts are UTF-8. Throws platform::File_Error naming the file.
 class Workbook_Writer {
   public:
     static constexpr std::int64_t Max_Sheet_Rows = 1048576;
@@ -27,8 +29,13 @@ class Workbook_Writer {
     // Spreadsheets show at most this many decimals in a number format.
     static constexpr int Max_Number_Decimals = 30;
 
-    // sheet_rows: the rows of one sheet, title rows included; large: the sheets may grow past
-    // 4 GB (ZIP64 then).
+    struct Cursor {
+        char* Out;
+        char* Limit;
+    };
+
+    // sheet_rows: the rows of one sheet, title rows included; large: a sheet may pass 4 GB
+    // (ZIP64 then).
     Workbook_Writer(std::string path, std::int64_t sheet_rows, bool large);
     Workbook_Writer(const Workbook_Writer&) = delete;
     Workbook_Writer& operator=(const Workbook_Writer&) = delete;
@@ -40,20 +47,55 @@ class Workbook_Writer {
     // The columns and the title rows that head every sheet; the panes are frozen under them.
     void Start_Table(std::vector<Workbook_Column> columns,
                      std::vector<std::vector<std::string>> titles);
+    // The style number of a column's number format, for cells written through the cursor.
+    int Style_Of(std::size_t column) const { return Column_Styles_[column]; }
+
+    Cursor Begin() const { return {Buffer_.get() + Used_, Buffer_.get() + Buffer_Size - Margin_}; }
+    void End(Cursor cursor) { Used_ = static_cast<std::size_t>(cursor.Out - Buffer_.get()); }
+    // Room for one cell and a row's end and start.
+    Cursor Room(Cursor cursor) { return cursor.Out > cursor.Limit ? Flush(cursor) : cursor; }
     // Begins the next data row: on a new sheet, under its title rows, when this one is full.
-    void Next_Row();
-    // A cell of the current data row, in the column's number format.
-    void Number(std::size_t column, double value);
-    void Text(std::size_t column, const std::string& text);
-    // Writes the workbook and puts it in its place.
+    Cursor Start_Row(Cursor cursor) {
+        if (Row_ >= Sheet_Rows_) {
+            cursor = Next_Sheet(cursor);
+        }
+        ++Row_;
+        return Write_Row_Start(cursor);
+    }
+    static Cursor End_Row(Cursor cursor) {
+        std::memcpy(cursor.Out, "</row>", 6);
+        cursor.Out += 6;
+        return cursor;
+    }
+    // A number cell of column with the shortest text that reads back as value.
+    Cursor Number(Cursor cursor, std::size_t column, double value) const;
+    // A text cell (an inline string); an empty text leaves the cell out.
+    static Cursor Text(Cursor cursor, std::string_view text);
+
+    // Writes the rest of the workbook and puts it in its place.
     void Close();
 
     const std::string& Path() const { return Path_; }
 
   private:
-    struct Book;
+    static constexpr std::size_t Buffer_Size = 1 << 20;
+
+    Cursor Flush(Cursor cursor);
+    Cursor Next_Sheet(Cursor cursor);
+    Cursor Write_Row_Start(Cursor cursor) const;
+    void Begin_Sheet();
+    void End_Sheet();
+    void Put(std::string_view text);
+
+    struct Package;
     std::string Path_;
-    std::unique_ptr<Book> Book_;
+    std::int64_t Sheet_Rows_;
+    std::int64_t Row_ = 0;  // of the sheet: the last row begun
+    std::unique_ptr<char[]> Buffer_;
+    std::size_t Used_ = 0;
+    std::size_t Margin_ = 1024;
+    std::vector<int> Column_Styles_;
+    std::unique_ptr<Package> Package_;
 };
 
 }  // namespace converter

@@ -421,6 +421,23 @@ void Replacement_File::Write(std::string_view bytes) {
     }
 }
 
+void Replacement_File::Write_At(std::int64_t offset, std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::pwrite(static_cast<int>(Handle_), data, left, offset);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            throw Make_File_Error(Path_, written < 0 ? errno : EIO);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+}
+
 const std::string& Replacement_File::Hand_Over_Temporary() {
     if (Handle_ >= 0) {
         ::close(static_cast<int>(Handle_));  // the lock stays, on its own descriptor

@@ -4,7 +4,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <random>
 
 #include "platform/File_Error.h"
@@ -330,6 +332,30 @@ Replacement_File::~Replacement_File() {
 
 void Replacement_File::Write(std::string_view bytes) {
     if (!Write_All(reinterpret_cast<HANDLE>(Handle_), bytes.data(), bytes.size())) {
+        throw Make_Windows_File_Error(Path_, ::GetLastError());
+    }
+}
+
+void Replacement_File::Write_At(std::int64_t offset, std::string_view bytes) {
+    const HANDLE file = reinterpret_cast<HANDLE>(Handle_);
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFU);
+        at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+        DWORD written = 0;
+        const auto step = static_cast<DWORD>(std::min<std::size_t>(left, 1U << 30));
+        if (!::WriteFile(file, data, step, &written, &at) || written == 0) {
+            throw Make_Windows_File_Error(Path_, ::GetLastError());
+        }
+        data += written;
+        left -= written;
+        offset += written;
+    }
+    // A write at an offset moves the file pointer of a synchronous handle: back to the end.
+    LARGE_INTEGER none{};
+    if (!::SetFilePointerEx(file, none, nullptr, FILE_END)) {
         throw Make_Windows_File_Error(Path_, ::GetLastError());
     }
 }

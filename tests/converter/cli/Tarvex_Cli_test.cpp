@@ -145,13 +145,6 @@ TEST(Tarvex_Cli, FormatChoosesTableOrWorkbook) {
         const bool workbook = std::string(format) != "--format=csv";
         const std::string written = work / (workbook ? "trip.xlsx" : "trip.csv");
         const auto run = Tarvex({"convert", format, "trip.osc"}, work.Path());
-        if (workbook && !TOOLS_XLSX_BUILT) {
-            EXPECT_EQ(run.Exit_Status, 1);
-            EXPECT_EQ(run.Err,
-                      "tarvex-cli: " + written + ": this build writes no .xlsx workbooks\n");
-            EXPECT_FALSE(platform::File_Exists(written));
-            continue;
-        }
         EXPECT_EQ(run.Exit_Status, 0) << run.Err;
         EXPECT_EQ(run.Out, "trip.osc -> " + written + "\n");
         EXPECT_EQ(Read_Bytes(written).substr(0, 4), workbook ? "PK\x03\x04" : "R.P.");
@@ -181,8 +174,8 @@ TEST(Tarvex_Cli, OutputFolderAndTimeColumn) {
     work.Write("KV_ECU.cfg", Two_Channels + "[CAP]\r\nLength=3\r\nFrequency=3\r\n");
     work.Write("trip.osc", std::string("  5\r\n\0", 6) + Two_Frames);  // three samples of header
     std::filesystem::create_directory(work / "out");
-    const auto run = Tarvex({"convert", "-n", "-t", "-s;", "-d,", "--output=out", "trip.osc"},
-                            work.Path());
+    const auto run =
+        Tarvex({"convert", "-n", "-t", "-s;", "-d,", "--output=out", "trip.osc"}, work.Path());
     ASSERT_EQ(run.Exit_Status, 0) << run.Err;
     EXPECT_FALSE(std::filesystem::exists(work / "trip.csv"));
     const std::string table = Read_Bytes(work / "out/trip.csv");
@@ -264,17 +257,15 @@ TEST(Tarvex_Cli, FailedRewriteKeepsThePreviousTable) {
     EXPECT_EQ(names, (std::vector<std::string>{"KV_ECU.cfg", "trip.csv", "trip.osc"}));
 }
 
-// A workbook that cannot be written whole (the file size limit, anywhere from the first bytes to
-// about the size of its sheet's XML) is refused with the system's reason, in one line, and the
-// previous workbook stays. The library's own temporary files are checked too.
+// A workbook that cannot be written whole (the file size limit, anywhere from its first bytes to
+// its last) is refused with the system's reason, in one line, and the previous workbook stays.
 TEST(Tarvex_Cli, WorkbookCutByTheSizeLimitKeepsThePreviousOne) {
-    if (!TOOLS_XLSX_BUILT) {
-        GTEST_SKIP() << "this build writes no .xlsx workbooks";
-    }
     Temp_Folder work;
     std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", work / "KV_ECU.cfg");
     std::filesystem::copy_file(DATA_FOLDER "/sample.osc", work / "sample.osc");
-    for (const long long limit : {64LL << 10, 1LL << 20, 2LL << 20, 2573312LL}) {
+    ASSERT_EQ(Tarvex({"convert", "--format", "xlsx", "sample.osc"}, work.Path()).Exit_Status, 0);
+    const auto size = static_cast<long long>(std::filesystem::file_size(work / "sample.xlsx"));
+    for (const long long limit : {1LL << 10, 64LL << 10, size / 2, size - 1}) {
         SCOPED_TRACE(limit);
         work.Write("sample.xlsx", "the previous workbook");
         const auto run =
@@ -282,8 +273,7 @@ TEST(Tarvex_Cli, WorkbookCutByTheSizeLimitKeepsThePreviousOne) {
                                       work.Path(), {{"LC_ALL", "C"}}, limit);
         EXPECT_EQ(run.Exit_Status, 1);
         EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "sample.xlsx") +
-                               ": cannot write the workbook: sheet 1 could not be written whole " +
-                               "(File too large)\n");
+                               ": cannot write the workbook: File too large\n");
         EXPECT_EQ(Read_Bytes(work / "sample.xlsx"), "the previous workbook");
     }
     const auto whole = Tarvex({"convert", "--format", "xlsx", "sample.osc"}, work.Path());

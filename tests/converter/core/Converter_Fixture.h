@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace test_support {
 
 // Little-endian 16-bit samples after an optional header area.
-inline std::string Samples(std::initializer_list<std::int16_t> values, std::string header = {}) {
+inline std::string Samples(std::span<const std::int16_t> values, std::string header = {}) {
     std::string bytes = std::move(header);
     for (const std::int16_t value : values) {
         const auto bits = static_cast<std::uint16_t>(value);
@@ -20,6 +21,10 @@ inline std::string Samples(std::initializer_list<std::int16_t> values, std::stri
         bytes.push_back(static_cast<char>(bits >> 8));
     }
     return bytes;
+}
+
+inline std::string Samples(std::initializer_list<std::int16_t> values, std::string header = {}) {
+    return Samples(std::span<const std::int16_t>(values.begin(), values.size()), std::move(header));
 }
 
 // A state for a temporary working folder with fixed separators, as a test wants them.

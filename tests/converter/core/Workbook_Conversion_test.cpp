@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -16,11 +17,11 @@
 #include "converter/core/Fixed_Point.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
-#include "converter/core/Workbook_Check.h"
 #include "converter/core/Workbook_Writer.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/support/Run_Process.h"
+#include "tests/support/Workbook_Check.h"
 
 namespace converter {
 namespace {
@@ -61,21 +62,67 @@ class Workbook {
                                               std::sregex_iterator()));
     }
 
-    // The cells of a sheet (1, 2, ...) by reference ("A1").
-    std::map<std::string, Cell> Cells(int sheet) const {
+    struct Row {
+        int Number = 0;
+        std::vector<std::pair<std::size_t, Cell>> Cells;  // by column (from 0), in order
+    };
+
+    // The rows of a sheet (1, 2, ...) in the order of the XML. A cell without its reference
+    // stands after the cell before it in its row, as a spreadsheet reads it.
+    std::vector<Row> Rows(int sheet) const {
         const std::string xml = Sheet(sheet);
-        std::map<std::string, Cell> cells;
+        std::vector<Row> rows;
         const std::regex cell(
-            R"re(<c r="([A-Z]+\d+)"( s="(\d+)")?( t="(\w+)")?>(<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>)re");
-        for (std::sregex_iterator i(xml.begin(), xml.end(), cell), end; i != end; ++i) {
-            const auto& m = *i;
-            Cell c;
-            c.Is_Text = m[5] == "inlineStr" || m[5] == "s";
-            c.Value = c.Is_Text ? m[8].str() : m[7].str();
-            c.Format = Style_Formats_.at(m[3].matched ? std::stoul(m[3]) : 0);
-            cells[m[1]] = c;
+            R"re(<c( r="([A-Z]+)\d+")?( s="(\d+)")?( t="(\w+)")?>(<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>)re");
+        for (std::size_t at = xml.find("<row r=\""); at != std::string::npos;
+             at = xml.find("<row r=\"", at + 1)) {
+            Row row;
+            row.Number = std::stoi(xml.substr(at + 8));
+            const std::size_t start = xml.find('>', at) + 1;
+            const std::string cells_xml = xml.substr(start, xml.find("</row>", start) - start);
+            std::size_t column = 0;
+            for (std::sregex_iterator i(cells_xml.begin(), cells_xml.end(), cell), end; i != end;
+                 ++i) {
+                const auto& m = *i;
+                if (m[2].matched) {
+                    column = Column_Number(m[2]);
+                }
+                Cell c;
+                c.Is_Text = m[6] == "inlineStr" || m[6] == "s";
+                c.Value = c.Is_Text ? m[9].str() : m[8].str();
+                c.Format = Style_Formats_.at(m[4].matched ? std::stoul(m[4]) : 0);
+                row.Cells.emplace_back(column++, c);
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    // The cells of a sheet by reference ("A1").
+    std::map<std::string, Cell> Cells(int sheet) const {
+        std::map<std::string, Cell> cells;
+        for (const Row& row : Rows(sheet)) {
+            for (const auto& [column, cell] : row.Cells) {
+                cells[Column_Letters(column) + std::to_string(row.Number)] = cell;
+            }
         }
         return cells;
+    }
+
+    static std::size_t Column_Number(const std::string& letters) {
+        std::size_t number = 0;
+        for (const char letter : letters) {
+            number = number * 26 + static_cast<std::size_t>(letter - 'A' + 1);
+        }
+        return number - 1;
+    }
+
+    static std::string Column_Letters(std::size_t column) {
+        std::string letters;
+        for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) {
+            letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+        }
+        return letters;
     }
 
     // The first row under the frozen panes ("A8"), or empty.
@@ -120,8 +167,8 @@ std::string Header_Area() {
 class Workbook_Conversion : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!Workbook_Supported()) {
-            GTEST_SKIP() << "this build writes no .xlsx workbooks";
+        if (std::string(UNZIP_PROGRAM).empty()) {
+            GTEST_SKIP() << "no unzip to read the workbooks back";
         }
         State.Settings.Launch_Excel = false;
         State.Settings.File_OSC_Name = "trip.osc";
@@ -393,40 +440,116 @@ TEST_F(Workbook_Conversion, ColumnsStayWithinTheWidestASpreadsheetTakes) {
 }
 
 #ifndef _WIN32
-// Every sheet holds an open file until the workbook is complete: past the system's limit the
-// conversion says so plainly (not "Memory error") and keeps the previous workbook.
-TEST_F(Workbook_Conversion, TooManySheetsForTheOpenFileLimitAreReportedPlainly) {
+// The sheets are written one after another into the workbook's own file: a workbook of many
+// sheets needs no more open files than one of a single sheet, and leaves none open.
+TEST_F(Workbook_Conversion, ManySheetsNeedNoOpenFileEach) {
     Configure(Two_Channels);
-    Folder.Write("trip.xlsx", "previous workbook");
     State.Workbook_Sheet_Rows = 5;  // four title rows and one data row a sheet
-    std::vector<std::int16_t> values(2 * 200, 1);
     std::string recording;
-    for (const std::int16_t value : values) {
-        recording += Samples({value});
+    for (int frame = 0; frame < 200; ++frame) {
+        recording += Samples({static_cast<std::int16_t>(frame), 1});
     }
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
-    // Room for what is open now (more under the sanitizers) and a few dozen sheets.
     const auto open_now =
         static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                           std::filesystem::directory_iterator()));
     rlimit low = before;
-    low.rlim_cur = open_now + 48;
+    low.rlim_cur = open_now + 8;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     const Convert_Result result = Convert(recording);
     ::setrlimit(RLIMIT_NOFILE, &before);
-    // Nothing stays open: a window converting again and again would run out of files.
     EXPECT_EQ(
         static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                           std::filesystem::directory_iterator())),
         open_now);
-    EXPECT_EQ(result.Status, Convert_Status::Failed);
-    EXPECT_NE(result.Message.find("Too many open files"), std::string::npos) << result.Message;
-    EXPECT_NE(result.Message.find("every sheet holds an open file"), std::string::npos);
-    EXPECT_EQ(result.Message.find("Memory error"), std::string::npos);
-    EXPECT_EQ(Read_Bytes(Folder / "trip.xlsx"), "previous workbook");
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    const Workbook book(Folder / "trip.xlsx");
+    ASSERT_EQ(book.Sheet_Count(), 200);
+    EXPECT_EQ(book.Cells(200).at("A5").Value, "199");
 }
 #endif
+
+// A recording past one sheet, large enough for the cell tables: every value of every sheet, read
+// back through unzip, shows the digits of the table made from the same recording, row by row,
+// and the row numbers run on from sheet to sheet.
+TEST_F(Workbook_Conversion, EveryValueOfEverySheetMatchesTheTable) {
+    const int decimals[] = {0, 1, 2, 3, 5};
+    std::string cfg = "[LOG]\r\nQuantity_GEN=6\r\n[GEN]\r\n";
+    for (int i = 0; i < 6; ++i) {
+        const std::string key = std::to_string(i + 1);
+        // The fourth channel is left out of both.
+        cfg += key + "_Name=C" + key + "\r\n" + key +
+               "_Prec=" + std::to_string(decimals[std::min(i, 4)]) + "\r\n" + key +
+               "_Active=" + (i == 3 ? "0" : "1") + "\r\n";
+    }
+    Configure(cfg);
+    State.Settings.Line_Number = true;
+    State.Workbook_Sheet_Rows = 5000;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    std::vector<std::int16_t> samples(6 * 12001 + 2);  // a last frame cut short
+    for (auto& value : samples) {
+        value = static_cast<std::int16_t>(sample(random));
+    }
+    samples[0] = -32768;
+    samples[1] = 32767;
+    ASSERT_EQ(Convert(Samples(samples)).Status, Convert_Status::Converted);
+
+    State.Settings.Table_Format = Table_Type::Csv;
+    State.Field_Separator = ';';
+    State.Decimal_Separator = '.';
+    ASSERT_EQ(Convert_Recording(State, Outlets.Outlets()).Status, Convert_Status::Converted);
+    const std::string table = Read_Bytes(Folder / "trip.csv");
+    std::vector<std::vector<std::string>> table_rows;
+    std::size_t line_start = 0;
+    for (int line = 0; line_start < table.size(); ++line) {
+        const std::size_t line_end = std::min(table.find("\r\n", line_start), table.size());
+        const std::string text = table.substr(line_start, line_end - line_start);
+        line_start = line_end + 2;
+        if (line < 4) {
+            continue;  // the title rows
+        }
+        std::vector<std::string> cells;
+        std::size_t at = 0;
+        for (std::size_t end = text.find(';'); end != std::string::npos;
+             at = end + 1, end = text.find(';', at)) {
+            std::string cell = text.substr(at, end - at);
+            cell.erase(cell.find_last_not_of(' ') + 1);  // the row number's padding
+            cells.push_back(cell);
+        }
+        table_rows.push_back(cells);
+    }
+    ASSERT_EQ(table_rows.size(), 12002u);
+
+    const Workbook book(Folder / "trip.xlsx");
+    ASSERT_EQ(book.Sheet_Count(), 3);
+    std::size_t next = 0;
+    for (int sheet = 1; sheet <= 3; ++sheet) {
+        for (const auto& row : book.Rows(sheet)) {
+            if (row.Number <= 4) {
+                continue;
+            }
+            ASSERT_LT(next, table_rows.size());
+            const auto& expected = table_rows[next++];
+            ASSERT_EQ(row.Cells.size(), expected.size()) << "row " << next;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const auto& [column, cell] = row.Cells[i];
+                EXPECT_EQ(column, i);
+                EXPECT_FALSE(cell.Is_Text);
+                const int d = i == 0 ? 0 : decimals[std::min<std::size_t>(i - 1 + (i > 3), 4)];
+                std::string shown(64, '\0');
+                shown.resize(static_cast<std::size_t>(
+                    std::snprintf(shown.data(), shown.size(), "%.*f", d,
+                                  std::strtod(cell.Value.c_str(), nullptr))));
+                ASSERT_EQ(shown, expected[i]) << "sheet " << sheet << " row " << row.Number;
+                EXPECT_EQ(cell.Format,
+                          d == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(d), '0'));
+            }
+        }
+    }
+    EXPECT_EQ(next, table_rows.size());
+}
 
 // A zip of stored (uncompressed) entries, as a workbook holds its parts.
 std::string Stored_Zip(const std::vector<std::pair<std::string, std::string>>& entries) {

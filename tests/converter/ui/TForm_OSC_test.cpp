@@ -572,15 +572,13 @@ class TForm_OSC_Test : public QObject {
         auto* box = Find<QComboBox>(window, "ComboBox_GEN_Table_Format");
         QCOMPARE(box->currentText(), QStringLiteral(".xlsx"));
         QCOMPARE(box->accessibleName(), QStringLiteral("Table format"));
-        if (converter::Workbook_Supported()) {
-            window.Open_Recording_File(QStringLiteral("sample.osc"));
-            QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
-            window.Convert();
-            QVERIFY(!box->isEnabled());
-            QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
-            QCOMPARE(Read_Bytes(folder / "sample.xlsx").substr(0, 2), std::string("PK"));
-            QVERIFY(!std::filesystem::exists(folder / "sample.csv"));
-        }
+        window.Open_Recording_File(QStringLiteral("sample.osc"));
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
+        QCOMPARE(Read_Bytes(folder / "sample.xlsx").substr(0, 2), std::string("PK"));
+        QVERIFY(!std::filesystem::exists(folder / "sample.csv"));
         box->setCurrentIndex(box->findText(QStringLiteral(".csv")));
         QCOMPARE(window.State().Settings.Table_Format, converter::Table_Type::Csv);
         QVERIFY(window.close());

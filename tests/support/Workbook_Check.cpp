@@ -1,4 +1,4 @@
-#include "converter/core/Workbook_Check.h"
+#include "tests/support/Workbook_Check.h"
 
 #include <zlib.h>
 
