@@ -5,7 +5,6 @@
 #include <map>
 
 #include "converter/core/Number_Texts.h"
-#include "converter/core/Zip_Writer.h"
 #include "platform/Files.h"
 
 namespace converter {
@@ -120,7 +119,7 @@ struct Workbook_Writer::Package {
 Workbook_Writer::Workbook_Writer(std::string path, std::int64_t sheet_rows, bool large)
     : Path_(path),
       Sheet_Rows_(std::clamp<std::int64_t>(sheet_rows, 1, Max_Sheet_Rows)),
-      Buffer_(std::make_unique<char[]>(Buffer_Size)),
+      Buffer_{std::make_unique<char[]>(Buffer_Size), 0},
       Package_(std::make_unique<Package>(std::move(path), large)) {
     Package_->File.Remove_Leftovers();
 }
@@ -211,9 +210,15 @@ void Workbook_Writer::Begin_Sheet() {
     Put(xml);
 }
 
+void Workbook_Writer::Hand_Over_Buffer() {
+    Buffer_ = Package_->Zip.Write_Chunk(std::move(Buffer_));
+    if (!Buffer_.Data) {
+        Buffer_.Data = std::make_unique<char[]>(Buffer_Size);
+    }
+}
+
 void Workbook_Writer::End_Sheet() {
-    Put(std::string_view(Buffer_.get(), Used_));
-    Used_ = 0;
+    Hand_Over_Buffer();
     Put(Sheet_End);
     Package_->Zip.End();
     Package_->Sheet_Open = false;
@@ -221,8 +226,7 @@ void Workbook_Writer::End_Sheet() {
 
 Workbook_Writer::Cursor Workbook_Writer::Flush(Cursor cursor) {
     End(cursor);
-    Put(std::string_view(Buffer_.get(), Used_));
-    Used_ = 0;
+    Hand_Over_Buffer();
     return Begin();
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/core/Zip_Writer.h"
+
 namespace converter {
 
 struct Workbook_Column {
@@ -50,8 +52,13 @@ class Workbook_Writer {
     // The style number of a column's number format, for cells written through the cursor.
     int Style_Of(std::size_t column) const { return Column_Styles_[column]; }
 
-    Cursor Begin() const { return {Buffer_.get() + Used_, Buffer_.get() + Buffer_Size - Margin_}; }
-    void End(Cursor cursor) { Used_ = static_cast<std::size_t>(cursor.Out - Buffer_.get()); }
+    Cursor Begin() const {
+        char* data = Buffer_.Data.get();
+        return {data + Buffer_.Size, data + Buffer_Size - Margin_};
+    }
+    void End(Cursor cursor) {
+        Buffer_.Size = static_cast<std::size_t>(cursor.Out - Buffer_.Data.get());
+    }
     // Room for one cell and a row's end and start.
     Cursor Room(Cursor cursor) { return cursor.Out > cursor.Limit ? Flush(cursor) : cursor; }
     // Begins the next data row: on a new sheet, under its title rows, when this one is full.
@@ -87,12 +94,13 @@ class Workbook_Writer {
     void End_Sheet();
     void Put(std::string_view text);
 
+    void Hand_Over_Buffer();
+
     struct Package;
     std::string Path_;
     std::int64_t Sheet_Rows_;
-    std::int64_t Row_ = 0;  // of the sheet: the last row begun
-    std::unique_ptr<char[]> Buffer_;
-    std::size_t Used_ = 0;
+    std::int64_t Row_ = 0;      // of the sheet: the last row begun
+    Zip_Writer::Chunk Buffer_;  // the rows not yet handed to the zip entry
     std::size_t Margin_ = 1024;
     std::vector<int> Column_Styles_;
     std::unique_ptr<Package> Package_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/File_Error.h"
 
@@ -35,6 +36,17 @@ std::uint32_t Field_32(std::int64_t value, bool zip64) {
 
 Zip_Writer::Zip_Writer(platform::Replacement_File& file, bool large) : File_(file), Large_(large) {}
 
+Zip_Writer::~Zip_Writer() {
+    if (Thread_.joinable()) {
+        {
+            const std::lock_guard lock(Mutex_);
+            Stop_ = true;
+        }
+        Changed_.notify_all();
+        Thread_.join();
+    }
+}
+
 void Zip_Writer::Add(std::string_view name, std::string_view contents) {
     Begin(name);
     Write(contents.data(), contents.size());
@@ -65,6 +77,7 @@ std::string Zip_Writer::Local_Header(const Entry& entry) const {
 }
 
 void Zip_Writer::Begin(std::string_view name) {
+    Drain();
     Current_ = Entry{};
     Current_.Name = std::string(name);
     Current_.Header_Offset = Offset_;
@@ -74,10 +87,19 @@ void Zip_Writer::Begin(std::string_view name) {
 }
 
 void Zip_Writer::Write(const char* data, std::size_t size) {
+    Drain();
+    Deflate(data, size);
+}
+
+void Zip_Writer::Deflate(const char* data, std::size_t size) {
     Current_.Crc = Crc32(Current_.Crc, data, size);
     Current_.Size += static_cast<std::int64_t>(size);
     const std::size_t before = Output_.size();
-    Deflate_.Compress(data, size, false, Output_);
+    try {
+        Deflate_.Compress(data, size, false, Output_);
+    } catch (const std::runtime_error& error) {
+        throw platform::File_Error(File_.Path(), error.what());
+    }
     Current_.Compressed += static_cast<std::int64_t>(Output_.size() - before);
     Offset_ += static_cast<std::int64_t>(Output_.size() - before);
     if (Output_.size() >= Output_Flush_Size) {
@@ -85,7 +107,64 @@ void Zip_Writer::Write(const char* data, std::size_t size) {
     }
 }
 
+Zip_Writer::Chunk Zip_Writer::Write_Chunk(Chunk chunk) {
+    std::unique_lock lock(Mutex_);
+    if (!Thread_.joinable()) {
+        Thread_ = std::thread([this] { Deflate_Chunks(); });
+    }
+    Changed_.wait(lock, [this] { return Waiting_.size() < Chunks_In_Flight || Failure_; });
+    if (Failure_) {
+        std::rethrow_exception(Failure_);
+    }
+    Waiting_.push_back(std::move(chunk));
+    Changed_.notify_all();
+    Chunk next;
+    if (!Free_.empty()) {
+        next = std::move(Free_.back());
+        Free_.pop_back();
+    }
+    next.Size = 0;
+    return next;
+}
+
+void Zip_Writer::Deflate_Chunks() {
+    std::unique_lock lock(Mutex_);
+    for (;;) {
+        Changed_.wait(lock, [this] { return Stop_ || !Waiting_.empty(); });
+        if (Stop_) {
+            return;
+        }
+        Chunk chunk = std::move(Waiting_.front());
+        Waiting_.pop_front();
+        Busy_ = true;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            Deflate(chunk.Data.get(), chunk.Size);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        Busy_ = false;
+        if (failure && !Failure_) {
+            Failure_ = failure;
+            Waiting_.clear();  // what follows a failed write is not written
+        }
+        Free_.push_back(std::move(chunk));
+        Changed_.notify_all();
+    }
+}
+
+void Zip_Writer::Drain() {
+    std::unique_lock lock(Mutex_);
+    Changed_.wait(lock, [this] { return (Waiting_.empty() && !Busy_) || Failure_; });
+    if (Failure_) {
+        std::rethrow_exception(Failure_);
+    }
+}
+
 void Zip_Writer::End() {
+    Drain();
     const std::size_t before = Output_.size();
     Deflate_.Compress(nullptr, 0, true, Output_);
     Current_.Compressed += static_cast<std::int64_t>(Output_.size() - before);
@@ -110,6 +189,7 @@ void Zip_Writer::Flush_Output() {
 }
 
 void Zip_Writer::Finish() {
+    Drain();
     const std::int64_t directory_offset = Offset_;
     std::string directory;
     for (const Entry& entry : Entries_) {

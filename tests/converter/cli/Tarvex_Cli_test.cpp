@@ -276,6 +276,25 @@ TEST(Tarvex_Cli, WorkbookCutByTheSizeLimitKeepsThePreviousOne) {
                                ": cannot write the workbook: File too large\n");
         EXPECT_EQ(Read_Bytes(work / "sample.xlsx"), "the previous workbook");
     }
+    // A long recording is cut while its rows are still being deflated on the second thread.
+    std::string long_recording(std::filesystem::file_size(work / "sample.osc") * 40, '\0');
+    std::uint32_t bits = 12345;
+    for (char& byte : long_recording) {
+        bits = bits * 1103515245U + 12345U;
+        byte = static_cast<char>(bits >> 24);
+    }
+    work.Write("long.osc", Read_Bytes(work / "sample.osc").substr(0, 96) + long_recording);
+    work.Write("long.xlsx", "the previous workbook");
+    const auto cut =
+        test_support::Run_Process(TARVEX_CLI, {"convert", "--format", "xlsx", "long.osc"},
+                                  work.Path(), {{"LC_ALL", "C"}}, 2LL << 20);
+    EXPECT_EQ(cut.Exit_Status, 1);
+    EXPECT_EQ(cut.Err, "tarvex-cli: " + (work / "long.xlsx") +
+                           ": cannot write the workbook: File too large\n");
+    EXPECT_EQ(Read_Bytes(work / "long.xlsx"), "the previous workbook");
+    std::filesystem::remove(work / "long.osc");
+    std::filesystem::remove(work / "long.xlsx");
+
     const auto whole = Tarvex({"convert", "--format", "xlsx", "sample.osc"}, work.Path());
     EXPECT_EQ(whole.Exit_Status, 0) << whole.Err;
     std::vector<std::string> names;

@@ -551,6 +551,36 @@ TEST_F(Workbook_Conversion, EveryValueOfEverySheetMatchesTheTable) {
     EXPECT_EQ(next, table_rows.size());
 }
 
+// A workbook made for sheets past 4 GB carries ZIP64 sizes and offsets; readers take it as any
+// other. (Writing 4 GB is left to the benchmark's larger runs.)
+TEST_F(Workbook_Conversion, LargeWorkbooksAreReadableZip64) {
+    const std::string path = Folder / "large.xlsx";
+    {
+        Workbook_Writer book(path, 6, true);
+        book.Header_Row({"File data", "", "Frequency"});
+        book.Start_Table({{0, 6.0}, {2, 8.0}}, {{"Row", "Value"}, {}, {}, {}});
+        auto cursor = book.Begin();
+        for (int row = 1; row <= 3; ++row) {
+            cursor = book.Room(cursor);
+            cursor = book.Start_Row(cursor);
+            cursor = book.Number(cursor, 0, row);
+            cursor = book.Number(cursor, 1, row / 4.0);
+            cursor = Workbook_Writer::End_Row(cursor);
+        }
+        book.End(cursor);
+        book.Close();
+    }
+    EXPECT_EQ(Read_Bytes(path).substr(4, 2), std::string("\x2D\x00", 2));  // version 4.5
+    const Workbook book(path);
+    ASSERT_EQ(book.Sheet_Count(), 2);  // six rows a sheet: one data row, then two
+    const auto first = book.Cells(1);
+    EXPECT_EQ(first.at("C1").Value, "Frequency");
+    EXPECT_EQ(first.at("B6").Value, "0.25");
+    EXPECT_EQ(first.at("B6").Format, "0.00");
+    EXPECT_EQ(book.Cells(2).at("A6").Value, "3");
+    EXPECT_EQ(First_Cut_Sheet(path), std::nullopt);
+}
+
 // A zip of stored (uncompressed) entries, as a workbook holds its parts.
 std::string Stored_Zip(const std::vector<std::pair<std::string, std::string>>& entries) {
     const auto number = [](std::uint64_t value, int size) {
