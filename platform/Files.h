@@ -96,11 +96,6 @@ class Replacement_File {
     // Overwrites bytes written before, from offset on (a header filled in once what follows it
     // is known); the next Write still goes to the end. Throws File_Error naming the file.
     void Write_At(std::int64_t offset, std::string_view bytes);
-    // For a writer that opens files by name (a library): closes this object's own handle on
-    // the temporary file and gives its path. That writer rewrites the file at the path
-    // (truncating it, never removing or renaming it) and closes it before Commit; Write is no
-    // longer called. The destructor still removes the file unless it was committed.
-    const std::string& Hand_Over_Temporary();
     // Flushes to the disk and renames over the file; throws File_Error naming the file.
     void Commit();
 
@@ -116,7 +111,7 @@ class Replacement_File {
     std::string Target_;
     std::string Temporary_;
     std::intptr_t Handle_ = -1;       // a descriptor, or a Windows file handle
-    std::intptr_t Lock_Handle_ = -1;  // POSIX: holds the lock after a hand-over
+    std::intptr_t Lock_Handle_ = -1;  // POSIX: the lock, on a descriptor of its own
     int Ticket_ = -1;                 // in the registry of temporaries a signal removes
     bool Committed_ = false;
 };

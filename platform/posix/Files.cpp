@@ -438,16 +438,8 @@ void Replacement_File::Write_At(std::int64_t offset, std::string_view bytes) {
     }
 }
 
-const std::string& Replacement_File::Hand_Over_Temporary() {
-    if (Handle_ >= 0) {
-        ::close(static_cast<int>(Handle_));  // the lock stays, on its own descriptor
-        Handle_ = -1;
-    }
-    return Temporary_;
-}
-
 void Replacement_File::Commit() {
-    // A handed-over file is opened again only to flush it.
+    // After a Commit that failed, the file is opened again to flush it.
     const int fd =
         Handle_ >= 0 ? static_cast<int>(Handle_) : ::open(Temporary_.c_str(), O_RDONLY | O_CLOEXEC);
     Handle_ = -1;

@@ -360,16 +360,8 @@ void Replacement_File::Write_At(std::int64_t offset, std::string_view bytes) {
     }
 }
 
-const std::string& Replacement_File::Hand_Over_Temporary() {
-    if (Handle_ != -1) {
-        ::CloseHandle(reinterpret_cast<HANDLE>(Handle_));
-        Handle_ = -1;
-    }
-    return Temporary_;
-}
-
 void Replacement_File::Commit() {
-    // A handed-over file is opened again only to flush it.
+    // After a Commit that failed, the file is opened again to flush it.
     const HANDLE file =
         Handle_ != -1
             ? reinterpret_cast<HANDLE>(Handle_)

@@ -302,29 +302,6 @@ TEST_F(Files_Replace_File_Test, UncommittedReplacementLeavesTheOldFileAndNoTrace
     EXPECT_EQ(Names_In(Temp.Path()), std::vector<std::string>{"settings.ini"});
 }
 
-// A library that writes by file name rewrites the handed-over temporary file: its contents
-// arrive at the target on Commit; without Commit, nothing.
-TEST_F(Files_Replace_File_Test, HandedOverTemporaryIsWrittenByName) {
-    Temp.Write("settings.ini", "old");
-    for (const bool commit : {false, true}) {
-        SCOPED_TRACE(commit ? "committed" : "dropped");
-        platform::Replacement_File file(Target);
-        const std::string temporary = file.Hand_Over_Temporary();
-        EXPECT_NE(temporary, Target);
-        std::FILE* by_name = std::fopen(temporary.c_str(), "wb");
-        ASSERT_NE(by_name, nullptr);
-        std::fputs("written by name", by_name);
-        std::fclose(by_name);
-        if (commit) {
-            file.Commit();
-            EXPECT_EQ(Read_Bytes(Target), "written by name");
-        } else {
-            EXPECT_EQ(Read_Bytes(Target), "old");
-        }
-    }
-    EXPECT_EQ(Names_In(Temp.Path()), std::vector<std::string>{"settings.ini"});
-}
-
 TEST(Files_Regular_File_Test, FolderIsRefusedBeforeReading) {
     const Temp_Folder temp;
     std::filesystem::create_directory(temp / "folder");
