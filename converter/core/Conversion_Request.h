@@ -17,6 +17,10 @@ struct Conversion_Request {
     Config_Records Channels;    // in frame order, with their title cells and marks
     Table_Type Format = Table_Type::Csv;
     std::string Output_Folder;  // empty: beside the recording
+    // The rows to write, numbered as in the whole table (from 1); Last_Row 0: to the end. A part
+    // of the recording goes to a table of its own ("trip (rows 121-480).csv").
+    std::int64_t First_Row = 1;
+    std::int64_t Last_Row = 0;
     bool Line_Numbers = false;
     bool Time_Column = false;
     bool Open_When_Done = false;  // hand the table to the desktop's program for it

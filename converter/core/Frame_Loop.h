@@ -15,16 +15,19 @@ namespace converter {
 // when the outlet asks for it.
 class Progress_Stepper {
   public:
-    Progress_Stepper(Progress_Outlet& outlet, std::int64_t maximum)
+    // Rows are counted from first_row on.
+    Progress_Stepper(Progress_Outlet& outlet, std::int64_t maximum, std::int64_t first_row = 1)
         : Outlet_(outlet),
-          Step_(std::max<std::int64_t>(1, maximum / Progress_Outlet::Progress_Steps)) {}
+          Step_(std::max<std::int64_t>(1, maximum / Progress_Outlet::Progress_Steps)),
+          Before_(first_row - 1),
+          Next_(first_row - 1) {}
     void Reached(std::int64_t row) {
         if (row >= Next_) {
             Report(row);
         }
     }
     void Report(std::int64_t row) {
-        Outlet_.Set_Position(row);
+        Outlet_.Set_Position(row - Before_);
         Next_ = row + Step_;
         if (Outlet_.Cancel_Requested()) {
             Cancel();
@@ -34,7 +37,8 @@ class Progress_Stepper {
   private:
     Progress_Outlet& Outlet_;
     std::int64_t Step_;
-    std::int64_t Next_ = 0;
+    std::int64_t Before_;  // rows of the recording before the first written
+    std::int64_t Next_;
 };
 
 // Where the frames come from: the recording's samples from First_Sample on.
@@ -43,7 +47,8 @@ struct Frame_Source {
     const std::string& Path;
     std::int64_t First_Sample;
     std::int64_t Sample_Count;
-    std::size_t Channels;  // entries of a frame
+    std::size_t Channels;        // entries of a frame
+    std::int64_t First_Row = 1;  // the number of the first frame's row
 };
 
 // Writes every frame of the recording into the sink, one row each: the row's start (its number
@@ -55,7 +60,7 @@ struct Frame_Source {
 //   Cursor Start_Row(Cursor, row); Cursor Cell(Cursor, entry, sample); Cursor End_Row(Cursor).
 template <typename Sink>
 void Write_Frames(Sink& sink, const Frame_Source& source, Progress_Stepper& progress) {
-    std::int64_t row = 1;
+    std::int64_t row = source.First_Row;
     sink.End_Block(sink.Start_Row(sink.Room(sink.Begin_Block()), row));
     progress.Report(row);
     const std::size_t n = source.Channels;

@@ -129,7 +129,7 @@ void Conversion::Write(Sink& sink, const Frame_Source& source,
             }
         }
         sink.Titles(Time_ ? &*Time_ : nullptr, time_title);
-        Progress_Stepper progress(Outlets_.Progress, maximum);
+        Progress_Stepper progress(Outlets_.Progress, maximum, source.First_Row);
         try {
             Write_Frames(sink, source, progress);
         } catch (const Conversion_Refused& refusal) {
@@ -175,13 +175,29 @@ Convert_Result Conversion::Run() {
         auto& progress = Outlets_.Progress;
         progress.Show();
         const std::int64_t recording_size = platform::File_Size(recording_path);
-        const std::int64_t maximum = recording_size / static_cast<std::int64_t>(2 * n);
+        const auto channels = static_cast<std::int64_t>(n);
+        std::int64_t first_sample = widths ? widths->Length : 0;
+        std::int64_t sample_count = recording_size / 2 - first_sample;
+        const std::int64_t first_row = std::max<std::int64_t>(Request_.First_Row, 1);
+        if (first_row > 1 || Request_.Last_Row > 0) {
+            const std::int64_t skipped = (first_row - 1) * channels;
+            first_sample += skipped;
+            sample_count -= skipped;
+            if (Request_.Last_Row >= first_row) {
+                sample_count =
+                    std::min(sample_count, (Request_.Last_Row - first_row + 1) * channels);
+            }
+        }
+        // The gauge counts the rows written: of a part, its rows.
+        const bool part = first_row > 1 || Request_.Last_Row > 0;
+        const std::int64_t maximum =
+            part ? (std::max<std::int64_t>(sample_count, 0) + channels - 1) / channels
+                 : recording_size / static_cast<std::int64_t>(2 * n);
         progress.Set_Maximum(maximum);
 
         if (platform::File_Is_Open_Elsewhere(result.Table_Path)) {
             Refuse("", {Get_Text_Once_UTF8(Texts_, "MSG_FileIsOpen") + " \"" +
-                        common::Strip_Extension(Recording_Name(Request_.Recording)) +
-                        std::string(Table_Extension(Request_.Format)) + "\""});
+                        Recording_Name(result.Table_Path) + "\""});
         }
 
         // Creating the table must never empty the recording or the configuration.
@@ -197,15 +213,13 @@ Convert_Result Conversion::Run() {
             Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
         }
 
-        const std::int64_t first_sample = widths ? widths->Length : 0;
-        const std::int64_t sample_count = recording_size / 2 - first_sample;
-        const auto channels = static_cast<std::int64_t>(n);
         result.Rows = std::max<std::int64_t>(sample_count, 0) / channels +
                       (std::max<std::int64_t>(sample_count, 0) % channels != 0 ? 1 : 0);
         result.Columns = static_cast<std::int64_t>(
             std::count_if(Request_.Channels.begin(), Request_.Channels.end(),
                           [](const auto& record) { return record.Active; }));
-        const Frame_Source source{recording.get(), recording_path, first_sample, sample_count, n};
+        const Frame_Source source{recording.get(), recording_path, first_sample, sample_count, n,
+                                  first_row};
         if (workbook) {
             const std::uint16_t title_code_page =
                 platform::Code_Page_Of_Charset(Language_File_Charset(Texts_));
@@ -243,8 +257,13 @@ std::string Table_File_Path(const Conversion_Request& request) {
                                : separator == std::string::npos
                                    ? std::string()
                                    : request.Recording.substr(0, separator);
+    std::string part;
+    if (request.First_Row > 1 || request.Last_Row > 0) {
+        part = " (rows " + std::to_string(std::max<std::int64_t>(request.First_Row, 1)) + "-" +
+               (request.Last_Row > 0 ? std::to_string(request.Last_Row) : std::string()) + ")";
+    }
     return folder + platform::Path_Separator +
-           common::Strip_Extension(Recording_Name(request.Recording)) +
+           common::Strip_Extension(Recording_Name(request.Recording)) + part +
            std::string(Table_Extension(request.Format));
 }
 

@@ -35,11 +35,12 @@ Workbook_Sink::Workbook_Sink(const Conversion_Request& request, const std::strin
     : Request_(request),
       Title_Code_Page_(title_code_page),
       Sample_Count_(sample_count),
+      Before_(std::max<std::int64_t>(request.First_Row, 1) - 1),
       Titles_(4) {
     if (request.Line_Numbers) {
         const auto n = static_cast<std::int64_t>(request.Channels.size());
         const std::string last_row =
-            std::to_string(std::max<std::int64_t>((sample_count + n - 1) / n, 1));
+            std::to_string(std::max<std::int64_t>(Before_ + (sample_count + n - 1) / n, 1));
         Columns_.push_back({0, static_cast<double>(std::max<std::size_t>(last_row.size(), 4) + 1)});
         for (auto& row : Titles_) {
             row.emplace_back();
@@ -90,7 +91,7 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
         const std::string title = platform::Code_Page_To_UTF8(time_title, Title_Code_Page_);
         char last[Time_Steps::Max_Size];
         const auto last_size = static_cast<std::size_t>(
-            time->Write(last, std::max<std::int64_t>(Sample_Count_, 1), '.') - last);
+            time->Write(last, std::max<std::int64_t>(Before_ + Sample_Count_, 1), '.') - last);
         const auto width = std::max(last_size, Shown_Width(title));
         Columns_.insert(Columns_.begin() + static_cast<std::ptrdiff_t>(time_column),
                         {time->Decimals(), static_cast<double>(width + 1)});

@@ -72,6 +72,7 @@ class Workbook_Sink {
     const Conversion_Request& Request_;
     std::uint16_t Title_Code_Page_;
     std::int64_t Sample_Count_;
+    std::int64_t Before_;  // rows of the recording before the first written
     std::vector<Workbook_Column> Columns_;
     std::vector<std::vector<std::string>> Titles_;
     std::vector<Channel> Channels_;

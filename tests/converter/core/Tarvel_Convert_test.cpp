@@ -145,6 +145,69 @@ TEST(Conversion_Request_Test, ConvertsWithoutAnyWindowState) {
     EXPECT_FALSE(platform::File_Exists(recordings / "trip.csv"));
 }
 
+// A part of the recording (the rows a plot shows) goes to a table of its own: its rows are the
+// whole table's, byte for byte, numbered and timed as there, under the same header and titles.
+TEST_F(Conversion, RowRangeGivesTheMatchingRowsOfTheWholeTable) {
+    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
+    State.Settings.Line_Number = true;
+    State.Settings.Time_Column = true;
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < 2 * 12 + 1; ++i) {  // twelve frames and a cut one
+        samples.push_back(static_cast<std::int16_t>(i * 37 - 400));
+    }
+    ASSERT_EQ(Convert(Samples(samples, Header_Area())).Status, Convert_Status::Converted);
+    const std::string whole = Table();
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < whole.size();) {
+        const std::size_t end = std::min(whole.find("\r\n", at), whole.size());
+        lines.push_back(whole.substr(at, std::min(end + 2, whole.size()) - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 3u + 4u + 13u);  // header block, titles, rows
+    const auto head = [&] {
+        std::string text;
+        for (std::size_t i = 0; i < 7; ++i) {
+            text += lines[i];
+        }
+        return text;
+    };
+    const auto rows = [&](std::size_t first, std::size_t last) {
+        std::string text;
+        for (std::size_t row = first; row <= last; ++row) {
+            text += lines[6 + row];
+        }
+        return text;
+    };
+    struct Case {
+        std::int64_t First;
+        std::int64_t Last;
+        const char* Name;
+        std::size_t Expected_First;
+        std::size_t Expected_Last;
+    };
+    const Case cases[] = {
+        {3, 5, "trip (rows 3-5).csv", 3, 5},
+        {1, 1, "trip (rows 1-1).csv", 1, 1},
+        {11, 0, "trip (rows 11-).csv", 11, 13},  // to the end, the cut frame with it
+        {12, 40, "trip (rows 12-40).csv", 12, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Conversion_Request request = Request_Of(State);
+        request.First_Row = c.First;
+        request.Last_Row = c.Last;
+        Recording_Outlets outlets;
+        const Convert_Result result = converter::Convert(request, outlets.Outlets());
+        ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+        EXPECT_EQ(result.Table_Path, Folder / c.Name);
+        EXPECT_EQ(result.Rows, static_cast<std::int64_t>(c.Expected_Last - c.Expected_First + 1));
+        EXPECT_EQ(Read_Bytes(result.Table_Path), head() + rows(c.Expected_First, c.Expected_Last));
+        EXPECT_EQ(outlets.Positions.front(), 1);  // the gauge counts the part's rows
+        EXPECT_EQ(outlets.Maximum, result.Rows);
+    }
+    EXPECT_EQ(Table(), whole);  // the whole table stays as it is
+}
+
 TEST_F(Conversion, SystemRuleBlankSeparatorAndDecimalPoint) {
     Configure(Two_Channels);
     State.Field_Separator = ' ';
