@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace converter {
+
+struct Min_Max {
+    std::int16_t Min = 0;
+    std::int16_t Max = 0;
+    bool operator==(const Min_Max&) const = default;
+};
+
+// The least and greatest sample of every channel over blocks of frames: Base_Frames frames a
+// block at level 0, Fan times as many at each level above, so that a plot draws any zoom from a
+// few values per pixel column. It takes about 1/24 of the recording's size. Frames are added in
+// order, a sample at a time, as the conversion's frame loop hands them over; a block that the
+// recording ends inside counts the frames it has.
+class Recording_Summary {
+  public:
+    static constexpr std::int64_t Base_Frames = 64;
+    static constexpr std::int64_t Fan = 4;
+
+    explicit Recording_Summary(std::size_t channels);
+
+    void Sample(std::size_t entry, std::int16_t sample) {
+        Min_Max& open = Open_[entry];
+        if (Open_Frames_ == 0) {
+            open = {sample, sample};
+        } else {
+            open.Min = sample < open.Min ? sample : open.Min;
+            open.Max = sample > open.Max ? sample : open.Max;
+        }
+    }
+    // The frame's samples are all in.
+    void End_Frame() {
+        ++Frames_;
+        if (++Open_Frames_ == Base_Frames) {
+            Close_Block();
+        }
+    }
+    // Closes the last blocks, also those the recording ends inside: call once, after the last
+    // frame.
+    void Finish();
+
+    std::size_t Channels() const { return Channels_; }
+    std::int64_t Frames() const { return Frames_; }  // complete frames
+    int Levels() const { return static_cast<int>(Levels_.size()); }
+    std::int64_t Block_Frames(int level) const;
+    std::int64_t Blocks(int level) const;
+    Min_Max Block(int level, std::size_t channel, std::int64_t block) const {
+        return Levels_[static_cast<std::size_t>(level)]
+                      [static_cast<std::size_t>(block) * Channels_ + channel];
+    }
+    // Over the frames of level-0 blocks first to last (inclusive), from the coarsest blocks that
+    // lie inside.
+    Min_Max Range(std::size_t channel, std::int64_t first, std::int64_t last) const;
+
+  private:
+    void Close_Block();
+    void Merge_Up(std::size_t level);
+
+    std::size_t Channels_;
+    std::vector<Min_Max> Open_;  // the block being filled, a pair per channel
+    std::int64_t Open_Frames_ = 0;
+    std::int64_t Frames_ = 0;
+    std::vector<std::vector<Min_Max>> Levels_;
+};
+
+}  // namespace converter

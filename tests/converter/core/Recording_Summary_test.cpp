@@ -1,0 +1,99 @@
+#include "converter/core/Recording_Summary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "converter/core/Summarize.h"
+#include "platform/Files.h"
+#include "tests/converter/core/Converter_Fixture.h"
+
+namespace converter {
+namespace {
+
+using test_support::Samples;
+using test_support::Temp_Folder;
+
+class Quiet_Progress : public Progress_Outlet {
+  public:
+    void Show() override {}
+    void Set_Maximum(std::int64_t) override {}
+    void Set_Position(std::int64_t position) override { Last = position; }
+    void Hide() override {}
+    std::int64_t Last = 0;
+};
+
+Min_Max Brute_Force(const std::vector<std::int16_t>& samples, std::size_t channels,
+                    std::size_t channel, std::int64_t first_frame, std::int64_t end_frame) {
+    Min_Max result{32767, -32768};
+    for (std::int64_t frame = first_frame; frame < end_frame; ++frame) {
+        const std::int16_t value = samples[static_cast<std::size_t>(frame) * channels + channel];
+        result.Min = std::min(result.Min, value);
+        result.Max = std::max(result.Max, value);
+    }
+    return result;
+}
+
+// Every block of every level, and ranges of blocks, hold what a scan of their frames finds, for
+// recordings of several sizes (a last frame cut short among them) and channel counts.
+TEST(Recording_Summary, EqualsABruteForceScanAtEveryLevel) {
+    std::mt19937 random(2026);
+    struct Case {
+        std::size_t Channels;
+        std::int64_t Frames;
+        std::size_t Cut;  // samples of a last, incomplete frame
+    };
+    const Case cases[] = {{1, 1, 0},    {3, 63, 2},   {14, 64, 0},   {14, 65, 13},
+                          {2, 4096, 1}, {5, 5000, 0}, {1, 70000, 0}, {7, 16385, 3}};
+    Temp_Folder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Channels << " channels, " << c.Frames << " frames");
+        std::uniform_int_distribution<int> value(-32768, 32767);
+        std::vector<std::int16_t> samples(c.Channels * static_cast<std::size_t>(c.Frames) + c.Cut);
+        for (auto& sample : samples) {
+            sample = static_cast<std::int16_t>(value(random));
+        }
+        const std::string path = folder.Write("trip.osc", "header" + Samples(samples));
+        platform::Open_File file(platform::Open_Regular_File(path));
+        const Frame_Source source{file.get(), path, 3, static_cast<std::int64_t>(samples.size()),
+                                  c.Channels};
+        Quiet_Progress outlet;
+        Progress_Stepper progress(outlet, c.Frames);
+        const Recording_Summary summary = Summarize(source, progress);
+
+        ASSERT_EQ(summary.Frames(), c.Frames);
+        ASSERT_EQ(summary.Blocks(summary.Levels() - 1), 1);
+        for (int level = 0; level < summary.Levels(); ++level) {
+            const std::int64_t size = summary.Block_Frames(level);
+            ASSERT_EQ(summary.Blocks(level), (c.Frames + size - 1) / size) << "level " << level;
+            for (std::int64_t block = 0; block < summary.Blocks(level); ++block) {
+                for (std::size_t channel = 0; channel < c.Channels; ++channel) {
+                    ASSERT_EQ(summary.Block(level, channel, block),
+                              Brute_Force(samples, c.Channels, channel, block * size,
+                                          std::min((block + 1) * size, c.Frames)))
+                        << "level " << level << " block " << block << " channel " << channel;
+                }
+            }
+        }
+        const std::int64_t blocks = summary.Blocks(0);
+        std::uniform_int_distribution<std::int64_t> pick(0, blocks - 1);
+        for (int i = 0; i < 200; ++i) {
+            std::int64_t first = pick(random);
+            std::int64_t last = pick(random);
+            if (first > last) {
+                std::swap(first, last);
+            }
+            const std::size_t channel = static_cast<std::size_t>(i) % c.Channels;
+            ASSERT_EQ(summary.Range(channel, first, last),
+                      Brute_Force(samples, c.Channels, channel, first * 64,
+                                  std::min((last + 1) * 64, c.Frames)))
+                << first << " to " << last;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace converter
