@@ -1,0 +1,85 @@
+#include "converter/core/Plot_Columns.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+#include "converter/core/Sample_Blocks.h"
+#include "platform/File_Error.h"
+
+namespace converter {
+
+Frame_Reader::Frame_Reader(std::FILE* recording, std::string path, std::int64_t first_sample,
+                           std::size_t channels, std::int64_t frames)
+    : Recording_(recording),
+      Path_(std::move(path)),
+      First_Sample_(first_sample),
+      Channels_(std::max<std::size_t>(channels, 1)),
+      Frames_(frames) {}
+
+std::vector<std::int16_t> Frame_Reader::Read(std::int64_t first, std::int64_t count) const {
+    first = std::clamp<std::int64_t>(first, 0, Frames_);
+    count = std::clamp<std::int64_t>(count, 0, Frames_ - first);
+    const auto n = static_cast<std::int64_t>(Channels_);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(2 * count * n));
+    if (!bytes.empty()) {
+        if (!Seek_To(Recording_, 2 * (First_Sample_ + first * n)) ||
+            std::fread(bytes.data(), 1, bytes.size(), Recording_) != bytes.size()) {
+            throw platform::File_Error(
+                Path_, platform::System_Reason(std::ferror(Recording_) ? errno : EIO));
+        }
+    }
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = Sample_At(&bytes[2 * i]);
+    }
+    return samples;
+}
+
+std::vector<Min_Max> Column_Extents(const Recording_Summary& summary, const Frame_Reader& frames,
+                                    std::size_t channel, double first, double end,
+                                    std::size_t columns) {
+    std::vector<Min_Max> extents(columns);
+    const std::int64_t total = frames.Frames();
+    if (columns == 0 || total == 0 || !(end > first)) {
+        return extents;
+    }
+    const double per_column = (end - first) / static_cast<double>(columns);
+    const auto frame_at = [&](std::size_t column) {
+        return std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(std::floor(first + per_column * static_cast<double>(column))),
+            0, total);
+    };
+    if (per_column < static_cast<double>(Recording_Summary::Base_Frames)) {
+        // Close in: the frames themselves, read once for the whole width.
+        const std::int64_t from = frame_at(0);
+        const std::int64_t to = std::min(total, frame_at(columns) + 1);
+        const std::vector<std::int16_t> samples = frames.Read(from, to - from);
+        const std::size_t n = frames.Channels();
+        for (std::size_t column = 0; column < columns; ++column) {
+            const std::int64_t a = std::min(frame_at(column), to - 1);
+            const std::int64_t b = std::max(a + 1, std::min(frame_at(column + 1), to));
+            Min_Max& extent = extents[column];
+            extent.Min = extent.Max = samples[static_cast<std::size_t>(a - from) * n + channel];
+            for (std::int64_t frame = a + 1; frame < b; ++frame) {
+                const std::int16_t value =
+                    samples[static_cast<std::size_t>(frame - from) * n + channel];
+                extent.Min = std::min(extent.Min, value);
+                extent.Max = std::max(extent.Max, value);
+            }
+        }
+        return extents;
+    }
+    // Far out: the summary's blocks that a column's frames fall in.
+    const std::int64_t last_block = summary.Blocks(0) - 1;
+    for (std::size_t column = 0; column < columns; ++column) {
+        const std::int64_t a = std::min(frame_at(column), total - 1);
+        const std::int64_t b = std::max(a + 1, frame_at(column + 1));
+        extents[column] =
+            summary.Range(channel, std::min(a / Recording_Summary::Base_Frames, last_block),
+                          std::min((b - 1) / Recording_Summary::Base_Frames, last_block));
+    }
+    return extents;
+}
+
+}  // namespace converter

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "converter/core/Recording_Summary.h"
+
+namespace converter {
+
+// The whole frames of a recording, read on demand: what a plot reads where its summary is too
+// coarse, and the value under its cursor.
+class Frame_Reader {
+  public:
+    // recording stays open for the reader's life; frames start at first_sample.
+    Frame_Reader(std::FILE* recording, std::string path, std::int64_t first_sample,
+                 std::size_t channels, std::int64_t frames);
+
+    std::size_t Channels() const { return Channels_; }
+    std::int64_t Frames() const { return Frames_; }
+    // The samples of frames [first, first + count) (clipped to the recording), frame after frame.
+    // Throws platform::File_Error naming the recording.
+    std::vector<std::int16_t> Read(std::int64_t first, std::int64_t count) const;
+
+  private:
+    std::FILE* Recording_;
+    std::string Path_;
+    std::int64_t First_Sample_;
+    std::size_t Channels_;
+    std::int64_t Frames_;
+};
+
+// The least and greatest value of channel in each of columns equal parts of frames
+// [first, end): from the summary's blocks where a column spans at least one of them, else from
+// the frames themselves, so that any zoom draws from a few values per column. A column between
+// two frames (more columns than frames) holds the frame it falls on.
+std::vector<Min_Max> Column_Extents(const Recording_Summary& summary, const Frame_Reader& frames,
+                                    std::size_t channel, double first, double end,
+                                    std::size_t columns);
+
+}  // namespace converter
