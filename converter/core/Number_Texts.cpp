@@ -25,15 +25,8 @@ char* Write_Shortest(char* out, double value) {
 }
 
 Number_Texts::Number_Texts(int decimals)
-    : Slots_(std::make_unique<unsigned char[]>(65536 * Slot_Size)) {
-    const double scale = Decimal_Scale(decimals);
-    char text[32];
-    for (int sample = -32768; sample <= 32767; ++sample) {
-        const auto length = static_cast<std::size_t>(Write_Shortest(text, sample / scale) - text);
-        unsigned char* slot = &Slots_[static_cast<std::uint16_t>(sample) * Slot_Size];
-        std::memcpy(slot, text, length);
-        slot[Slot_Size - 1] = static_cast<unsigned char>(length);
-    }
-}
+    : Sample_Texts([scale = Decimal_Scale(decimals)](std::int16_t sample, char* out) {
+          return static_cast<std::size_t>(Write_Shortest(out, sample / scale) - out);
+      }) {}
 
 }  // namespace converter

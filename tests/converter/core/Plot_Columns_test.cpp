@@ -22,14 +22,6 @@ using test_support::Recording_Outlets;
 using test_support::Samples;
 using test_support::Temp_Folder;
 
-class Quiet_Progress : public Progress_Outlet {
-  public:
-    void Show() override {}
-    void Set_Maximum(std::int64_t) override {}
-    void Set_Position(std::int64_t) override {}
-    void Hide() override {}
-};
-
 struct Plot_Source {
     Plot_Source(const Temp_Folder& folder, const std::vector<std::int16_t>& samples,
                 std::size_t channels)
@@ -38,7 +30,7 @@ struct Plot_Source {
           Source{File.get(), Path, 0, static_cast<std::int64_t>(samples.size()), channels},
           Reader(File.get(), Path, 0, channels,
                  static_cast<std::int64_t>(samples.size() / channels)) {
-        Quiet_Progress outlet;
+        Recording_Outlets outlet;
         Progress_Stepper progress(outlet, Reader.Frames());
         Summary = Summarize(Source, progress);
     }

@@ -14,17 +14,9 @@
 namespace converter {
 namespace {
 
+using test_support::Recording_Outlets;
 using test_support::Samples;
 using test_support::Temp_Folder;
-
-class Quiet_Progress : public Progress_Outlet {
-  public:
-    void Show() override {}
-    void Set_Maximum(std::int64_t) override {}
-    void Set_Position(std::int64_t position) override { Last = position; }
-    void Hide() override {}
-    std::int64_t Last = 0;
-};
 
 Min_Max Brute_Force(const std::vector<std::int16_t>& samples, std::size_t channels,
                     std::size_t channel, std::int64_t first_frame, std::int64_t end_frame) {
@@ -60,7 +52,7 @@ TEST(Recording_Summary, EqualsABruteForceScanAtEveryLevel) {
         platform::Open_File file(platform::Open_Regular_File(path));
         const Frame_Source source{file.get(), path, 3, static_cast<std::int64_t>(samples.size()),
                                   c.Channels};
-        Quiet_Progress outlet;
+        Recording_Outlets outlet;
         Progress_Stepper progress(outlet, c.Frames);
         const Recording_Summary summary = Summarize(source, progress);
 
