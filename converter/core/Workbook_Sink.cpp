@@ -63,9 +63,15 @@ Workbook_Sink::Workbook_Sink(const Conversion_Request& request, const std::strin
         Refuse("MSG_Too_Many_Columns",
                {path, std::to_string(column_count), std::to_string(Workbook_Writer::Max_Columns)});
     }
+    // A text cell of many decimals is longer than any number cell.
+    std::int64_t bytes_per_sample = Workbook_Bytes_Per_Sample;
+    for (const auto& record : request.Channels) {
+        if (record.Prec > Workbook_Writer::Max_Number_Decimals) {
+            bytes_per_sample = std::max<std::int64_t>(bytes_per_sample, 64 + record.Prec);
+        }
+    }
     Book_ = std::make_unique<Workbook_Writer>(
-        path, request.Workbook_Sheet_Rows,
-        sample_count > Large_Workbook_Bytes / Workbook_Bytes_Per_Sample);
+        path, request.Workbook_Sheet_Rows, sample_count > Large_Workbook_Bytes / bytes_per_sample);
 }
 
 Header_Frequency Workbook_Sink::Header(const std::string& header_text, const Cap_Widths& widths) {
