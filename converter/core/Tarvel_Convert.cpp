@@ -179,7 +179,8 @@ Convert_Result Conversion::Run() {
         std::int64_t first_sample = widths ? widths->Length : 0;
         std::int64_t sample_count = recording_size / 2 - first_sample;
         const std::int64_t first_row = std::max<std::int64_t>(Request_.First_Row, 1);
-        if (first_row > 1 || Request_.Last_Row > 0) {
+        const bool part = first_row > 1 || Request_.Last_Row > 0;
+        if (part) {
             const std::int64_t skipped = (first_row - 1) * channels;
             first_sample += skipped;
             sample_count -= skipped;
@@ -189,7 +190,6 @@ Convert_Result Conversion::Run() {
             }
         }
         // The gauge counts the rows written: of a part, its rows.
-        const bool part = first_row > 1 || Request_.Last_Row > 0;
         const std::int64_t maximum =
             part ? (std::max<std::int64_t>(sample_count, 0) + channels - 1) / channels
                  : recording_size / static_cast<std::int64_t>(2 * n);

@@ -83,7 +83,6 @@ void Zip_Writer::Begin(std::string_view name) {
     Current_.Header_Offset = Offset_;
     Deflate_.Reset();
     Put(Local_Header(Current_));  // filled in by End
-    Open_ = true;
 }
 
 void Zip_Writer::Write(const char* data, std::size_t size) {
@@ -175,7 +174,6 @@ void Zip_Writer::End() {
     }
     File_.Write_At(Current_.Header_Offset, Local_Header(Current_));
     Entries_.push_back(Current_);
-    Open_ = false;
 }
 
 void Zip_Writer::Put(std::string_view bytes) {

@@ -51,9 +51,6 @@ class Zip_Writer {
     // Writes the central directory; the archive is then complete.
     void Finish();
 
-    // The bytes written so far, compressed.
-    std::int64_t Written() const { return Offset_; }
-
   private:
     struct Entry {
         std::string Name;
@@ -77,7 +74,6 @@ class Zip_Writer {
     bool Large_;
     std::vector<Entry> Entries_;
     Entry Current_;
-    bool Open_ = false;
     std::int64_t Offset_ = 0;  // where the next byte goes
     std::string Output_;       // compressed bytes not yet written
     Deflate_Stream Deflate_;
