@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 96> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 110> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -119,6 +119,20 @@ inline constexpr std::array<common::Text_Pair, 96> Converter_Built_In_Texts{{
     {"MSG_Cannot_Open_Recording", "%1: cannot open the recording: %2"},
     {"MSG_Cannot_Create_Table", "%1: cannot create the table: %2"},
     {"MSG_Cannot_Write_Table", "%1: cannot write the table: %2"},
+    {"Form_Plot", "Plot: %1"},
+    {"Plot", "Plot"},
+    {"Label_Plot_Channels", "Channels"},
+    {"Button_Plot_Home", "Show all"},
+    {"Button_Plot_Mark_A", "Cursor A"},
+    {"Button_Plot_Mark_B", "Cursor B"},
+    {"Button_Plot_Convert_Range", "Convert this range"},
+    {"Button_Plot_Save_Picture", "Save picture"},
+    {"MSG_Plot_Reading", "Reading the recording\x85"},
+    {"MSG_Plot_Row", "Row"},
+    {"MSG_Plot_Difference", "B - A:"},
+    {"MSG_Plot_Saved", "Saved %1"},
+    {"MSG_Plot_Cannot_Save", "%1: cannot save the picture: %2"},
+    {"MSG_Plot_No_Channels", "Tick a channel in the list to plot it"},
 }};
 
 }  // namespace converter

@@ -36,10 +36,11 @@ std::vector<std::int16_t> Frame_Reader::Read(std::int64_t first, std::int64_t co
     return samples;
 }
 
-std::vector<Min_Max> Column_Extents(const Recording_Summary& summary, const Frame_Reader& frames,
-                                    std::size_t channel, double first, double end,
-                                    std::size_t columns) {
-    std::vector<Min_Max> extents(columns);
+std::vector<std::vector<Min_Max>> Column_Extents(const Recording_Summary& summary,
+                                                 const Frame_Reader& frames,
+                                                 const std::vector<std::size_t>& channels,
+                                                 double first, double end, std::size_t columns) {
+    std::vector<std::vector<Min_Max>> extents(channels.size(), std::vector<Min_Max>(columns));
     const std::int64_t total = frames.Frames();
     if (columns == 0 || total == 0 || !(end > first)) {
         return extents;
@@ -51,7 +52,7 @@ std::vector<Min_Max> Column_Extents(const Recording_Summary& summary, const Fram
             0, total);
     };
     if (per_column < static_cast<double>(Recording_Summary::Base_Frames)) {
-        // Close in: the frames themselves, read once for the whole width.
+        // Close in: the frames themselves, read once for the whole width and every channel.
         const std::int64_t from = frame_at(0);
         const std::int64_t to = std::min(total, frame_at(columns) + 1);
         const std::vector<std::int16_t> samples = frames.Read(from, to - from);
@@ -59,13 +60,18 @@ std::vector<Min_Max> Column_Extents(const Recording_Summary& summary, const Fram
         for (std::size_t column = 0; column < columns; ++column) {
             const std::int64_t a = std::min(frame_at(column), to - 1);
             const std::int64_t b = std::max(a + 1, std::min(frame_at(column + 1), to));
-            Min_Max& extent = extents[column];
-            extent.Min = extent.Max = samples[static_cast<std::size_t>(a - from) * n + channel];
+            const std::int16_t* row = &samples[static_cast<std::size_t>(a - from) * n];
+            for (std::size_t i = 0; i < channels.size(); ++i) {
+                Min_Max& extent = extents[i][column];
+                extent.Min = extent.Max = row[channels[i]];
+            }
             for (std::int64_t frame = a + 1; frame < b; ++frame) {
-                const std::int16_t value =
-                    samples[static_cast<std::size_t>(frame - from) * n + channel];
-                extent.Min = std::min(extent.Min, value);
-                extent.Max = std::max(extent.Max, value);
+                row += n;
+                for (std::size_t i = 0; i < channels.size(); ++i) {
+                    Min_Max& extent = extents[i][column];
+                    extent.Min = std::min(extent.Min, row[channels[i]]);
+                    extent.Max = std::max(extent.Max, row[channels[i]]);
+                }
             }
         }
         return extents;
@@ -75,9 +81,11 @@ std::vector<Min_Max> Column_Extents(const Recording_Summary& summary, const Fram
     for (std::size_t column = 0; column < columns; ++column) {
         const std::int64_t a = std::min(frame_at(column), total - 1);
         const std::int64_t b = std::max(a + 1, frame_at(column + 1));
-        extents[column] =
-            summary.Range(channel, std::min(a / Recording_Summary::Base_Frames, last_block),
-                          std::min((b - 1) / Recording_Summary::Base_Frames, last_block));
+        const std::int64_t block_a = std::min(a / Recording_Summary::Base_Frames, last_block);
+        const std::int64_t block_b = std::min((b - 1) / Recording_Summary::Base_Frames, last_block);
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            extents[i][column] = summary.Range(channels[i], block_a, block_b);
+        }
     }
     return extents;
 }

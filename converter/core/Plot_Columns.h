@@ -32,12 +32,14 @@ class Frame_Reader {
     std::int64_t Frames_;
 };
 
-// The least and greatest value of channel in each of columns equal parts of frames
-// [first, end): from the summary's blocks where a column spans at least one of them, else from
-// the frames themselves, so that any zoom draws from a few values per column. A column between
-// two frames (more columns than frames) holds the frame it falls on.
-std::vector<Min_Max> Column_Extents(const Recording_Summary& summary, const Frame_Reader& frames,
-                                    std::size_t channel, double first, double end,
-                                    std::size_t columns);
+// The least and greatest value of each of channels in each of columns equal parts of frames
+// [first, end), a vector of columns per channel: from the summary's blocks where a column spans
+// at least one of them, else from the frames themselves (read once for all channels), so that
+// any zoom draws from a few values per column. A column between two frames (more columns than
+// frames) holds the frame it falls on.
+std::vector<std::vector<Min_Max>> Column_Extents(const Recording_Summary& summary,
+                                                 const Frame_Reader& frames,
+                                                 const std::vector<std::size_t>& channels,
+                                                 double first, double end, std::size_t columns);
 
 }  // namespace converter

@@ -1,7 +1,10 @@
 #include "converter/core/Tarvel.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/File_Names.h"
 #include "common/Keyed_Store.h"
@@ -14,6 +17,30 @@ namespace {
 
 // "Русский" in the Cyrillic single-byte code page.
 constexpr std::string_view Russian_Native = "\xD0\xF3\xF1\xF1\xEA\xE8\xE9";
+
+// Channel positions kept as "1,2,5"; what is not a position is left out.
+std::vector<std::size_t> Read_Positions(std::string_view text) {
+    std::vector<std::size_t> positions;
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        const std::string_view item = text::Trim_Text(text.substr(0, comma));
+        std::size_t position = 0;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), position);
+        if (error == std::errc() && end == item.data() + item.size() && position > 0) {
+            positions.push_back(position);
+        }
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return positions;
+}
+
+std::string Positions_Text(const std::vector<std::size_t>& positions) {
+    std::string text;
+    for (const std::size_t position : positions) {
+        text += (text.empty() ? "" : ",") + std::to_string(position);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -72,7 +99,9 @@ void Load_Settings(Converter_State& state) {
         }
     }
     for (auto [key, setting] : {std::pair{"Window_Width", &settings.Window_Width},
-                                std::pair{"Window_Height", &settings.Window_Height}}) {
+                                std::pair{"Window_Height", &settings.Window_Height},
+                                std::pair{"Plot_Width", &settings.Plot_Width},
+                                std::pair{"Plot_Height", &settings.Plot_Height}}) {
         if (store.Read_Key_Integer(key) && store.Last_Integer > 0) {
             *setting = store.Last_Integer;
         }
@@ -80,6 +109,10 @@ void Load_Settings(Converter_State& state) {
     if (store.Find_Key("Table_Format")) {
         settings.Table_Format =
             Table_Format_Of(text::Trim_Text(store.Last_Value)).value_or(settings.Table_Format);
+    }
+    settings.Plot_Channels.reset();
+    if (store.Find_Key("Plot_Channels")) {
+        settings.Plot_Channels = Read_Positions(store.Last_Value);
     }
     settings.Recent_Recordings.clear();
     for (std::size_t i = 1; i <= Settings_Class::Recent_Limit; ++i) {
@@ -118,6 +151,13 @@ void Save_Settings(Converter_State& state) {
     if (settings.Window_Width > 0 && settings.Window_Height > 0) {
         store.Set_Key("Window_Width", std::to_string(settings.Window_Width), "");
         store.Set_Key("Window_Height", std::to_string(settings.Window_Height), "");
+    }
+    if (settings.Plot_Width > 0 && settings.Plot_Height > 0) {
+        store.Set_Key("Plot_Width", std::to_string(settings.Plot_Width), "");
+        store.Set_Key("Plot_Height", std::to_string(settings.Plot_Height), "");
+    }
+    if (settings.Plot_Channels) {
+        store.Set_Key("Plot_Channels", Positions_Text(*settings.Plot_Channels), "");
     }
     for (std::size_t i = 0; i < settings.Recent_Recordings.size(); ++i) {
         store.Set_Key("Recent_" + std::to_string(i + 1), settings.Recent_Recordings[i], "");

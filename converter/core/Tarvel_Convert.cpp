@@ -41,6 +41,30 @@ std::string Recording_Name(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
+// The language's texts are looked up as the window's state looks them up.
+Converter_State Texts_Of(const Conversion_Request& request) {
+    Converter_State texts;  // only what a lookup reads: no locale queried
+    texts.Working_Folder = request.Language_Folder;
+    texts.Settings.Language = request.Language;
+    texts.Language.Built_In_Texts = request.Built_In_Texts;
+    return texts;
+}
+
+// The refusal in words of the language; its built-in text when the language file cannot be
+// read now.
+std::string Refusal_Message(Converter_State& texts, const Conversion_Refused& refusal) {
+    if (refusal.Key.empty()) {
+        return refusal.Values.empty() ? std::string() : refusal.Values.front();
+    }
+    std::string pattern;
+    try {
+        pattern = Get_Text_Once_UTF8(texts, refusal.Key);
+    } catch (const platform::File_Error&) {
+        pattern = Default_Text(refusal.Key);
+    }
+    return text::Fill_Places(pattern, refusal.Values);
+}
+
 // One conversion: the checks, the recording's header and frames, cancel and cleanup, the same
 // for both kinds of table; a sink (Csv_Sink, Workbook_Sink) writes the cells.
 class Conversion {
@@ -78,28 +102,8 @@ class Conversion {
         return result;
     }
 
-    // The refusal in words of the language; its built-in text when the language file cannot
-    // be read now.
     std::string Message_Of(const Conversion_Refused& refusal) const {
-        if (refusal.Key.empty()) {
-            return refusal.Values.empty() ? std::string() : refusal.Values.front();
-        }
-        std::string pattern;
-        try {
-            pattern = Get_Text_Once_UTF8(Texts_, refusal.Key);
-        } catch (const platform::File_Error&) {
-            pattern = Default_Text(refusal.Key);
-        }
-        return text::Fill_Places(pattern, refusal.Values);
-    }
-
-    // The language's texts are looked up as the window's state looks them up.
-    static Converter_State Texts_Of(const Conversion_Request& request) {
-        Converter_State texts;  // only what a lookup reads: no locale queried
-        texts.Working_Folder = request.Language_Folder;
-        texts.Settings.Language = request.Language;
-        texts.Language.Built_In_Texts = request.Built_In_Texts;
-        return texts;
+        return Refusal_Message(Texts_, refusal);
     }
 
     const Conversion_Request& Request_;
@@ -284,6 +288,11 @@ Conversion_Request Request_Of(const Converter_State& state) {
     request.Language_Folder = state.Working_Folder;
     request.Built_In_Texts = state.Language.Built_In_Texts;
     return request;
+}
+
+std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal) {
+    Converter_State texts = Texts_Of(request);
+    return Refusal_Message(texts, refusal);
 }
 
 Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets) {

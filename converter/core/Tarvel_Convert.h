@@ -4,6 +4,7 @@
 #include <string>
 
 #include "converter/core/Conversion_Outlets.h"
+#include "converter/core/Conversion_Refusal.h"
 #include "converter/core/Conversion_Request.h"
 #include "converter/core/Convert_Result.h"
 #include "converter/core/Converter_State.h"
@@ -28,6 +29,9 @@ Conversion_Request Request_Of(const Converter_State& state);
 // the previous table whole. Refusals and failures go to the message outlet as one UTF-8 text,
 // in the request's language, naming the file and the reason; a cancel is not reported there.
 Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets);
+
+// A refusal in words of the request's language, naming the file and the reason (UTF-8).
+std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal);
 
 // Convert(Request_Of(state)): what the window's Convert does.
 Convert_Result Convert_Recording(const Converter_State& state, const Conversion_Outlets& outlets);

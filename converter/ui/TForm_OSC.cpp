@@ -36,6 +36,7 @@
 #include "converter/core/Tarvel_LNG.h"
 #include "converter/ui/TForm_About.h"
 #include "converter/ui/TForm_CFG.h"
+#include "converter/ui/TForm_Plot.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
@@ -231,6 +232,7 @@ void TForm_OSC::Build_Controls() {
     Gauge_GEN_->setSizePolicy(keep_place);
     Gauge_GEN_->hide();
     Button_GEN_Convert_ = Make_Button("Button_GEN_Convert", Panel_GEN_);
+    Button_GEN_Plot_ = Make_Button("Button_GEN_Plot", Panel_GEN_);
     // What the last conversion did, with the table at hand; its place is kept while empty.
     Panel_GEN_Status_ = Make<QWidget>("Panel_GEN_Status", Panel_GEN_);
     Label_GEN_Status_ = Make<QLabel>("Label_GEN_Status", Panel_GEN_Status_);
@@ -265,7 +267,7 @@ void TForm_OSC::Build_Controls() {
     for (QWidget* pointed : std::initializer_list<QWidget*>{
              CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
              Label_GEN_Launch_Excel_, Button_GEN_Deselect_All_, Button_GEN_Select_All_,
-             Button_GEN_Convert_, ComboBox_GEN_Config_, Button_GEN_Open_Table_,
+             Button_GEN_Convert_, Button_GEN_Plot_, ComboBox_GEN_Config_, Button_GEN_Open_Table_,
              Button_GEN_Open_Folder_, CheckBox_GEN_Time_Column_, Label_GEN_Time_Column_,
              Button_GEN_Output_Choose_, Button_GEN_Output_Beside_}) {
         pointed->setCursor(Qt::PointingHandCursor);
@@ -300,7 +302,10 @@ void TForm_OSC::Build_Controls() {
     layout->addWidget(Label_GEN_Config_);
     layout->addWidget(ComboBox_GEN_Config_);
     layout->addWidget(Gauge_GEN_);
-    layout->addWidget(Button_GEN_Convert_);
+    auto* convert_row = new QHBoxLayout;
+    convert_row->addWidget(Button_GEN_Convert_, 1);
+    convert_row->addWidget(Button_GEN_Plot_);
+    layout->addLayout(convert_row);
     layout->addWidget(Panel_GEN_Status_);
     layout->addWidget(Label_GEN_Batch_);
     layout->addWidget(ListBox_GEN_Batch_, 1);
@@ -337,6 +342,7 @@ void TForm_OSC::Build_Controls() {
     connect(ComboBox_GEN_Config_, &QComboBox::currentTextChanged, this,
             &TForm_OSC::ComboBox_GENChange);
     connect(Button_GEN_Convert_, &QPushButton::clicked, this, &TForm_OSC::Convert);
+    connect(Button_GEN_Plot_, &QPushButton::clicked, this, &TForm_OSC::Show_Plot);
     connect(Button_GEN_Open_Table_, &QPushButton::clicked, this, [this] { Open_Written(false); });
     connect(Button_GEN_Open_Folder_, &QPushButton::clicked, this, [this] { Open_Written(true); });
 }
@@ -355,6 +361,9 @@ void TForm_OSC::Build_Menus() {
     Conver_->setObjectName(QStringLiteral("Conver"));
     Config_ = Menu_Tools_->addAction(QString());
     Config_->setObjectName(QStringLiteral("Config"));
+    Plot_ = Menu_Tools_->addAction(QString());
+    Plot_->setObjectName(QStringLiteral("Plot"));
+    Plot_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     Menu_Language_ = Make<QMenu>("Menu_Language", bar);
     bar->addMenu(Menu_File_);
     bar->addMenu(Menu_View_);
@@ -381,6 +390,7 @@ void TForm_OSC::Build_Menus() {
         Form_CFG_->raise();
         Form_CFG_->activateWindow();
     });
+    connect(Plot_, &QAction::triggered, this, &TForm_OSC::Show_Plot);
     connect(Menu_About_, &QAction::triggered, this, [this] {
         Form_About_->show();
         Form_About_->raise();
@@ -453,9 +463,11 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     Open_->setText(file.at(0));
     Exit_->setText(file.at(1));
     const QStringList tools =
-        With_Mnemonics({shown(texts.Menu_Tools_Convert), shown(texts.Menu_Tools_Config)});
+        With_Mnemonics({shown(texts.Menu_Tools_Convert), shown(texts.Menu_Tools_Config),
+                        shown(texts.Menu_Tools_Plot)});
     Conver_->setText(tools.at(0));
     Config_->setText(tools.at(1));
+    Plot_->setText(tools.at(2));
     using Field = std::string Main_Window_Texts::*;
     const std::pair<QLabel*, Field> labels[] = {
         {Label_GEN_File_Name_, &Main_Window_Texts::Label_GEN_File_Name},
@@ -474,6 +486,7 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
         {Button_GEN_Open_Folder_, &Main_Window_Texts::Button_GEN_Open_Folder},
         {Button_GEN_Output_Choose_, &Main_Window_Texts::Button_GEN_Output_Choose},
         {Button_GEN_Output_Beside_, &Main_Window_Texts::Button_GEN_Output_Beside},
+        {Button_GEN_Plot_, &Main_Window_Texts::Menu_Tools_Plot},
     };
     // Texts the window shows later: on a button that changes, in the status line, in the lists.
     const std::pair<QString*, Field> kept[] = {
@@ -566,6 +579,7 @@ void TForm_OSC::Show_Config_Box(const std::string& text) {
 }
 
 void TForm_OSC::Show_Recording_View(const Recording_View& view) {
+    Close_Plot();  // it showed another recording or configuration
     Batch_.clear();
     Edit_GEN_File_Name_->setText(Shown_Path(view.Recording_Text));
     Convert_Enabled_ = view.Convert_Enabled;
@@ -578,6 +592,9 @@ void TForm_OSC::Update_Commands() {
     Button_GEN_Convert_->setEnabled(Converting() || Convert_Enabled_);
     // Tools, Convert converts what the button would: the recording the window shows.
     Conver_->setEnabled(idle && Convert_Enabled_);
+    // A plot only reads: it opens also while a conversion runs.
+    Plot_->setEnabled(Convert_Enabled_);
+    Button_GEN_Plot_->setEnabled(Convert_Enabled_);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
              Label_GEN_Launch_Excel_, Label_GEN_Table_Format_, ComboBox_GEN_Table_Format_,
@@ -613,6 +630,7 @@ void TForm_OSC::Report(const std::string& utf8_message) {
 }
 
 void TForm_OSC::Refresh_Configuration() {
+    Close_Plot();
     try {
         Show_Parameters(converter::Show_Parameters(State_));
     } catch (const platform::File_Error& error) {
@@ -721,6 +739,9 @@ void TForm_OSC::Menu_OpenClick() {
 
 void TForm_OSC::Menu_LanguageClick(std::size_t index) {
     Show_Texts(Choose_Language(State_, index));
+    if (Form_Plot_) {
+        Form_Plot_->Show_Texts();
+    }
 }
 
 void TForm_OSC::Menu_ParameterClick(std::size_t index) {
@@ -780,11 +801,17 @@ void TForm_OSC::Convert() {
     }
 }
 
-void TForm_OSC::Start_Conversion() {
+void TForm_OSC::Start_Conversion(std::int64_t first_row, std::int64_t last_row) {
     if (Converting()) {
         return;
     }
-    Job_ = std::make_shared<Conversion_Job>(Request_Of(State_), Batch_, this);
+    Conversion_Request request = Request_Of(State_);
+    request.First_Row = first_row;
+    request.Last_Row = last_row;
+    // A part is of the one recording the plot shows.
+    Job_ = std::make_shared<Conversion_Job>(
+        std::move(request), first_row > 1 || last_row > 0 ? std::vector<std::string>() : Batch_,
+        this);
     Progress_Maximum_ = 0;
     Conversion_Clock_.start();
     Recording_Clock_.start();
@@ -836,7 +863,38 @@ void TForm_OSC::Set_Running(bool running) {
     Gauge_GEN_->setValue(0);
     Button_GEN_Convert_->setText(running ? Cancel_Text_ : Convert_Text_);
     Button_GEN_Convert_->setAccessibleName(Button_GEN_Convert_->text());
+    if (Form_Plot_) {
+        Form_Plot_->Set_Converting(running);
+    }
     Update_Commands();
+}
+
+TForm_Plot* TForm_OSC::Show_Plot() {
+    if (!Convert_Enabled_) {
+        return nullptr;
+    }
+    Close_Plot();
+    const Conversion_Request request = Request_Of(State_);
+    try {
+        Form_Plot_ = new TForm_Plot(State_, Open_Plot_Recording(request), this);
+    } catch (const Conversion_Refused& refusal) {
+        Report(Refusal_Message(request, refusal));
+        return nullptr;
+    }
+    connect(Form_Plot_, &TForm_Plot::Convert_Range, this,
+            [this](qint64 first_row, qint64 last_row) { Start_Conversion(first_row, last_row); });
+    Form_Plot_->Set_Converting(Converting());
+    Form_Plot_->show();
+    Form_Plot_->raise();
+    Form_Plot_->activateWindow();
+    return Form_Plot_;
+}
+
+void TForm_OSC::Close_Plot() {
+    if (Form_Plot_) {
+        // Deleted now: its summary worker is stopped before another plot starts.
+        delete Form_Plot_;
+    }
 }
 
 void TForm_OSC::Show_Progress_Maximum(qint64 maximum) {
@@ -967,6 +1025,7 @@ void TForm_OSC::closeEvent(QCloseEvent* event) {
     // The designer's draft was never the main window's list: it goes with the designer.
     Form_CFG_->hide();
     Form_About_->hide();
+    Close_Plot();  // its size and channels go into the settings saved now
     // A size is remembered once a person has changed it: until then the file keeps its keys.
     if (size() != minimumSize() || State_.Settings.Window_Width > 0) {
         State_.Settings.Window_Width = width();

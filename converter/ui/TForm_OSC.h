@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,7 @@ namespace converter::ui {
 
 class TForm_About;
 class TForm_CFG;
+class TForm_Plot;
 struct Conversion_Job;
 
 // The converter's main window.
@@ -53,6 +55,10 @@ class TForm_OSC : public QMainWindow {
     void Open_Recording_File(const QString& path);
     // Several recordings at once: Convert converts them one after another.
     void Open_Recording_Files(const QStringList& paths);
+
+    // The plot of the recording the window shows (Tools, Plot); null when it cannot be opened,
+    // after a message saying why.
+    TForm_Plot* Show_Plot();
 
   public slots:
     // Convert, or Cancel while a conversion runs.
@@ -91,7 +97,9 @@ class TForm_OSC : public QMainWindow {
     void CheckListBox_GENClickCheck(QListWidgetItem* item);
     void Set_All(bool active);
     void ComboBox_GENChange(const QString& text);
-    void Start_Conversion();
+    // Rows first_row to last_row (0: to the end) of the recording, as in the whole table.
+    void Start_Conversion(std::int64_t first_row = 1, std::int64_t last_row = 0);
+    void Close_Plot();
     void Conversion_Ended();
     void Set_Running(bool running);
     void Show_Progress_Maximum(qint64 maximum);
@@ -123,11 +131,11 @@ class TForm_OSC : public QMainWindow {
     QString Batch_Skipped_Text_;
     QString Batch_Stopping_Text_;
     std::vector<std::string> Batch_;  // the recordings Convert converts; empty: the box's one
-    std::string Written_Table_;  // the table the status line names
+    std::string Written_Table_;       // the table the status line names
     QElapsedTimer Conversion_Clock_;  // the whole run, for the status line
     QElapsedTimer Recording_Clock_;   // the present recording, for the time left
     bool Sized_ = false;              // the window has had its first size
-    bool Convert_Enabled_ = false;  // the button, and Tools > Convert with it
+    bool Convert_Enabled_ = false;    // the button, and Tools > Convert with it
     bool Closing_ = false;
 
     std::shared_ptr<Conversion_Job> Job_;
@@ -156,6 +164,7 @@ class TForm_OSC : public QMainWindow {
     QComboBox* ComboBox_GEN_Config_;
     QProgressBar* Gauge_GEN_;
     QPushButton* Button_GEN_Convert_;
+    QPushButton* Button_GEN_Plot_;
     QWidget* Panel_GEN_Status_;
     QLabel* Label_GEN_Status_;
     QPushButton* Button_GEN_Open_Table_;
@@ -171,11 +180,13 @@ class TForm_OSC : public QMainWindow {
     QMenu* Menu_Tools_;
     QAction* Conver_;
     QAction* Config_;
+    QAction* Plot_;
     QMenu* Menu_Language_;
     QAction* Menu_About_;
 
     TForm_CFG* Form_CFG_ = nullptr;
     TForm_About* Form_About_ = nullptr;
+    QPointer<TForm_Plot> Form_Plot_;  // deleted when it closes
 };
 
 }  // namespace converter::ui

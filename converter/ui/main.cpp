@@ -1,11 +1,13 @@
 // kv-tarvex: the converter's window.
-//   kv-tarvex [--folder FOLDER] [--convert] [RECORDING]
+//   kv-tarvex [--folder FOLDER] [--convert | --plot] [RECORDING]
 // --folder works in FOLDER (its configurations, language files and settings) instead of the
 // current folder: what a file association needs, as Windows starts it in the recording's folder.
 // --convert converts RECORDING as Convert would and ends; the exit status tells how it went.
+// --plot opens RECORDING's plot beside the window.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +28,7 @@ struct Command_Line {
     QString Folder;
     QString Recording;
     bool Convert = false;
+    bool Plot = false;
     QString Error;
 };
 
@@ -35,6 +38,8 @@ Command_Line Read_Command_Line(const QStringList& arguments) {
         const QString& argument = arguments.at(i);
         if (argument == QStringLiteral("--convert")) {
             line.Convert = true;
+        } else if (argument == QStringLiteral("--plot")) {
+            line.Plot = true;
         } else if (argument == QStringLiteral("--folder")) {
             if (++i == arguments.size()) {
                 line.Error = QStringLiteral("--folder needs a folder");
@@ -45,8 +50,14 @@ Command_Line Read_Command_Line(const QStringList& arguments) {
             line.Recording = argument;
         }
     }
-    if (line.Error.isEmpty() && line.Convert && line.Recording.isEmpty()) {
-        line.Error = QStringLiteral("--convert needs a recording");
+    if (line.Error.isEmpty() && line.Convert && line.Plot) {
+        line.Error = QStringLiteral("--convert and --plot go one at a time");
+    }
+    for (const auto& [option, given] :
+         {std::pair{"--convert", line.Convert}, std::pair{"--plot", line.Plot}}) {
+        if (line.Error.isEmpty() && given && line.Recording.isEmpty()) {
+            line.Error = QString::fromLatin1(option) + QStringLiteral(" needs a recording");
+        }
     }
     return line;
 }
@@ -100,6 +111,8 @@ int main(int argc, char** argv) {
             ui_common::Show_Message(
                 window.get(), window->windowTitle(),
                 QDir::toNativeSeparators(recording) + QStringLiteral(": no such recording"));
+        } else if (line.Plot) {
+            window->Show_Plot();
         }
         return QApplication::exec();
     }

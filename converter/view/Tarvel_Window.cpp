@@ -26,6 +26,7 @@ const std::pair<std::string Main_Window_Texts::*, std::string_view> Window_Text_
     {&Main_Window_Texts::Menu_File_Exit, "Exit"},
     {&Main_Window_Texts::Menu_Tools_Convert, "Convert"},
     {&Main_Window_Texts::Menu_Tools_Config, "Config"},
+    {&Main_Window_Texts::Menu_Tools_Plot, "Plot"},
     {&Main_Window_Texts::Label_GEN_File_Name, "Label_GEN_File_Name"},
     {&Main_Window_Texts::Label_GEN_Line_Number, "CheckBox_GEN_Line_Number"},
     {&Main_Window_Texts::Label_GEN_Launch_Excel, "Launch"},

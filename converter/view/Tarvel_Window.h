@@ -23,6 +23,7 @@ struct Main_Window_Texts {
     std::string Menu_File_Exit;
     std::string Menu_Tools_Convert;
     std::string Menu_Tools_Config;
+    std::string Menu_Tools_Plot;  // and the button beside Convert
     std::string Label_GEN_File_Name;
     std::string Label_GEN_Line_Number;
     std::string Label_GEN_Launch_Excel;

@@ -75,9 +75,14 @@ TEST(Plot_Columns, ColumnsHoldTheirFramesAtEveryZoom) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.First << " to " << c.End << " in " << c.Columns);
-        for (std::size_t channel = 0; channel < n; ++channel) {
-            const auto extents =
-                Column_Extents(plot.Summary, plot.Reader, channel, c.First, c.End, c.Columns);
+        // The channels in another order than the frame's.
+        const std::vector<std::size_t> channels{2, 0, 1};
+        const auto all =
+            Column_Extents(plot.Summary, plot.Reader, channels, c.First, c.End, c.Columns);
+        ASSERT_EQ(all.size(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t channel = channels[i];
+            const auto& extents = all[i];
             ASSERT_EQ(extents.size(), c.Columns);
             const double per = (c.End - c.First) / static_cast<double>(c.Columns);
             for (std::size_t column = 0; column < c.Columns; ++column) {

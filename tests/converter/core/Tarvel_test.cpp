@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,9 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     state.Settings.Time_Column = true;
     state.Settings.Window_Width = 640;
     state.Settings.Window_Height = 520;
+    state.Settings.Plot_Width = 1000;
+    state.Settings.Plot_Height = 700;
+    state.Settings.Plot_Channels = std::vector<std::size_t>{2, 5, 14};
     Save_Settings(state);
     Converter_State loaded = Make_State(folder);
     Load_Settings(loaded);
@@ -129,6 +133,36 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     EXPECT_TRUE(loaded.Settings.Time_Column);
     EXPECT_EQ(loaded.Settings.Window_Width, 640);
     EXPECT_EQ(loaded.Settings.Window_Height, 520);
+    EXPECT_EQ(loaded.Settings.Plot_Width, 1000);
+    EXPECT_EQ(loaded.Settings.Plot_Height, 700);
+    EXPECT_EQ(loaded.Settings.Plot_Channels, (std::vector<std::size_t>{2, 5, 14}));
+}
+
+// The plot's channels: none chosen (the key absent) differs from none shown (an empty list);
+// what is not a position is left out.
+TEST(Settings, PlotChannelsAreReadAsPositions) {
+    struct Case {
+        const char* Line;  // the key's line, or nothing
+        std::optional<std::vector<std::size_t>> Channels;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"Plot_Channels {}\r\n", std::vector<std::size_t>{}},
+        {"Plot_Channels 1,3,12 {}\r\n", std::vector<std::size_t>{1, 3, 12}},
+        {"Plot_Channels  2 , x,0,-1,4z,7 {}\r\n", std::vector<std::size_t>{2, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Temp_Folder folder;
+        folder.Write("Tarvex.ini", std::string("Language English {}\r\n") + c.Line);
+        Converter_State state = Make_State(folder);
+        Load_Settings(state);
+        EXPECT_EQ(state.Settings.Plot_Channels, c.Channels);
+        // Written back only when there is one.
+        Save_Settings(state);
+        EXPECT_EQ(Read_Bytes(folder / "Tarvex.ini").find("Plot_Channels") != std::string::npos,
+                  c.Channels.has_value());
+    }
 }
 
 // Recordings opened lately: the latest first, each once, at most eight, kept in the settings

@@ -1,0 +1,51 @@
+#include "converter/core/Plot_Recording.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include "converter/core/Conversion_Refusal.h"
+#include "converter/core/Recording_Header.h"
+#include "platform/File_Error.h"
+#include "platform/Profile_File.h"
+
+namespace converter {
+
+Plot_Recording Open_Plot_Recording(const Conversion_Request& request) {
+    Plot_Recording recording;
+    recording.Path = request.Recording;
+    recording.Entries = request.Channels.size();
+    if (recording.Entries == 0) {
+        Refuse("MSG_No_Parameters", {request.Configuration});
+    }
+    std::optional<Cap_Widths> widths;
+    try {
+        widths = Read_Cap_Widths(platform::Profile_File(request.Configuration));
+    } catch (const platform::File_Error& error) {
+        Refuse("", {error.what()});
+    }
+    if (widths && widths->Length < 0) {
+        Refuse("MSG_Bad_Length", {request.Configuration, std::to_string(widths->Length)});
+    }
+    std::int64_t size = 0;
+    try {
+        recording.File.reset(platform::Open_Regular_File(request.Recording));
+        size = platform::File_Size(request.Recording);
+    } catch (const platform::File_Error& error) {
+        Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
+    }
+    if (widths) {
+        recording.First_Sample = widths->Length;
+        std::string header;
+        if (!Read_Header_Text(recording.File.get(), widths->Used_Length(), header)) {
+            Fail("MSG_Cannot_Read_Recording", {request.Recording, platform::System_Reason(errno)});
+        }
+        const Header_Cells cells = Build_Header_Cells(header, *widths);
+        recording.Frequency = cells.Bad_Frequency ? 0 : cells.Frequency;
+    }
+    const std::int64_t samples = std::max<std::int64_t>(0, size / 2 - recording.First_Sample);
+    recording.Frames = samples / static_cast<std::int64_t>(recording.Entries);
+    return recording;
+}
+
+}  // namespace converter

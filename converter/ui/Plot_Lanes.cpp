@@ -1,0 +1,467 @@
+#include "converter/ui/Plot_Lanes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QWheelEvent>
+
+#include "converter/view/Plot_Scale.h"
+
+namespace converter::ui {
+namespace {
+
+constexpr int Margin = 6;
+constexpr double Wheel_Step = 0.8;  // the span after one notch of the wheel
+constexpr int Band_Least = 4;       // pixels: a shorter drag with Shift is a click
+
+const QColor Trace_Colours[] = {
+    QColor(0, 90, 190),  QColor(200, 40, 30), QColor(20, 130, 40), QColor(150, 60, 170),
+    QColor(200, 110, 0), QColor(0, 130, 140), QColor(90, 90, 90),  QColor(170, 30, 110),
+};
+
+QString Shown(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+Plot_Lanes::Plot_Lanes(const Frame_Reader& reader, std::int64_t frequency, char separator,
+                       QWidget* parent)
+    : QWidget(parent),
+      Reader_(reader),
+      Frequency_(frequency),
+      Separator_(separator),
+      Range_(reader.Frames()) {
+    setObjectName(QStringLiteral("Plot_Lanes"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(320, 200);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setCursor(Qt::CrossCursor);
+}
+
+void Plot_Lanes::Set_Texts(const Texts& texts) {
+    Texts_ = texts;
+    update();
+}
+
+void Plot_Lanes::Set_Lanes(std::vector<Lane> lanes) {
+    Lanes_ = std::move(lanes);
+    Scales_.clear();
+    if (Summary_) {
+        for (std::size_t lane = 0; lane < Lanes_.size(); ++lane) {
+            Scales_.push_back(Scale_Of(lane));
+        }
+    }
+    update();
+}
+
+void Plot_Lanes::Set_Summary(std::shared_ptr<const Recording_Summary> summary) {
+    Summary_ = std::move(summary);
+    Set_Lanes(std::move(Lanes_));
+}
+
+// A lane's scale is its channel's whole range, so that it stays put while the view moves.
+Min_Max Plot_Lanes::Scale_Of(std::size_t lane) const {
+    if (!Summary_ || Summary_->Blocks(0) == 0) {
+        return {0, 1};
+    }
+    Min_Max scale = Summary_->Range(Lanes_[lane].Channel, 0, Summary_->Blocks(0) - 1);
+    if (scale.Min == scale.Max) {
+        scale.Min = static_cast<std::int16_t>(std::max(-32768, scale.Min - 1));
+        scale.Max = static_cast<std::int16_t>(std::min(32767, scale.Max + 1));
+    }
+    return scale;
+}
+
+void Plot_Lanes::Changed() {
+    update();
+    emit View_Changed();
+}
+
+void Plot_Lanes::Fit() {
+    Range_.Fit();
+    Changed();
+}
+
+void Plot_Lanes::Zoom(double factor, double anchor) {
+    Range_.Zoom(factor, anchor);
+    Changed();
+}
+
+void Plot_Lanes::Pan(double frames) {
+    Range_.Pan(frames);
+    Changed();
+}
+
+void Plot_Lanes::Show_Frames(double first, double end) {
+    Range_.Show(first, end);
+    Changed();
+}
+
+void Plot_Lanes::Set_Cursor(std::int64_t frame) {
+    if (Reader_.Frames() == 0) {
+        return;
+    }
+    frame = std::clamp<std::int64_t>(frame, 0, Reader_.Frames() - 1);
+    // The keys move the view along with the cursor.
+    const auto at = static_cast<double>(frame);
+    if (at < Range_.First()) {
+        Range_.Pan(at - Range_.First());
+        emit View_Changed();
+    } else if (at + 1.0 > Range_.End()) {
+        Range_.Pan(at + 1.0 - Range_.End());
+        emit View_Changed();
+    }
+    Cursor_ = frame;
+    update();
+    emit Cursor_Moved();
+}
+
+void Plot_Lanes::Fix_Mark(int which) {
+    if (Cursor_) {
+        Marks_[which] = Cursor_;
+        update();
+        emit Cursor_Moved();
+    }
+}
+
+QRect Plot_Lanes::Plot_Area() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int left = metrics.horizontalAdvance(QStringLiteral("-00000.00")) + 2 * Margin;
+    const int bottom = 2 * metrics.lineSpacing() + 2 * Margin;
+    return QRect(left, Margin, std::max(1, width() - left - Margin),
+                 std::max(1, height() - Margin - bottom));
+}
+
+QRect Plot_Lanes::Lane_Band(std::size_t lane) const {
+    const QRect area = Plot_Area();
+    const auto count = static_cast<int>(std::max<std::size_t>(Lanes_.size(), 1));
+    const int top = area.top() + area.height() * static_cast<int>(lane) / count;
+    const int bottom = area.top() + area.height() * (static_cast<int>(lane) + 1) / count;
+    return QRect(area.left(), top, area.width(), bottom - top);
+}
+
+std::int64_t Plot_Lanes::Frame_At_X(int x) const {
+    const QRect area = Plot_Area();
+    const double fraction = static_cast<double>(x - area.left()) / area.width();
+    const auto frame = static_cast<std::int64_t>(std::floor(Range_.Frame_At(fraction)));
+    return std::clamp<std::int64_t>(frame, 0, std::max<std::int64_t>(Reader_.Frames() - 1, 0));
+}
+
+double Plot_Lanes::X_Of_Frame(double frame) const {
+    const QRect area = Plot_Area();
+    return area.left() + (frame - Range_.First()) / Range_.Span() * area.width();
+}
+
+void Plot_Lanes::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().text().color());
+    const QRect area = Plot_Area();
+    if (Lanes_.empty()) {
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, Texts_.No_Channels);
+        Draw_Time_Axis(painter);
+        return;
+    }
+    std::vector<std::vector<Min_Max>> extents;
+    std::vector<std::int16_t> frames;
+    std::int64_t from = 0;
+    QString problem;
+    try {
+        if (Summary_ && Range_.Span() * 4.0 <= area.width()) {
+            // Close in, a line through the frames themselves.
+            from = static_cast<std::int64_t>(std::floor(Range_.First()));
+            const auto to = static_cast<std::int64_t>(std::ceil(Range_.End()));
+            frames = Reader_.Read(from, to - from);
+        } else if (Summary_) {
+            std::vector<std::size_t> channels;
+            for (const Lane& lane : Lanes_) {
+                channels.push_back(lane.Channel);
+            }
+            extents = Column_Extents(*Summary_, Reader_, channels, Range_.First(), Range_.End(),
+                                     static_cast<std::size_t>(area.width()));
+        }
+    } catch (const std::exception& error) {
+        problem = Shown(error.what());  // the recording cannot be read here now
+    }
+    for (std::size_t lane = 0; lane < Lanes_.size(); ++lane) {
+        Draw_Lane(painter, lane, extents.empty() ? nullptr : &extents[lane],
+                  frames.empty() ? nullptr : &frames, from);
+    }
+    if (!Summary_ || !problem.isEmpty()) {
+        painter.setPen(palette().text().color());
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
+                         problem.isEmpty() ? Texts_.Reading : problem);
+    }
+    Draw_Time_Axis(painter);
+    const QColor mark_colours[] = {QColor(0, 120, 0), QColor(180, 0, 0)};
+    const QString mark_names[] = {QStringLiteral("A"), QStringLiteral("B")};
+    for (int which = 0; which < 2; ++which) {
+        if (Marks_[which]) {
+            Draw_Cursor(painter, *Marks_[which], mark_colours[which], mark_names[which]);
+        }
+    }
+    if (Cursor_) {
+        Draw_Cursor(painter, *Cursor_, palette().text().color(), QString());
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vector<Min_Max>* extents,
+                           const std::vector<std::int16_t>* frames, std::int64_t from) const {
+    const QRect band = Lane_Band(lane);
+    const QFontMetrics metrics = fontMetrics();
+    // The trace's room: below the caption, above the band's foot.
+    const QRect room = band.adjusted(0, metrics.lineSpacing(), 0, -Margin);
+    const QColor grid = palette().mid().color();
+    painter.setPen(grid);
+    painter.drawRect(band.adjusted(0, 0, -1, 0));
+    const Lane& shown = Lanes_[lane];
+    const QColor colour = Trace_Colours[lane % std::size(Trace_Colours)];
+    painter.setPen(colour);
+    painter.drawText(band.adjusted(Margin, 0, -Margin, 0), Qt::AlignLeft | Qt::AlignTop,
+                     shown.Caption);
+    if (room.height() < 2 || Scales_.size() <= lane) {
+        return;
+    }
+    const Min_Max scale = Scales_[lane];
+    const double least = scale.Min;
+    const double per_unit = (room.height() - 1) / (static_cast<double>(scale.Max) - least);
+    const auto y_of = [&](double value) {
+        return static_cast<int>(std::lround(room.bottom() - (value - least) * per_unit));
+    };
+    // The scale's marks, a text line and more apart.
+    const int count = std::max(1, room.height() / (3 * metrics.lineSpacing()));
+    painter.setPen(palette().text().color());
+    for (const Plot_Tick& tick :
+         Value_Ticks(scale.Min, scale.Max, shown.Decimals, count, Separator_)) {
+        const int y = y_of(tick.Position);
+        painter.setPen(grid);
+        painter.drawLine(band.left() - 3, y, band.left(), y);
+        painter.setPen(palette().text().color());
+        painter.drawText(QRect(0, y - metrics.height() / 2, band.left() - Margin, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, Shown(tick.Label));
+    }
+    painter.setClipRect(band.adjusted(1, 1, -1, -1));
+    painter.setPen(colour);
+    const std::size_t n = Reader_.Channels();
+    if (frames != nullptr) {
+        const auto count_frames = static_cast<std::int64_t>(frames->size() / n);
+        QPolygon line;
+        for (std::int64_t i = 0; i < count_frames; ++i) {
+            const std::int16_t value = (*frames)[static_cast<std::size_t>(i) * n + shown.Channel];
+            line << QPoint(
+                static_cast<int>(std::lround(X_Of_Frame(static_cast<double>(from + i) + 0.5))),
+                y_of(value));
+        }
+        painter.drawPolyline(line);
+        for (const QPoint& point : std::as_const(line)) {
+            painter.drawRect(point.x() - 1, point.y() - 1, 2, 2);
+        }
+    } else if (extents != nullptr) {
+        // A vertical line per column, reaching the column before so that the trace has no gaps.
+        QVector<QLine> lines;
+        lines.reserve(static_cast<qsizetype>(extents->size()));
+        int previous_low = 0;
+        int previous_high = 0;
+        for (std::size_t column = 0; column < extents->size(); ++column) {
+            int high = y_of((*extents)[column].Max);
+            int low = y_of((*extents)[column].Min);
+            const int x = band.left() + static_cast<int>(column);
+            if (column > 0) {
+                const int top = std::min(high, previous_low);
+                const int bottom = std::max(low, previous_high);
+                previous_low = low;
+                previous_high = high;
+                high = top;
+                low = bottom;
+            } else {
+                previous_low = low;
+                previous_high = high;
+            }
+            lines.append(QLine(x, high, x, low));
+        }
+        painter.drawLines(lines);
+    }
+    painter.setClipping(false);
+}
+
+void Plot_Lanes::Draw_Time_Axis(QPainter& painter) const {
+    const QRect area = Plot_Area();
+    const QFontMetrics metrics = fontMetrics();
+    const int count =
+        std::max(1, area.width() / (3 * metrics.horizontalAdvance(QStringLiteral("0000.000"))));
+    painter.setPen(palette().text().color());
+    for (const Plot_Tick& tick :
+         Time_Ticks(Range_.First(), Range_.End(), Frequency_, count, Separator_)) {
+        const int x = static_cast<int>(std::lround(X_Of_Frame(tick.Position)));
+        if (x < area.left() || x > area.right()) {
+            continue;
+        }
+        painter.setPen(palette().mid().color());
+        painter.drawLine(x, area.bottom() + 1, x, area.bottom() + 4);
+        painter.setPen(palette().text().color());
+        const QString label = Shown(tick.Label);
+        const int half = metrics.horizontalAdvance(label) / 2;
+        painter.drawText(x - half, area.bottom() + 4 + metrics.ascent(), label);
+    }
+    const QString title = Frequency_ > 0 ? Texts_.Time_Title : Texts_.Row_Title;
+    painter.drawText(QRect(area.left(), area.bottom() + 4 + metrics.lineSpacing(), area.width(),
+                           metrics.lineSpacing()),
+                     Qt::AlignHCenter | Qt::AlignTop, title);
+}
+
+void Plot_Lanes::Draw_Cursor(QPainter& painter, std::int64_t frame, const QColor& color,
+                             const QString& name) const {
+    const QRect area = Plot_Area();
+    const int x = static_cast<int>(std::lround(X_Of_Frame(static_cast<double>(frame) + 0.5)));
+    if (x < area.left() || x > area.right()) {
+        return;
+    }
+    painter.setPen(QPen(color, 1, name.isEmpty() ? Qt::SolidLine : Qt::DashLine));
+    painter.drawLine(x, area.top(), x, area.bottom());
+    if (!name.isEmpty()) {
+        painter.drawText(x + 3, area.bottom() - 3, name);
+    }
+}
+
+void Plot_Lanes::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0.0) {
+        return;
+    }
+    const QRect area = Plot_Area();
+    const double anchor =
+        std::clamp((event->position().x() - area.left()) / area.width(), 0.0, 1.0);
+    Zoom(std::pow(Wheel_Step, notches), anchor);
+    event->accept();
+}
+
+void Plot_Lanes::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    Drag_From_ = event->position().toPoint();
+    Drag_Last_X_ = Drag_From_->x();
+    Banding_ = event->button() == Qt::RightButton ||
+               (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+    if (Banding_) {
+        if (Band_ == nullptr) {
+            Band_ = new QRubberBand(QRubberBand::Rectangle, this);
+        }
+        const QRect area = Plot_Area();
+        Band_->setGeometry(QRect(Drag_From_->x(), area.top(), 1, area.height()));
+        Band_->show();
+    }
+}
+
+void Plot_Lanes::mouseMoveEvent(QMouseEvent* event) {
+    const int x = event->position().toPoint().x();
+    if (Drag_From_ && Banding_) {
+        const QRect area = Plot_Area();
+        Band_->setGeometry(QRect(QPoint(std::min(x, Drag_From_->x()), area.top()),
+                                 QPoint(std::max(x, Drag_From_->x()), area.bottom())));
+    } else if (Drag_From_ && (event->buttons() & Qt::LeftButton)) {
+        Pan(-(x - Drag_Last_X_) * Range_.Span() / Plot_Area().width());
+        Drag_Last_X_ = x;
+    }
+    if (Plot_Area().contains(event->position().toPoint()) && Summary_) {
+        Cursor_ = Frame_At_X(x);
+        update();
+        emit Cursor_Moved();
+    }
+}
+
+void Plot_Lanes::mouseReleaseEvent(QMouseEvent* event) {
+    if (Drag_From_ && Banding_) {
+        Band_->hide();
+        const int x = event->position().toPoint().x();
+        if (std::abs(x - Drag_From_->x()) >= Band_Least) {
+            const QRect area = Plot_Area();
+            const auto fraction = [&](int at) {
+                return std::clamp(static_cast<double>(at - area.left()) / area.width(), 0.0, 1.0);
+            };
+            Show_Frames(Range_.Frame_At(fraction(std::min(x, Drag_From_->x()))),
+                        Range_.Frame_At(fraction(std::max(x, Drag_From_->x()))));
+        }
+    }
+    Drag_From_.reset();
+    Banding_ = false;
+}
+
+// Left and Right move the cursor a column (with Shift ten), Page Up and Page Down (or Ctrl with
+// the arrows) move the view a quarter of its width, + and - zoom about the cursor, Home shows the
+// whole recording, A and B fix the cursors there, Escape lets them go.
+void Plot_Lanes::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers();
+    const double column = std::max(1.0, std::floor(Range_.Span() / Plot_Area().width()));
+    const double step = column * ((modifiers & Qt::ShiftModifier) ? 10.0 : 1.0);
+    const std::int64_t centre = static_cast<std::int64_t>(Range_.Frame_At(0.5));
+    const std::int64_t cursor = Cursor_.value_or(centre);
+    const bool control = (modifiers & Qt::ControlModifier) != 0;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            if (control) {
+                Pan(-Range_.Span() / 4.0);
+            } else {
+                Set_Cursor(cursor - static_cast<std::int64_t>(step));
+            }
+            break;
+        case Qt::Key_Right:
+            if (control) {
+                Pan(Range_.Span() / 4.0);
+            } else {
+                Set_Cursor(cursor + static_cast<std::int64_t>(step));
+            }
+            break;
+        case Qt::Key_PageUp:
+            Pan(-Range_.Span() / 4.0);
+            break;
+        case Qt::Key_PageDown:
+            Pan(Range_.Span() / 4.0);
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+        case Qt::Key_Minus: {
+            const double anchor = std::clamp(
+                (static_cast<double>(cursor) + 0.5 - Range_.First()) / Range_.Span(), 0.0, 1.0);
+            Zoom(event->key() == Qt::Key_Minus ? 2.0 : 0.5, anchor);
+            break;
+        }
+        case Qt::Key_Home:
+            Fit();
+            break;
+        case Qt::Key_A:
+        case Qt::Key_B:
+            if (!Cursor_) {
+                Set_Cursor(cursor);
+            }
+            Fix_Mark(event->key() == Qt::Key_A ? 0 : 1);
+            break;
+        case Qt::Key_Escape:
+            if (Marks_[0] || Marks_[1]) {
+                Marks_[0].reset();
+                Marks_[1].reset();
+                update();
+                emit Cursor_Moved();
+                break;
+            }
+            QWidget::keyPressEvent(event);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+}  // namespace converter::ui

@@ -1,0 +1,401 @@
+#include "converter/ui/TForm_Plot.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMetaObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "converter/core/Summarize.h"
+#include "converter/core/Tarvel_Convert.h"
+#include "converter/ui/Plot_Lanes.h"
+#include "platform/Files.h"
+#include "ui_common/Message_Box.h"
+#include "ui_common/Mnemonics.h"
+#include "ui_common/Shown_Text.h"
+
+namespace converter::ui {
+
+using namespace ui_common;
+
+namespace {
+
+const QSize Start_Size(900, 600);
+constexpr int Gauge_Steps = 1000;
+
+template <typename Widget>
+Widget* Make(const char* name, QWidget* parent) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+}  // namespace
+
+// Builds the recording's summary on a worker, from a file of its own, reporting to the window.
+// The window reads Summary and Message only after the worker has ended.
+struct Summary_Job final : Progress_Outlet {
+    Summary_Job(const Plot_Recording& recording, Conversion_Request request, TForm_Plot* window)
+        : Path(recording.Path),
+          First_Sample(recording.First_Sample),
+          Entries(recording.Entries),
+          Frames(recording.Frames),
+          Request(std::move(request)),
+          Window(window) {}
+
+    void Show() override {}
+    void Set_Maximum(std::int64_t) override {}
+    void Set_Position(std::int64_t position) override {
+        QPointer<TForm_Plot> window = Window;
+        QMetaObject::invokeMethod(
+            Window,
+            [window, position, maximum = Frames] {
+                if (window) {
+                    window->Show_Progress(position, maximum);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    void Hide() override {}
+    bool Cancel_Requested() override { return Cancel.load(); }
+
+    void Run() {
+        try {
+            platform::Open_File file;
+            try {
+                file.reset(platform::Open_Regular_File(Path));
+            } catch (const platform::File_Error& error) {
+                Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
+            }
+            const Frame_Source source{file.get(), Path, First_Sample,
+                                      Frames * static_cast<std::int64_t>(Entries), Entries};
+            Progress_Stepper progress(*this, Frames);
+            Summary = std::make_shared<Recording_Summary>(Summarize(source, progress));
+        } catch (const Conversion_Refused& refusal) {
+            Cancelled = refusal.Status == Convert_Status::Cancelled;
+            Message = Refusal_Message(Request, refusal);
+        } catch (const std::exception& error) {
+            Message = error.what();
+        }
+    }
+
+    std::string Path;
+    std::int64_t First_Sample;
+    std::size_t Entries;
+    std::int64_t Frames;
+    Conversion_Request Request;  // for the words of a refusal
+    TForm_Plot* Window;
+    std::atomic<bool> Cancel{false};
+    std::shared_ptr<Recording_Summary> Summary;
+    std::string Message;
+    bool Cancelled = false;
+};
+
+TForm_Plot::TForm_Plot(Converter_State& state, Plot_Recording recording, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      State_(state),
+      Recording_(std::move(recording)),
+      Reader_(Recording_.Reader()) {
+    setObjectName(QStringLiteral("Form_Plot"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(Window_Font());
+    Texts_ = Plot_Texts(State_);
+    Shown_ = Shown_Lanes(State_.Settings, Texts_.Lanes);
+    Build_Controls();
+    Show_Texts();
+    const QSize remembered(State_.Settings.Plot_Width, State_.Settings.Plot_Height);
+    resize(remembered.isValid() && !remembered.isEmpty() ? remembered : Start_Size);
+    Sized_ = true;
+    Start_Summary();
+}
+
+TForm_Plot::~TForm_Plot() {
+    if (Worker_ != nullptr) {
+        Job_->Cancel = true;
+        Worker_->wait();
+    }
+}
+
+void TForm_Plot::Build_Controls() {
+    Button_Plot_Home_ = Make<QPushButton>("Button_Plot_Home", this);
+    Button_Plot_Mark_A_ = Make<QPushButton>("Button_Plot_Mark_A", this);
+    Button_Plot_Mark_B_ = Make<QPushButton>("Button_Plot_Mark_B", this);
+    Button_Plot_Convert_Range_ = Make<QPushButton>("Button_Plot_Convert_Range", this);
+    Button_Plot_Save_Picture_ = Make<QPushButton>("Button_Plot_Save_Picture", this);
+    Gauge_Plot_ = Make<QProgressBar>("Gauge_Plot", this);
+    Gauge_Plot_->setRange(0, Gauge_Steps);
+    Gauge_Plot_->setFormat(QStringLiteral("%p%"));
+    Button_Plot_Cancel_ = Make<QPushButton>("Button_Plot_Cancel", this);
+    Label_Plot_Channels_ = Make<QLabel>("Label_Plot_Channels", this);
+    CheckListBox_Plot_ = Make<QListWidget>("CheckListBox_Plot", this);
+    Label_Plot_Channels_->setBuddy(CheckListBox_Plot_);
+    Lanes_ = new Plot_Lanes(Reader_, Recording_.Frequency, State_.Decimal_Separator, this);
+    Label_Plot_Readout_ = Make<QLabel>("Label_Plot_Readout", this);
+    Label_Plot_Difference_ = Make<QLabel>("Label_Plot_Difference", this);
+    for (QLabel* label : {Label_Plot_Readout_, Label_Plot_Difference_}) {
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setMinimumHeight(label->fontMetrics().lineSpacing() * 2);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    for (QPushButton* button :
+         {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_, Button_Plot_Convert_Range_,
+          Button_Plot_Save_Picture_, Button_Plot_Cancel_}) {
+        button->setAutoDefault(false);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    Button_Plot_Convert_Range_->setEnabled(false);
+    Button_Plot_Save_Picture_->setEnabled(false);
+
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* button : {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_,
+                                Button_Plot_Convert_Range_, Button_Plot_Save_Picture_}) {
+        commands->addWidget(button);
+    }
+    commands->addStretch(1);
+    commands->addWidget(Gauge_Plot_);
+    commands->addWidget(Button_Plot_Cancel_);
+    auto* channels = new QVBoxLayout;
+    channels->addWidget(Label_Plot_Channels_);
+    channels->addWidget(CheckListBox_Plot_, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(channels);
+    middle->addWidget(Lanes_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(commands);
+    layout->addLayout(middle, 1);
+    layout->addWidget(Label_Plot_Readout_);
+    layout->addWidget(Label_Plot_Difference_);
+
+    connect(Button_Plot_Home_, &QPushButton::clicked, Lanes_, &Plot_Lanes::Fit);
+    for (int which = 0; which < 2; ++which) {
+        connect(
+            which == 0 ? Button_Plot_Mark_A_ : Button_Plot_Mark_B_, &QPushButton::clicked, this,
+            [this, which] {
+                if (!Lanes_->Cursor()) {
+                    Lanes_->Set_Cursor(static_cast<std::int64_t>(Lanes_->Range().Frame_At(0.5)));
+                }
+                Lanes_->Fix_Mark(which);
+            });
+    }
+    connect(Button_Plot_Convert_Range_, &QPushButton::clicked, this,
+            [this] { emit Convert_Range(First_Row(), Last_Row()); });
+    connect(Button_Plot_Save_Picture_, &QPushButton::clicked, this, &TForm_Plot::Choose_Picture);
+    connect(Button_Plot_Cancel_, &QPushButton::clicked, this, &QWidget::close);
+    connect(CheckListBox_Plot_, &QListWidget::itemChanged, this, &TForm_Plot::Channel_Toggled);
+    connect(Lanes_, &Plot_Lanes::Cursor_Moved, this, &TForm_Plot::Show_Readout);
+}
+
+void TForm_Plot::Show_Texts() {
+    Texts_ = Plot_Texts(State_);
+    const int charset = Texts_.Language_Charset;
+    const auto shown = [charset](const std::string& text) { return Shown_Text(text, charset); };
+    setWindowTitle(shown(Texts_.Caption).arg(QFileInfo(Shown_Path(Recording_.Path)).fileName()));
+    const std::pair<QPushButton*, const std::string*> buttons[] = {
+        {Button_Plot_Home_, &Texts_.Button_Home},
+        {Button_Plot_Mark_A_, &Texts_.Button_Mark_A},
+        {Button_Plot_Mark_B_, &Texts_.Button_Mark_B},
+        {Button_Plot_Convert_Range_, &Texts_.Button_Convert_Range},
+        {Button_Plot_Save_Picture_, &Texts_.Button_Save_Picture},
+        {Button_Plot_Cancel_, &Texts_.Button_Cancel},
+    };
+    for (const auto& [button, text] : buttons) {
+        button->setText(shown(*text));
+        button->setAccessibleName(Without_Mnemonic(button->text()));
+    }
+    Label_Plot_Channels_->setText(shown(Texts_.Label_Channels));
+    CheckListBox_Plot_->setAccessibleName(Without_Mnemonic(Label_Plot_Channels_->text()));
+    Gauge_Plot_->setAccessibleName(shown(Texts_.Reading));
+    Lanes_->setAccessibleName(windowTitle());
+    Lanes_->Set_Texts({shown(Texts_.Time_Title), shown(Texts_.Row_Title), shown(Texts_.Reading),
+                       shown(Texts_.No_Channels)});
+    {
+        const QSignalBlocker blocker(CheckListBox_Plot_);
+        CheckListBox_Plot_->clear();
+        for (std::size_t i = 0; i < Texts_.Lanes.size(); ++i) {
+            auto* item = new QListWidgetItem(shown(Texts_.Lanes[i].Caption), CheckListBox_Plot_);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            const bool on = std::find(Shown_.begin(), Shown_.end(), i) != Shown_.end();
+            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    Show_Lanes();
+}
+
+void TForm_Plot::Show_Lanes() {
+    std::vector<Plot_Lanes::Lane> lanes;
+    for (const std::size_t channel : Shown_) {
+        const Plot_Lane& lane = Texts_.Lanes[channel];
+        lanes.push_back(
+            {channel, Shown_Text(lane.Caption, Texts_.Language_Charset), lane.Decimals});
+    }
+    Lanes_->Set_Lanes(std::move(lanes));
+    Show_Readout();
+}
+
+void TForm_Plot::Channel_Toggled(QListWidgetItem* item) {
+    const int row = CheckListBox_Plot_->row(item);
+    if (row < 0) {
+        return;
+    }
+    const auto channel = static_cast<std::size_t>(row);
+    std::erase(Shown_, channel);
+    if (item->checkState() == Qt::Checked) {
+        Shown_.insert(std::upper_bound(Shown_.begin(), Shown_.end(), channel), channel);
+    }
+    std::vector<std::size_t> positions;
+    for (const std::size_t shown : Shown_) {
+        positions.push_back(shown + 1);
+    }
+    State_.Settings.Plot_Channels = std::move(positions);
+    Show_Lanes();
+}
+
+void TForm_Plot::Start_Summary() {
+    Job_ = std::make_shared<Summary_Job>(Recording_, Request_Of(State_), this);
+    Worker_ = QThread::create([job = Job_] { job->Run(); });
+    connect(Worker_, &QThread::finished, this, &TForm_Plot::Summary_Ended);
+    Gauge_Plot_->setValue(0);
+    Worker_->start();
+}
+
+void TForm_Plot::Show_Progress(std::int64_t position, std::int64_t maximum) {
+    if (maximum > 0) {
+        Gauge_Plot_->setValue(static_cast<int>(position * Gauge_Steps / maximum));
+    }
+}
+
+void TForm_Plot::Summary_Ended() {
+    if (Worker_ == nullptr) {
+        return;
+    }
+    Worker_->wait();
+    Worker_->deleteLater();
+    Worker_ = nullptr;
+    const std::shared_ptr<Summary_Job> job = std::move(Job_);
+    Gauge_Plot_->hide();
+    Button_Plot_Cancel_->hide();
+    if (job->Cancelled) {
+        close();
+        return;
+    }
+    if (!job->Summary) {
+        Report(Shown_UTF8(job->Message));
+        close();
+        return;
+    }
+    Lanes_->Set_Summary(job->Summary);
+    Ready_ = true;
+    Button_Plot_Convert_Range_->setEnabled(!Converting_);
+    Button_Plot_Save_Picture_->setEnabled(true);
+    emit Summary_Finished();
+}
+
+std::int64_t TForm_Plot::First_Row() const {
+    return static_cast<std::int64_t>(std::floor(Lanes_->Range().First())) + 1;
+}
+
+std::int64_t TForm_Plot::Last_Row() const {
+    return std::max(First_Row(), static_cast<std::int64_t>(std::ceil(Lanes_->Range().End())));
+}
+
+void TForm_Plot::Set_Converting(bool converting) {
+    Converting_ = converting;
+    Button_Plot_Convert_Range_->setEnabled(!converting && Summary_Ready());
+}
+
+void TForm_Plot::Show_Readout() {
+    const auto read = [this](std::int64_t frame) { return Reader_.Read(frame, 1); };
+    const char separator = State_.Decimal_Separator;
+    QString readout;
+    QString difference;
+    try {
+        if (const auto cursor = Lanes_->Cursor()) {
+            readout = Shown_Text(Cursor_Readout(Texts_, Shown_, *cursor, read(*cursor),
+                                                Recording_.Frequency, separator),
+                                 Texts_.Language_Charset);
+        }
+        const auto a = Lanes_->Mark(0);
+        const auto b = Lanes_->Mark(1);
+        if (a && b) {
+            difference = Shown_Text(Difference_Readout(Texts_, Shown_, *a, read(*a), *b, read(*b),
+                                                       Recording_.Frequency, separator),
+                                    Texts_.Language_Charset);
+        }
+    } catch (const std::exception& error) {
+        readout = Shown_UTF8(error.what());
+    }
+    Label_Plot_Readout_->setText(readout);
+    Label_Plot_Readout_->setAccessibleName(readout);
+    Label_Plot_Difference_->setText(difference);
+    Label_Plot_Difference_->setAccessibleName(difference);
+    Lanes_->setAccessibleDescription(
+        difference.isEmpty() ? readout : readout + QStringLiteral("\n") + difference);
+}
+
+void TForm_Plot::Choose_Picture() {
+    const QFileInfo recording(Shown_Path(Recording_.Path));
+    const QString suggested = recording.dir().filePath(QStringLiteral("%1 (rows %2-%3).png")
+                                                           .arg(recording.completeBaseName())
+                                                           .arg(First_Row())
+                                                           .arg(Last_Row()));
+    const QString path = QFileDialog::getSaveFileName(this, Button_Plot_Save_Picture_->text(),
+                                                      suggested, QStringLiteral("PNG (*.png)"));
+    if (!path.isEmpty()) {
+        Save_Picture(path);
+    }
+}
+
+bool TForm_Plot::Save_Picture(const QString& path) {
+    const QImage picture = Lanes_->grab().toImage();
+    QSaveFile file(path);
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved && !picture.save(&file, "PNG")) {
+        file.cancelWriting();
+        saved = false;
+    }
+    saved = saved && file.commit();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!saved) {
+        const QString reason =
+            file.errorString().isEmpty() ? QStringLiteral("cannot be written") : file.errorString();
+        Report(Shown_Text(Texts_.Cannot_Save, Texts_.Language_Charset).arg(shown, reason));
+        return false;
+    }
+    Label_Plot_Readout_->setText(Shown_Text(Texts_.Saved, Texts_.Language_Charset).arg(shown));
+    return true;
+}
+
+void TForm_Plot::Report(const QString& text) {
+    // The window may close after it: the message stays with the main window.
+    Show_Message(parentWidget() != nullptr ? parentWidget() : this, windowTitle(), text);
+}
+
+void TForm_Plot::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Remembered once it is not the size the window starts with.
+    if (Sized_ && (size() != Start_Size || State_.Settings.Plot_Width > 0)) {
+        State_.Settings.Plot_Width = width();
+        State_.Settings.Plot_Height = height();
+    }
+}
+
+}  // namespace converter::ui

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "converter/core/Converter_State.h"
+#include "converter/core/Plot_Columns.h"
+#include "converter/core/Plot_Recording.h"
+#include "converter/view/Tarvel_Plot.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QResizeEvent;
+class QProgressBar;
+class QPushButton;
+class QThread;
+
+namespace converter::ui {
+
+class Plot_Lanes;
+struct Summary_Job;
+
+// The plot of the main window's recording: its channels in lanes over time, the value under a
+// cursor, and the part on view converted or saved as a picture. The summary of the recording
+// is built on a worker while the window already shows; Cancel closes the window.
+class TForm_Plot : public QWidget {
+    Q_OBJECT
+
+  public:
+    // state is the main window's: its configuration, language, options and settings.
+    TForm_Plot(converter::Converter_State& state, converter::Plot_Recording recording,
+               QWidget* parent);
+    ~TForm_Plot() override;
+
+    bool Summary_Ready() const { return Ready_; }
+    Plot_Lanes& Lanes() const { return *Lanes_; }
+    // The rows on view, numbered as in the whole table.
+    std::int64_t First_Row() const;
+    std::int64_t Last_Row() const;
+    // Writes the lanes as a PNG picture (replaced whole); false after a message naming it.
+    bool Save_Picture(const QString& path);
+    // The main window converts: the range cannot be converted meanwhile.
+    void Set_Converting(bool converting);
+    // After a change of language in the main window.
+    void Show_Texts();
+
+  signals:
+    void Convert_Range(qint64 first_row, qint64 last_row);
+    void Summary_Finished();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    friend struct Summary_Job;
+
+    void Build_Controls();
+    void Start_Summary();
+    void Summary_Ended();
+    void Show_Progress(std::int64_t position, std::int64_t maximum);
+    void Show_Lanes();
+    void Channel_Toggled(QListWidgetItem* item);
+    void Show_Readout();
+    void Choose_Picture();
+    void Report(const QString& text);
+
+    converter::Converter_State& State_;
+    converter::Plot_Recording Recording_;
+    converter::Frame_Reader Reader_;
+    converter::Plot_Window_Texts Texts_;
+    std::vector<std::size_t> Shown_;  // channels on view, in frame order
+    bool Converting_ = false;
+    bool Ready_ = false;  // the summary is in
+    bool Sized_ = false;
+
+    std::shared_ptr<Summary_Job> Job_;
+    QThread* Worker_ = nullptr;
+
+    QPushButton* Button_Plot_Home_;
+    QPushButton* Button_Plot_Mark_A_;
+    QPushButton* Button_Plot_Mark_B_;
+    QPushButton* Button_Plot_Convert_Range_;
+    QPushButton* Button_Plot_Save_Picture_;
+    QProgressBar* Gauge_Plot_;
+    QPushButton* Button_Plot_Cancel_;
+    QLabel* Label_Plot_Channels_;
+    QListWidget* CheckListBox_Plot_;
+    Plot_Lanes* Lanes_;
+    QLabel* Label_Plot_Readout_;
+    QLabel* Label_Plot_Difference_;
+};
+
+}  // namespace converter::ui

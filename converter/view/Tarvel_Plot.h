@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "converter/core/Converter_State.h"
+
+namespace converter {
+
+// A channel as the plot shows it: its caption (name and unit) and its decimals.
+struct Plot_Lane {
+    std::string Caption;
+    int Decimals = 0;
+    bool Ticked = false;  // ticked in the main window
+};
+
+// What the plot window (TForm_Plot) puts on its controls, in the code page of Language_Charset.
+struct Plot_Window_Texts {
+    std::string Caption;    // "%1" the recording's name
+    std::string Menu_Plot;  // the main window's menu item and button
+    std::string Label_Channels;
+    std::string Button_Home;
+    std::string Button_Mark_A;
+    std::string Button_Mark_B;
+    std::string Button_Convert_Range;
+    std::string Button_Save_Picture;
+    std::string Button_Cancel;
+    std::string Reading;      // while the summary is built
+    std::string Time_Title;   // the time axis with a frequency
+    std::string Row_Title;    // without one
+    std::string Difference;   // before the fixed cursors' differences
+    std::string Saved;        // "%1" the picture
+    std::string Cannot_Save;  // "%1" the picture, "%2" the reason
+    std::string No_Channels;
+    std::vector<Plot_Lane> Lanes;  // every channel of the configuration, in frame order
+    int Language_Charset = 1;
+};
+
+// The plot window's texts in the current language, and the configuration's channels.
+Plot_Window_Texts Plot_Texts(Converter_State& state);
+
+// The channels a plot shows first: those remembered (positions from 1 that the configuration
+// has), else the ticked ones.
+std::vector<std::size_t> Shown_Lanes(const Settings_Class& settings,
+                                     const std::vector<Plot_Lane>& lanes);
+
+// Where the cursor stands: the time of the row as the table's time column prints it, or the
+// row's number without a frequency, then each shown lane's value as its cell; frame holds the
+// frame's samples.
+std::string Cursor_Readout(const Plot_Window_Texts& texts, const std::vector<std::size_t>& shown,
+                           std::int64_t frame_index, const std::vector<std::int16_t>& frame,
+                           std::int64_t frequency, char separator);
+
+// Fixed cursors A and B: B minus A in time (or rows) and in each shown lane's value.
+std::string Difference_Readout(const Plot_Window_Texts& texts,
+                               const std::vector<std::size_t>& shown, std::int64_t a,
+                               const std::vector<std::int16_t>& frame_a, std::int64_t b,
+                               const std::vector<std::int16_t>& frame_b, std::int64_t frequency,
+                               char separator);
+
+}  // namespace converter

@@ -1,0 +1,96 @@
+#include "converter/core/Plot_Recording.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/core/Tarvel_Convert.h"
+#include "tests/converter/core/Converter_Fixture.h"
+
+namespace converter {
+namespace {
+
+using test_support::Samples;
+using test_support::Temp_Folder;
+
+const std::string Two_Channels =
+    "[LOG]\r\nQuantity_GEN=2\r\n[GEN]\r\n1_Name=RPM\r\n1_Prec=0\r\n2_Name=TPS\r\n2_Prec=2\r\n";
+
+Conversion_Request Request_In(const Temp_Folder& folder, const std::string& configuration) {
+    Conversion_Request request;
+    request.Recording = folder / "trip.osc";
+    request.Configuration = folder.Write("KV_ECU.cfg", configuration);
+    request.Channels.resize(2);
+    request.Language_Folder = folder.Path();
+    return request;
+}
+
+// The plot reads the frames a conversion writes: after the header's Length, whole frames only,
+// at the header's frequency.
+TEST(Plot_Recording, FramesAndFrequencyAreTheConversions) {
+    struct Case {
+        const char* Name;
+        std::string Cap;
+        std::string Header;  // before the samples
+        std::int64_t First_Sample;
+        std::int64_t Frequency;
+    };
+    const std::string header_50 = "050" + std::string(5, ' ');  // 4 samples
+    const Case cases[] = {
+        {"frequency", "[CAP]\r\nLength=4\r\nFrequency=3\r\n", header_50, 4, 50},
+        {"maximum", "[CAP]\r\nLength=4\r\nFrequency=3\r\n", "000" + std::string(5, ' '), 4, 0},
+        {"no number", "[CAP]\r\nLength=4\r\nFrequency=3\r\n", "5x0" + std::string(5, ' '), 4, 0},
+        {"no header", "", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Temp_Folder folder;
+        const Conversion_Request request = Request_In(folder, Two_Channels + c.Cap);
+        folder.Write("trip.osc", Samples({10, 20, 11, 21, 12, 22, 13}, c.Header));
+        const Plot_Recording recording = Open_Plot_Recording(request);
+        EXPECT_EQ(recording.First_Sample, c.First_Sample);
+        EXPECT_EQ(recording.Frequency, c.Frequency);
+        EXPECT_EQ(recording.Entries, 2u);
+        EXPECT_EQ(recording.Frames, 3);  // the cut fourth frame is left out
+        EXPECT_EQ(recording.Reader().Read(1, 2), (std::vector<std::int16_t>{11, 21, 12, 22}));
+        EXPECT_EQ(recording.Source().Sample_Count, 6);
+    }
+}
+
+// What keeps a plot from opening is told in the language's words, naming the file.
+TEST(Plot_Recording, RefusalsNameTheFile) {
+    struct Case {
+        const char* Name;
+        std::string Configuration;
+        std::size_t Channels;
+        bool Recording;
+        const char* Message;  // after the file's path
+    };
+    const Case cases[] = {
+        {"no parameters", "[LOG]\r\nQuantity_GEN=0\r\n", 0, true, "the configuration has no"},
+        {"bad length", Two_Channels + "[CAP]\r\nLength=-2\r\n", 2, true,
+         "invalid configuration: [CAP] \"Length\" is -2"},
+        {"no recording", Two_Channels, 2, false, "cannot open the recording"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Temp_Folder folder;
+        Conversion_Request request = Request_In(folder, c.Configuration);
+        request.Channels.resize(c.Channels);
+        if (c.Recording) {
+            folder.Write("trip.osc", Samples({1, 2}));
+        }
+        try {
+            Open_Plot_Recording(request);
+            ADD_FAILURE() << "opened";
+        } catch (const Conversion_Refused& refusal) {
+            const std::string message = Refusal_Message(request, refusal);
+            const std::string file = c.Recording ? request.Configuration : request.Recording;
+            EXPECT_EQ(message.rfind(file + ": " + c.Message, 0), 0u) << message;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace converter

@@ -1,0 +1,378 @@
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAccessible>
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include "converter/core/Plot_Recording.h"
+#include "converter/core/Tarvel.h"
+#include "converter/core/Tarvel_Convert.h"
+#include "converter/ui/Plot_Lanes.h"
+#include "converter/ui/TForm_OSC.h"
+#include "converter/ui/TForm_Plot.h"
+#include "converter/view/Tarvel_Plot.h"
+#include "tests/converter/core/Converter_Fixture.h"
+#include "tests/converter/ui/Window_Fixture.h"
+#include "ui_common/Shown_Text.h"
+
+using converter::ui::Plot_Lanes;
+using converter::ui::TForm_OSC;
+using converter::ui::TForm_Plot;
+using test_support::Copy_Data;
+using test_support::Find;
+using test_support::Read_Bytes;
+using test_support::Temp_Folder;
+using test_support::UTF8;
+using test_support::Window_State;
+
+namespace {
+
+constexpr int Wait_Ms = 60000;
+
+// The main window on the sample, with its plot open and its summary in.
+struct Plotted {
+    explicit Plotted(const std::string& language = "English") {
+        for (const char* name : {"KV_ECU.cfg", "sample.osc", "Russian.lng"}) {
+            Copy_Data(Folder, name);
+        }
+        converter::Converter_State state = Window_State(Folder, language);
+        state.Settings.File_OSC_Name = "sample.osc";
+        Window = std::make_unique<TForm_OSC>(std::move(state));
+        Window->show();
+        Find<QAction>(*Window, "Plot")->trigger();
+        Plot = Window->findChild<TForm_Plot*>(QStringLiteral("Form_Plot"));
+        if (Plot == nullptr) {
+            qFatal("no plot");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(Plot->Summary_Ready(), Wait_Ms);
+        Lanes = &Plot->Lanes();
+        QApplication::processEvents();
+    }
+    Temp_Folder Folder;
+    std::unique_ptr<TForm_OSC> Window;
+    TForm_Plot* Plot = nullptr;
+    Plot_Lanes* Lanes = nullptr;
+};
+
+void Send_Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, buttons,
+                      modifiers);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void Send_Wheel(QWidget& widget, QPoint at, int notches) {
+    QWheelEvent event(QPointF(at), widget.mapToGlobal(QPointF(at)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// Pixels other than the background inside a lane's band, below its caption.
+int Trace_Pixels(const QImage& picture, const QRect& room, QRgb background) {
+    int drawn = 0;
+    for (int y = room.top(); y <= room.bottom(); ++y) {
+        for (int x = room.left(); x <= room.right(); ++x) {
+            drawn += picture.pixel(x, y) != background ? 1 : 0;
+        }
+    }
+    return drawn;
+}
+
+}  // namespace
+
+class TForm_Plot_Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // The ticked channels, each in a lane of its own with its trace inside its band.
+    void TickedChannelsAreDrawnInTheirLanes() {
+        Plotted plotted;
+        const converter::Converter_State& state = plotted.Window->State();
+        std::vector<std::size_t> ticked;
+        for (std::size_t i = 0; i < state.Config_Records.size(); ++i) {
+            if (state.Config_Records[i].Active) {
+                ticked.push_back(i);
+            }
+        }
+        QCOMPARE(ticked.size(), std::size_t{12});
+        auto* list = Find<QListWidget>(*plotted.Plot, "CheckListBox_Plot");
+        QCOMPARE(list->count(), 14);
+        for (int row = 0; row < list->count(); ++row) {
+            QCOMPARE(list->item(row)->checkState() == Qt::Checked,
+                     state.Config_Records[static_cast<std::size_t>(row)].Active);
+        }
+        const QImage picture = plotted.Lanes->grab().toImage();
+        const QRgb background = plotted.Lanes->palette().base().color().rgb();
+        const int caption = plotted.Lanes->fontMetrics().lineSpacing();
+        for (std::size_t lane = 0; lane < ticked.size(); ++lane) {
+            const QRect band = plotted.Lanes->Lane_Band(lane);
+            QVERIFY(band.height() > caption + 4);
+            const QRect room = band.adjusted(2, caption + 1, -2, -2);
+            QVERIFY2(Trace_Pixels(picture, room, background) > room.width() / 2,
+                     qPrintable(QStringLiteral("lane %1").arg(lane)));
+        }
+        // Below the last lane: the time axis, no trace.
+        QVERIFY(plotted.Lanes->Lane_Band(ticked.size() - 1).bottom() <=
+                plotted.Lanes->Plot_Area().bottom());
+
+        // A channel taken off the list leaves its lane, and the choice is remembered.
+        list->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(
+            plotted.Window->State().Settings.Plot_Channels.value_or(std::vector<std::size_t>{}),
+            (std::vector<std::size_t>{2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}));
+        for (int row = 0; row < list->count(); ++row) {
+            list->item(row)->setCheckState(Qt::Unchecked);
+        }
+        const QImage empty = plotted.Lanes->grab().toImage();
+        QCOMPARE(Trace_Pixels(empty, plotted.Lanes->Lane_Band(0).adjusted(2, caption + 1, -2, -2),
+                              background) > 0,
+                 true);  // the words asking for a channel
+    }
+
+    // The wheel zooms about the pointer, a drag pans, a band with the right button zooms to
+    // it, Home and the keys do the same.
+    void ZoomAndPanMoveTheVisibleRange() {
+        Plotted plotted;
+        Plot_Lanes& lanes = *plotted.Lanes;
+        const double total = lanes.Range().Total();
+        QVERIFY(total > 5000);
+        QCOMPARE(lanes.Range().First(), 0.0);
+        QCOMPARE(lanes.Range().Span(), total);
+        const QRect area = lanes.Plot_Area();
+        const QPoint at(area.left() + area.width() / 4, area.center().y());
+        const double under = lanes.Range().Frame_At(0.25);
+        Send_Wheel(lanes, at, 2);
+        QVERIFY(std::abs(lanes.Range().Span() - total * 0.64) < 1e-6);
+        QVERIFY(std::abs(lanes.Range().Frame_At(0.25) - under) < 1e-6);
+        Send_Wheel(lanes, at, -2);
+        QVERIFY(std::abs(lanes.Range().Span() - total) < 1e-6);
+
+        // Zoomed in, a drag to the left shows later frames by its share of the width.
+        Send_Wheel(lanes, at, 10);
+        const double first = lanes.Range().First();
+        const double span = lanes.Range().Span();
+        const QPoint from = area.center();
+        Send_Mouse(lanes, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Send_Mouse(lanes, QEvent::MouseMove, from - QPoint(area.width() / 10, 0), Qt::NoButton,
+                   Qt::LeftButton);
+        Send_Mouse(lanes, QEvent::MouseButtonRelease, from - QPoint(area.width() / 10, 0),
+                   Qt::LeftButton, Qt::NoButton);
+        QVERIFY(std::abs(lanes.Range().First() -
+                         (first + span * (area.width() / 10) / area.width())) < 1e-6);
+        QCOMPARE(lanes.Range().Span(), span);
+
+        // A band drawn with the right button shows its frames.
+        lanes.setFocus();
+        QTest::keyClick(&lanes, Qt::Key_Home);
+        QCOMPARE(lanes.Range().Span(), total);
+        const int left = area.left() + area.width() / 5;
+        const int right = area.left() + area.width() * 2 / 5;
+        Send_Mouse(lanes, QEvent::MouseButtonPress, QPoint(left, area.center().y()),
+                   Qt::RightButton, Qt::RightButton);
+        Send_Mouse(lanes, QEvent::MouseMove, QPoint(right, area.center().y()), Qt::NoButton,
+                   Qt::RightButton);
+        Send_Mouse(lanes, QEvent::MouseButtonRelease, QPoint(right, area.center().y()),
+                   Qt::RightButton, Qt::NoButton);
+        const double per_pixel = total / area.width();
+        QVERIFY(std::abs(lanes.Range().First() - (left - area.left()) * per_pixel) < 1e-6);
+        QVERIFY(std::abs(lanes.Range().End() - (right - area.left()) * per_pixel) < 1e-6);
+
+        // Keys: + halves the span, Page Down moves a quarter of it, - doubles it.
+        const double band_span = lanes.Range().Span();
+        QTest::keyClick(&lanes, Qt::Key_Plus);
+        QVERIFY(std::abs(lanes.Range().Span() - band_span / 2) < 1e-6);
+        const double before = lanes.Range().First();
+        QTest::keyClick(&lanes, Qt::Key_PageDown);
+        QVERIFY(std::abs(lanes.Range().First() - (before + band_span / 8)) < 1e-6);
+        QTest::keyClick(&lanes, Qt::Key_Minus);
+        QVERIFY(std::abs(lanes.Range().Span() - band_span) < 1e-6);
+        // Show all.
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_Home")->click();
+        QCOMPARE(lanes.Range().Span(), total);
+        // Ten frames at most zoom: still drawn, from the frames themselves.
+        for (int i = 0; i < 40; ++i) {
+            Send_Wheel(lanes, at, 5);
+        }
+        QCOMPARE(lanes.Range().Span(), 10.0);
+        QVERIFY(!lanes.grab().toImage().isNull());
+    }
+
+    // The cursor follows the pointer and reads the row under it; A and B show differences.
+    void CursorReadsTheRowUnderThePointer() {
+        Plotted plotted;
+        Plot_Lanes& lanes = *plotted.Lanes;
+        const QRect area = lanes.Plot_Area();
+        const QPoint at(area.left() + area.width() / 3, area.center().y());
+        Send_Mouse(lanes, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        QVERIFY(lanes.Cursor().has_value());
+        const std::int64_t frame = lanes.Frame_At_X(at.x());
+        QCOMPARE(*lanes.Cursor(), frame);
+
+        converter::Converter_State state = plotted.Window->State();
+        const converter::Plot_Window_Texts texts = converter::Plot_Texts(state);
+        const converter::Plot_Recording recording =
+            converter::Open_Plot_Recording(converter::Request_Of(state));
+        const std::vector<std::size_t> shown = converter::Shown_Lanes(state.Settings, texts.Lanes);
+        const auto readout = [&](std::int64_t at_frame) {
+            return ui_common::Shown_Text(
+                converter::Cursor_Readout(texts, shown, at_frame,
+                                          recording.Reader().Read(at_frame, 1), recording.Frequency,
+                                          state.Decimal_Separator),
+                texts.Language_Charset);
+        };
+        auto* label = Find<QLabel>(*plotted.Plot, "Label_Plot_Readout");
+        QCOMPARE(label->text(), readout(frame));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(read->text(QAccessible::Name), readout(frame));
+
+        // The keys move it a frame (the view is far out: a column) and fix A and B.
+        lanes.setFocus();
+        QTest::keyClick(&lanes, Qt::Key_A);
+        QTest::keyClick(&lanes, Qt::Key_Right, Qt::ShiftModifier);
+        const std::int64_t moved = *lanes.Cursor();
+        QVERIFY(moved > frame);
+        QCOMPARE(label->text(), readout(moved));
+        QTest::keyClick(&lanes, Qt::Key_B);
+        QCOMPARE(*lanes.Mark(0), frame);
+        QCOMPARE(*lanes.Mark(1), moved);
+        const QString difference = Find<QLabel>(*plotted.Plot, "Label_Plot_Difference")->text();
+        QVERIFY2(difference.startsWith(QStringLiteral("B - A: ")), qPrintable(difference));
+        QVERIFY(lanes.accessibleDescription().contains(difference));
+        QTest::keyClick(&lanes, Qt::Key_Escape);
+        QVERIFY(!lanes.Mark(0).has_value());
+        QVERIFY(Find<QLabel>(*plotted.Plot, "Label_Plot_Difference")->text().isEmpty());
+    }
+
+    // "Convert this range" writes the rows on view, under their numbers in the whole table.
+    void ConvertThisRangeWritesTheRowsOnView() {
+        Plotted plotted;
+        plotted.Lanes->Show_Frames(100.0, 250.0);
+        QCOMPARE(plotted.Plot->First_Row(), 101);
+        QCOMPARE(plotted.Plot->Last_Row(), 250);
+        QSignalSpy finished(plotted.Window.get(), &TForm_OSC::Conversion_Finished);
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_Convert_Range")->click();
+        QVERIFY(finished.wait(Wait_Ms));
+        const std::string part = Read_Bytes(plotted.Folder / "sample (rows 101-250).csv");
+        // The whole table, converted as Convert does, holds the same rows.
+        QSignalSpy whole_finished(plotted.Window.get(), &TForm_OSC::Conversion_Finished);
+        plotted.Window->Convert();
+        QVERIFY(whole_finished.wait(Wait_Ms));
+        const std::string whole = Read_Bytes(plotted.Folder / "sample.csv");
+        std::size_t at = 0;
+        std::size_t rows = 0;
+        for (std::size_t end; (end = part.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            const std::string line = part.substr(at, end - at + 2);
+            QVERIFY2(whole.find(line) != std::string::npos, line.c_str());
+            ++rows;
+        }
+        QVERIFY(rows >= 150);
+        QVERIFY(part.size() < whole.size() / 10);
+    }
+
+    // The picture is the lanes as shown; a folder that refuses it is said, nothing is left.
+    void SavePictureWritesAPng() {
+        Plotted plotted;
+        const std::string path = plotted.Folder / "trip.png";
+        QVERIFY(plotted.Plot->Save_Picture(QString::fromStdString(path)));
+        QImage picture;
+        QVERIFY(picture.load(QString::fromStdString(path), "PNG"));
+        QCOMPARE(picture.size(), plotted.Lanes->size() * plotted.Lanes->devicePixelRatio());
+        QVERIFY(Find<QLabel>(*plotted.Plot, "Label_Plot_Readout")->text().startsWith("Saved "));
+
+        const std::string missing = plotted.Folder / "absent/trip.png";
+        QVERIFY(!plotted.Plot->Save_Picture(QString::fromStdString(missing)));
+        QVERIFY(!std::filesystem::exists(plotted.Folder / "absent"));
+        QMessageBox* box = plotted.Window->findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text().contains(QStringLiteral("cannot save the picture")),
+                 qPrintable(box->text()));
+    }
+
+    // Its size and channels are kept in the settings file when the main window closes.
+    void SizeAndChannelsAreRemembered() {
+        Plotted plotted;
+        plotted.Plot->resize(1000, 700);
+        Find<QListWidget>(*plotted.Plot, "CheckListBox_Plot")
+            ->item(1)
+            ->setCheckState(Qt::Unchecked);
+        plotted.Window->close();
+        const std::string settings = Read_Bytes(plotted.Folder / "kv-tarvex.ini");
+        QVERIFY2(settings.find("Plot_Width                   1000") != std::string::npos,
+                 settings.c_str());
+        QVERIFY(settings.find("Plot_Height                  700") != std::string::npos);
+        QVERIFY(settings.find("Plot_Channels                1,3,4,5,6,8,9,10,11,12,13") !=
+                std::string::npos);
+
+        // A plot opened again shows those channels at that size.
+        plotted.Window.reset();
+        TForm_OSC window(Window_State(plotted.Folder));
+        window.show();
+        TForm_Plot* plot = window.Show_Plot();
+        QVERIFY(plot != nullptr);
+        QCOMPARE(plot->size(), QSize(1000, 700));
+        auto* list = Find<QListWidget>(*plot, "CheckListBox_Plot");
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+    }
+
+    // In Russian the window's words are Russian, and none is cut.
+    void RussianTexts() {
+        Plotted plotted("Russian");
+        QCOMPARE(Find<QPushButton>(*plotted.Plot, "Button_Plot_Convert_Range")->text(),
+                 UTF8("Конвертировать этот участок"));
+        QCOMPARE(Find<QPushButton>(*plotted.Plot, "Button_Plot_Save_Picture")->accessibleName(),
+                 UTF8("Сохранить рисунок"));
+        QVERIFY(plotted.Plot->windowTitle().startsWith(UTF8("График: sample.osc")));
+        QCOMPARE(Find<QPushButton>(*plotted.Window, "Button_GEN_Plot")->text(), UTF8("График"));
+        QCOMPARE(test_support::Cut_Texts(*plotted.Plot), QStringList());
+    }
+
+    // Closing the plot while a long recording is summarized stops the worker.
+    void ClosingWhileReadingStopsTheWorker() {
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        std::filesystem::copy_file(std::string(DATA_FOLDER) + "/sample.osc", folder / "long.osc");
+        std::filesystem::resize_file(folder / "long.osc", 64 * 1024 * 1024);
+        converter::Converter_State state = Window_State(folder);
+        state.Settings.File_OSC_Name = "long.osc";
+        TForm_OSC window(std::move(state));
+        window.show();
+        TForm_Plot* plot = window.Show_Plot();
+        QVERIFY(plot != nullptr);
+        QVERIFY(plot->isVisible());
+        Find<QPushButton>(*plot, "Button_Plot_Cancel")->click();
+        QTRY_VERIFY(window.findChild<TForm_Plot*>() == nullptr);
+    }
+
+    // A recording that cannot be opened is said, and no plot opens.
+    void MissingRecordingIsSaid() {
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        Copy_Data(folder, "sample.osc");
+        converter::Converter_State state = Window_State(folder);
+        state.Settings.File_OSC_Name = "sample.osc";
+        TForm_OSC window(std::move(state));
+        window.show();
+        std::filesystem::remove(folder / "sample.osc");
+        QCOMPARE(window.Show_Plot(), nullptr);
+        QMessageBox* box = window.findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text().contains(QStringLiteral("cannot open the recording")),
+                 qPrintable(box->text()));
+    }
+};
+
+QTEST_MAIN(TForm_Plot_Test)
+#include "TForm_Plot_test.moc"
