@@ -4,7 +4,9 @@
 //
 //   window_screenshots OUTPUT_FOLDER [SUITE_FOLDER]
 //
-// Writes tarvex-main-<Language>.png, tarvex-converted-<Language>.png (after converting the
+// Writes tarvex-main-<Language>.png, tarvex-plot-<Language>.png and tarvex-plot-<Language>-close.png
+// (the sample's plot, and forty frames of it),
+// tarvex-converted-<Language>.png (after converting the
 // sample), tarvex-batch-<Language>.png (three recordings at once), tarvex-designer-<Language>.png and
 // tarvex-about-<Language>.png for English and Russian; with a suite, manager-one-slot.png (slot 1
 // given on the command line), manager-slots.png and manager-Russian.png.
@@ -17,13 +19,16 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "converter/core/Tarvel.h"
+#include "converter/ui/Plot_Lanes.h"
 #include "converter/ui/TForm_OSC.h"
+#include "converter/ui/TForm_Plot.h"
 #include "manager/core/General.h"
 #include "manager/ui/TForm_GEN.h"
 #include "tests/manager/support/Manager_Fixture.h"
@@ -38,6 +43,36 @@ bool Save(QWidget& window, const QString& path) {
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+// The sample's plot, with the cursor and both fixed cursors placed in a part zoomed in on.
+bool Render_Plot(converter::ui::TForm_OSC& window, const QString& path) {
+    converter::ui::TForm_Plot* plot = window.Show_Plot();
+    if (plot == nullptr) {
+        std::fprintf(stderr, "window_screenshots: the sample's plot does not open\n");
+        return false;
+    }
+    if (!plot->Summary_Ready()) {
+        QEventLoop wait;
+        QObject::connect(plot, &converter::ui::TForm_Plot::Summary_Finished, &wait,
+                         &QEventLoop::quit);
+        wait.exec();
+    }
+    converter::ui::Plot_Lanes& lanes = plot->Lanes();
+    const double total = lanes.Range().Total();
+    lanes.Show_Frames(total * 0.30, total * 0.70);
+    for (const auto& [at, mark] : {std::pair{0.38, 0}, std::pair{0.52, 1}}) {
+        lanes.Set_Cursor(static_cast<std::int64_t>(total * at));
+        lanes.Fix_Mark(mark);
+    }
+    lanes.Set_Cursor(static_cast<std::int64_t>(total * 0.45));
+    bool saved = Save(*plot, path + ".png");
+    // Close in, forty frames: the samples themselves.
+    lanes.Show_Frames(total * 0.45 - 20, total * 0.45 + 20);
+    saved = Save(*plot, path + "-close.png") && saved;
+    plot->close();
+    QApplication::processEvents();
+    return saved;
 }
 
 // The window as a technician finds it on the sample folder, in the language.
@@ -56,6 +91,8 @@ bool Render(const QString& output, const std::string& language) {
     window.show();
     const QString suffix = QString::fromStdString(language) + ".png";
     bool saved = Save(window, output + "/tarvex-main-" + suffix);
+    saved = Render_Plot(window, output + "/tarvex-plot-" + QString::fromStdString(language)) &&
+            saved;
     // Once more after converting the sample: the status line and its buttons.
     QEventLoop wait;
     QObject::connect(&window, &converter::ui::TForm_OSC::Conversion_Finished, &wait,

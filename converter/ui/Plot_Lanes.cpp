@@ -212,6 +212,16 @@ void Plot_Lanes::paintEvent(QPaintEvent*) {
     if (Cursor_) {
         Draw_Cursor(painter, *Cursor_, palette().text().color(), QString());
     }
+    // Captions last, on the background, so that traces and cursors pass under them.
+    for (std::size_t lane = 0; lane < Lanes_.size(); ++lane) {
+        const QRect band = Lane_Band(lane);
+        QRect caption = fontMetrics().boundingRect(Lanes_[lane].Caption);
+        caption.moveTopLeft(band.topLeft() + QPoint(Margin, 1));
+        caption = caption.adjusted(-2, 0, 2, 0).intersected(band.adjusted(1, 1, -1, 0));
+        painter.fillRect(caption, palette().base());
+        painter.setPen(Trace_Colours[lane % std::size(Trace_Colours)]);
+        painter.drawText(caption, Qt::AlignCenter, Lanes_[lane].Caption);
+    }
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -229,9 +239,6 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
     painter.drawRect(band.adjusted(0, 0, -1, 0));
     const Lane& shown = Lanes_[lane];
     const QColor colour = Trace_Colours[lane % std::size(Trace_Colours)];
-    painter.setPen(colour);
-    painter.drawText(band.adjusted(Margin, 0, -Margin, 0), Qt::AlignLeft | Qt::AlignTop,
-                     shown.Caption);
     if (room.height() < 2 || Scales_.size() <= lane) {
         return;
     }
@@ -243,15 +250,21 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
     };
     // The scale's marks, a text line and more apart.
     const int count = std::max(1, room.height() / (3 * metrics.lineSpacing()));
-    painter.setPen(palette().text().color());
+    int last_label_top = band.bottom() + 1;  // labels go up from the lowest
     for (const Plot_Tick& tick :
          Value_Ticks(scale.Min, scale.Max, shown.Decimals, count, Separator_)) {
         const int y = y_of(tick.Position);
         painter.setPen(grid);
         painter.drawLine(band.left() - 3, y, band.left(), y);
+        // A label that would leave the band or touch the one below is left out.
+        const QRect label(0, y - metrics.height() / 2, band.left() - Margin, metrics.height());
+        if (label.top() < band.top() || label.bottom() > band.bottom() ||
+            label.bottom() >= last_label_top) {
+            continue;
+        }
+        last_label_top = label.top();
         painter.setPen(palette().text().color());
-        painter.drawText(QRect(0, y - metrics.height() / 2, band.left() - Margin, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, Shown(tick.Label));
+        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Shown(tick.Label));
     }
     painter.setClipRect(band.adjusted(1, 1, -1, -1));
     painter.setPen(colour);
