@@ -21,17 +21,18 @@ std::vector<std::int16_t> Frame_Reader::Read(std::int64_t first, std::int64_t co
     first = std::clamp<std::int64_t>(first, 0, Frames_);
     count = std::clamp<std::int64_t>(count, 0, Frames_ - first);
     const auto n = static_cast<std::int64_t>(Channels_);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(2 * count * n));
-    if (!bytes.empty()) {
+    // Read into the samples' own room, then each turned from the file's byte order in place.
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(count * n));
+    auto* bytes = reinterpret_cast<unsigned char*>(samples.data());
+    if (!samples.empty()) {
         if (!Seek_To(Recording_, 2 * (First_Sample_ + first * n)) ||
-            std::fread(bytes.data(), 1, bytes.size(), Recording_) != bytes.size()) {
+            std::fread(bytes, 2, samples.size(), Recording_) != samples.size()) {
             throw platform::File_Error(
                 Path_, platform::System_Reason(std::ferror(Recording_) ? errno : EIO));
         }
     }
-    std::vector<std::int16_t> samples(bytes.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = Sample_At(&bytes[2 * i]);
+        samples[i] = Sample_At(bytes + 2 * i);
     }
     return samples;
 }
@@ -57,21 +58,25 @@ std::vector<std::vector<Min_Max>> Column_Extents(const Recording_Summary& summar
         const std::int64_t to = std::min(total, frame_at(columns) + 1);
         const std::vector<std::int16_t> samples = frames.Read(from, to - from);
         const std::size_t n = frames.Channels();
+        const std::size_t count = channels.size();
+        std::vector<std::int16_t> least(count);
+        std::vector<std::int16_t> most(count);
         for (std::size_t column = 0; column < columns; ++column) {
             const std::int64_t a = std::min(frame_at(column), to - 1);
             const std::int64_t b = std::max(a + 1, std::min(frame_at(column + 1), to));
             const std::int16_t* row = &samples[static_cast<std::size_t>(a - from) * n];
-            for (std::size_t i = 0; i < channels.size(); ++i) {
-                Min_Max& extent = extents[i][column];
-                extent.Min = extent.Max = row[channels[i]];
+            for (std::size_t i = 0; i < count; ++i) {
+                least[i] = most[i] = row[channels[i]];
             }
             for (std::int64_t frame = a + 1; frame < b; ++frame) {
                 row += n;
-                for (std::size_t i = 0; i < channels.size(); ++i) {
-                    Min_Max& extent = extents[i][column];
-                    extent.Min = std::min(extent.Min, row[channels[i]]);
-                    extent.Max = std::max(extent.Max, row[channels[i]]);
+                for (std::size_t i = 0; i < count; ++i) {
+                    least[i] = std::min(least[i], row[channels[i]]);
+                    most[i] = std::max(most[i], row[channels[i]]);
                 }
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                extents[i][column] = {least[i], most[i]};
             }
         }
         return extents;

@@ -1,6 +1,11 @@
 #include "converter/core/Recording_Summary.h"
 
 #include <algorithm>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace converter {
 namespace {
@@ -13,8 +18,75 @@ Min_Max Merge(Min_Max a, const Min_Max& b) {
 
 }  // namespace
 
-Recording_Summary::Recording_Summary(std::size_t channels)
-    : Channels_(std::max<std::size_t>(channels, 1)), Open_(Channels_), Levels_(1) {}
+Recording_Summary::Recording_Summary(std::size_t channels, std::int64_t frames)
+    : Channels_(std::max<std::size_t>(channels, 1)),
+      Open_Min_(Channels_, std::numeric_limits<std::int16_t>::max()),
+      Open_Max_(Channels_, std::numeric_limits<std::int16_t>::min()),
+      Levels_(1) {
+    // The first level is three quarters of the whole.
+    if (frames > 0) {
+        Levels_[0].reserve(static_cast<std::size_t>((frames + Base_Frames - 1) / Base_Frames) *
+                           Channels_);
+    }
+}
+
+// Eight channels at a time over count frames, the last eight overlapping the ones before (a
+// channel taken twice changes nothing): one vector step each where the processor has them.
+void Recording_Summary::Add_Eights(const std::int16_t* samples, std::int64_t count) {
+    const std::size_t n = Channels_;
+    for (std::size_t at = 0;; at += 8) {
+        at = std::min(at, n - 8);
+        const std::int16_t* row = samples + at;
+#if defined(__SSE2__)
+        auto* least_at = reinterpret_cast<__m128i*>(&Open_Min_[at]);
+        auto* most_at = reinterpret_cast<__m128i*>(&Open_Max_[at]);
+        __m128i least = _mm_loadu_si128(least_at);
+        __m128i most = _mm_loadu_si128(most_at);
+        for (std::int64_t frame = 0; frame < count; ++frame, row += n) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+            least = _mm_min_epi16(least, eight);
+            most = _mm_max_epi16(most, eight);
+        }
+        _mm_storeu_si128(least_at, least);
+        _mm_storeu_si128(most_at, most);
+#else
+        for (std::int64_t frame = 0; frame < count; ++frame, row += n) {
+            for (std::size_t k = 0; k < 8; ++k) {
+                Open_Min_[at + k] = std::min(Open_Min_[at + k], row[k]);
+                Open_Max_[at + k] = std::max(Open_Max_[at + k], row[k]);
+            }
+        }
+#endif
+        if (at + 8 == n) {
+            break;
+        }
+    }
+}
+
+void Recording_Summary::Add_Frames(const std::int16_t* samples, std::int64_t count) {
+    const std::size_t n = Channels_;
+    while (count > 0) {
+        const std::int64_t take = std::min(count, Base_Frames - Open_Frames_);
+        if (n >= 8) {
+            Add_Eights(samples, take);
+        } else {
+            const std::int16_t* row = samples;
+            for (std::int64_t frame = 0; frame < take; ++frame, row += n) {
+                for (std::size_t c = 0; c < n; ++c) {
+                    Open_Min_[c] = std::min(Open_Min_[c], row[c]);
+                    Open_Max_[c] = std::max(Open_Max_[c], row[c]);
+                }
+            }
+        }
+        samples += static_cast<std::size_t>(take) * n;
+        count -= take;
+        Frames_ += take;
+        Open_Frames_ += take;
+        if (Open_Frames_ == Base_Frames) {
+            Close_Block();
+        }
+    }
+}
 
 std::int64_t Recording_Summary::Block_Frames(int level) const {
     std::int64_t frames = Base_Frames;
@@ -29,7 +101,11 @@ std::int64_t Recording_Summary::Blocks(int level) const {
 }
 
 void Recording_Summary::Close_Block() {
-    Levels_[0].insert(Levels_[0].end(), Open_.begin(), Open_.end());
+    for (std::size_t c = 0; c < Channels_; ++c) {
+        Levels_[0].push_back({Open_Min_[c], Open_Max_[c]});
+    }
+    std::fill(Open_Min_.begin(), Open_Min_.end(), std::numeric_limits<std::int16_t>::max());
+    std::fill(Open_Max_.begin(), Open_Max_.end(), std::numeric_limits<std::int16_t>::min());
     Open_Frames_ = 0;
     Merge_Up(0);
 }
@@ -56,8 +132,7 @@ void Recording_Summary::Merge_Up(std::size_t level) {
 
 void Recording_Summary::Finish() {
     if (Open_Frames_ > 0) {
-        Levels_[0].insert(Levels_[0].end(), Open_.begin(), Open_.end());
-        Open_Frames_ = 0;
+        Close_Block();
     }
     // The levels above again, now with the blocks that the recording ends inside: up to one block.
     Levels_.resize(1);

@@ -15,31 +15,17 @@ struct Min_Max {
 // The least and greatest sample of every channel over blocks of frames: Base_Frames frames a
 // block at level 0, Fan times as many at each level above, so that a plot draws any zoom from a
 // few values per pixel column. It takes about 1/24 of the recording's size. Frames are added in
-// order, a sample at a time, as the conversion's frame loop hands them over; a block that the
-// recording ends inside counts the frames it has.
+// order; a block that the recording ends inside counts the frames it has.
 class Recording_Summary {
   public:
     static constexpr std::int64_t Base_Frames = 64;
     static constexpr std::int64_t Fan = 4;
 
-    explicit Recording_Summary(std::size_t channels);
+    // frames, when known, reserves the room the summary takes, so that it never holds twice it.
+    explicit Recording_Summary(std::size_t channels, std::int64_t frames = 0);
 
-    void Sample(std::size_t entry, std::int16_t sample) {
-        Min_Max& open = Open_[entry];
-        if (Open_Frames_ == 0) {
-            open = {sample, sample};
-        } else {
-            open.Min = sample < open.Min ? sample : open.Min;
-            open.Max = sample > open.Max ? sample : open.Max;
-        }
-    }
-    // The frame's samples are all in.
-    void End_Frame() {
-        ++Frames_;
-        if (++Open_Frames_ == Base_Frames) {
-            Close_Block();
-        }
-    }
+    // Adds count whole frames, a sample per channel each, frame after frame.
+    void Add_Frames(const std::int16_t* samples, std::int64_t count);
     // Closes the last blocks, also those the recording ends inside: call once, after the last
     // frame.
     void Finish();
@@ -58,11 +44,14 @@ class Recording_Summary {
     Min_Max Range(std::size_t channel, std::int64_t first, std::int64_t last) const;
 
   private:
+    void Add_Eights(const std::int16_t* samples, std::int64_t count);
     void Close_Block();
     void Merge_Up(std::size_t level);
 
     std::size_t Channels_;
-    std::vector<Min_Max> Open_;  // the block being filled, a pair per channel
+    // The block being filled: each channel's least and greatest sample so far.
+    std::vector<std::int16_t> Open_Min_;
+    std::vector<std::int16_t> Open_Max_;
     std::int64_t Open_Frames_ = 0;
     std::int64_t Frames_ = 0;
     std::vector<std::vector<Min_Max>> Levels_;

@@ -1,46 +1,36 @@
 #include "converter/core/Summarize.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "converter/core/Sample_Blocks.h"
+
 namespace converter {
-namespace {
-
-// The frame loop's sink that writes nothing and summarizes every sample.
-class Summary_Sink {
-  public:
-    struct Cursor {};
-
-    explicit Summary_Sink(Recording_Summary& summary) : Summary_(summary) {}
-
-    static Cursor Begin_Block() { return {}; }
-    static void End_Block(Cursor) {}
-    static Cursor Room(Cursor cursor) { return cursor; }
-    static Cursor Start_Row(Cursor cursor, std::int64_t) { return cursor; }
-    Cursor Cell(Cursor cursor, std::size_t entry, std::int16_t sample) {
-        Summary_.Sample(entry, sample);
-        return cursor;
-    }
-    Cursor End_Row(Cursor cursor) {
-        Summary_.End_Frame();
-        return cursor;
-    }
-
-  private:
-    Recording_Summary& Summary_;
-};
-
-}  // namespace
 
 Recording_Summary Summarize(const Frame_Source& source, Progress_Stepper& progress) {
-    if (source.Channels == 0) {
-        return Recording_Summary(1);
-    }
-    Recording_Summary summary(source.Channels);
-    Summary_Sink sink(summary);
+    const auto n = static_cast<std::int64_t>(std::max<std::size_t>(source.Channels, 1));
     // Whole frames only: a plot shows no frame that the recording ends inside.
-    Frame_Source whole = source;
-    const auto n = static_cast<std::int64_t>(source.Channels);
-    whole.Sample_Count -= whole.Sample_Count % n;
-    if (whole.Sample_Count > 0) {
-        Write_Frames(sink, whole, progress);
+    const std::int64_t frames = std::max<std::int64_t>(source.Sample_Count, 0) / n;
+    Recording_Summary summary(source.Channels, frames);
+    if (frames > 0) {
+        // A block of the file may end inside a frame: its samples wait for the next block.
+        std::vector<std::int16_t> samples;
+        std::size_t waiting = 0;
+        progress.Report(1);
+        Read_Sample_Blocks(source.Recording, source.Path, source.First_Sample, frames * n,
+                           [&](const unsigned char* bytes, std::size_t wanted, std::int64_t) {
+                               samples.resize(waiting + wanted);
+                               for (std::size_t i = 0; i < wanted; ++i) {
+                                   samples[waiting + i] = Sample_At(bytes + 2 * i);
+                               }
+                               const std::size_t whole =
+                                   samples.size() / static_cast<std::size_t>(n);
+                               summary.Add_Frames(samples.data(), static_cast<std::int64_t>(whole));
+                               waiting = samples.size() - whole * static_cast<std::size_t>(n);
+                               std::copy(samples.end() - static_cast<std::ptrdiff_t>(waiting),
+                                         samples.end(), samples.begin());
+                               progress.Reached(summary.Frames() + 1);
+                           });
     }
     summary.Finish();
     return summary;

@@ -38,8 +38,11 @@ TEST(Recording_Summary, EqualsABruteForceScanAtEveryLevel) {
         std::int64_t Frames;
         std::size_t Cut;  // samples of a last, incomplete frame
     };
-    const Case cases[] = {{1, 1, 0},    {3, 63, 2},   {14, 64, 0},   {14, 65, 13},
-                          {2, 4096, 1}, {5, 5000, 0}, {1, 70000, 0}, {7, 16385, 3}};
+    // Past 65,536 samples the file is read in blocks that end inside a frame; from eight channels
+    // on, the channels are taken eight at a time.
+    const Case cases[] = {{1, 1, 0},     {3, 63, 2},   {14, 64, 0},   {14, 65, 13},
+                          {2, 4096, 1},  {5, 5000, 0}, {1, 70000, 0}, {7, 16385, 3},
+                          {14, 6000, 5}, {9, 8000, 4}, {16, 300, 0},  {8, 129, 1}};
     Temp_Folder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Channels << " channels, " << c.Frames << " frames");

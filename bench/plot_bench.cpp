@@ -1,0 +1,259 @@
+// plot_bench: measures the plot of a large recording: its summary against reading the file, the
+// time to the first full view, redraws far out and close in, and the memory it takes.
+//
+//   plot_bench [--size-mb N] [--runs N]
+//
+// In a fresh temporary folder (under $TMPDIR, else /tmp) make_sample_recording writes a
+// recording of about N MB (default 120) of the KV_ECU channel set (12 channels ticked), and the
+// KV_ECU configuration is put beside it. Then, each the median of N runs (default 5) after one
+// that warms up, with the recording in the page cache:
+//   - reading the file in 1 MB blocks, and building its summary (the core's Summarize);
+//   - in the converter's window (offscreen), Tools, Plot: the time until the window shows, until
+//     its summary is in (built on the worker), and the first full view after that;
+//   - redraws of the plot's lanes (a 1400 x 900 window) at the full view, at 63 frames a pixel
+//     column (the most read from the file itself) and at ten frames.
+// Peak memory is the process's ru_maxrss once the summary is in against before the plot opened
+// (the core's runs come after the window's, so that theirs do not hide it).
+//
+// Targets: the first full view under 1 s after the summary; the summary within three times the
+// time of reading the file; every redraw under 16 ms; the plot's memory under 1/8 of the
+// recording. Exit status: 0 when every target is met, 1 when one is missed, 2 when the
+// benchmark could not run.
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "converter/core/Plot_Recording.h"
+#include "converter/core/Summarize.h"
+#include "converter/core/Tarvel.h"
+#include "converter/core/Tarvel_CFG.h"
+#include "converter/core/Tarvel_Convert.h"
+#include "converter/ui/Plot_Lanes.h"
+#include "converter/ui/TForm_OSC.h"
+#include "converter/ui/TForm_Plot.h"
+
+namespace {
+
+constexpr long long Frame_Bytes = 28;  // 14 channels of 16 bits
+constexpr double Target_First_View_S = 1.0;
+constexpr double Target_Summary_Ratio = 3.0;
+constexpr double Target_Redraw_Ms = 16.0;
+constexpr double Target_Memory_Share = 1.0 / 8.0;
+
+struct Options {
+    long long Size_MB = 120;
+    int Runs = 5;
+};
+
+Options Read_Options(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if ((name == "--size-mb" || name == "--runs") && i + 1 < argc) {
+            const long long value = std::atoll(argv[++i]);
+            if (value <= 0) {
+                throw std::invalid_argument(name + " needs a positive number");
+            }
+            if (name == "--size-mb") {
+                options.Size_MB = value;
+            } else {
+                options.Runs = static_cast<int>(value);
+            }
+        } else {
+            throw std::invalid_argument("usage: plot_bench [--size-mb N] [--runs N]");
+        }
+    }
+    return options;
+}
+
+double Seconds(const QElapsedTimer& clock) {
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+// The median of runs of work, after one that warms up.
+double Median_Seconds(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int run = 0; run <= runs; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        if (run > 0) {
+            times.push_back(Seconds(clock));
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+long Peak_KiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void Read_File(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw std::runtime_error(path + ": cannot open");
+    }
+    std::vector<char> block(1 << 20);
+    while (std::fread(block.data(), 1, block.size(), file) == block.size()) {
+    }
+    std::fclose(file);
+}
+
+class Quiet_Progress final : public converter::Progress_Outlet {
+  public:
+    void Show() override {}
+    void Set_Maximum(std::int64_t) override {}
+    void Set_Position(std::int64_t) override {}
+    void Hide() override {}
+};
+
+bool Report(bool met, const char* what, double value, const char* unit, const char* target) {
+    std::printf("%s %-44s %9.3f %s  (%s)\n", met ? "PASS" : "FAIL", what, value, unit, target);
+    return met;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::filesystem::path folder;
+    try {
+        const Options options = Read_Options(argc, argv);
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern =
+            (std::filesystem::path(base != nullptr ? base : "/tmp") / "plot_bench.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        folder = pattern;
+        std::filesystem::copy_file(BENCH_CONFIG_FILE, folder / "KV_ECU.cfg");
+        const long long frames = options.Size_MB * 1000000 / Frame_Bytes;
+        QProcess generator;
+        generator.start(BENCH_GENERATOR, {QString::fromStdString((folder / "bench.osc").string()),
+                                          QString::number(frames)});
+        if (!generator.waitForFinished(-1) || generator.exitCode() != 0) {
+            throw std::runtime_error("make_sample_recording failed");
+        }
+        const std::string recording_path = (folder / "bench.osc").string();
+        const auto recording_bytes =
+            static_cast<double>(std::filesystem::file_size(recording_path));
+
+        converter::Converter_State state =
+            converter::Make_Converter_State(folder.string(), "plot_bench");
+        state.Settings.Language = "English";
+        state.Settings.File_OSC_Name = "bench.osc";
+        state.Settings.Launch_Excel = false;
+        converter::Load_CFG(state);
+        const converter::Conversion_Request request = converter::Request_Of(state);
+
+        Read_File(recording_path);  // into the page cache
+
+        // The window.
+        converter::ui::TForm_OSC window(std::move(state));
+        window.show();
+        QApplication::processEvents();
+        const long before_kib = Peak_KiB();
+        QElapsedTimer clock;
+        clock.start();
+        converter::ui::TForm_Plot* plot = window.Show_Plot();
+        if (plot == nullptr) {
+            throw std::runtime_error("the plot does not open");
+        }
+        const double shown = Seconds(clock);
+        plot->resize(1400, 900);
+        QApplication::processEvents();
+        if (!plot->Summary_Ready()) {
+            QEventLoop wait;
+            QObject::connect(plot, &converter::ui::TForm_Plot::Summary_Finished, &wait,
+                             &QEventLoop::quit);
+            wait.exec();
+        }
+        const double summary_in = Seconds(clock);
+        converter::ui::Plot_Lanes& lanes = plot->Lanes();
+        clock.restart();
+        lanes.repaint();
+        const double first_view = Seconds(clock);
+
+        const double added = static_cast<double>(Peak_KiB() - before_kib) * 1024.0;
+        const double total = lanes.Range().Total();
+        const double columns = lanes.Plot_Area().width();
+        struct Zoom {
+            const char* Name;
+            double Span;
+        };
+        const Zoom zooms[] = {
+            {"redraw, full view", total},
+            {"redraw, 63 frames a column", 63.0 * columns},
+            {"redraw, ten frames", 10.0},
+        };
+        std::vector<double> redraws;
+        for (const Zoom& zoom : zooms) {
+            lanes.Show_Frames(total / 2 - zoom.Span / 2, total / 2 + zoom.Span / 2);
+            redraws.push_back(Median_Seconds(options.Runs * 4, [&] { lanes.repaint(); }));
+        }
+        const double redraw_peak = static_cast<double>(Peak_KiB() - before_kib) * 1024.0;
+        const QSize lanes_size = lanes.size();
+        plot->close();
+        QApplication::processEvents();
+
+        // The core: reading the file against summarizing it.
+        const double read = Median_Seconds(options.Runs, [&] { Read_File(recording_path); });
+        const double summary = Median_Seconds(options.Runs, [&] {
+            const converter::Plot_Recording recording = converter::Open_Plot_Recording(request);
+            Quiet_Progress quiet;
+            converter::Progress_Stepper progress(quiet, recording.Frames);
+            converter::Summarize(recording.Source(), progress);
+        });
+
+        bool met = true;
+        std::printf("recording:  %lld MB, %lld frames; lanes %d x %d pixels\n\n", options.Size_MB,
+                    frames, lanes_size.width(), lanes_size.height());
+        met = Report(summary / read <= Target_Summary_Ratio, "summary against reading the file",
+                     summary / read, "times", "at most 3") &&
+              met;
+        std::printf("     (reading %.3f s, summary %.3f s, %.0f MB/s)\n", read, summary,
+                    recording_bytes / summary / 1e6);
+        std::printf("     window shows after %.3f s, summary in after %.3f s\n", shown, summary_in);
+        met = Report(first_view < Target_First_View_S, "first full view after the summary",
+                     first_view * 1000, "ms", "under 1 s") &&
+              met;
+        for (std::size_t i = 0; i < std::size(zooms); ++i) {
+            met = Report(redraws[i] * 1000 < Target_Redraw_Ms, zooms[i].Name, redraws[i] * 1000,
+                         "ms", "under 16 ms") &&
+                  met;
+        }
+        met = Report(added < recording_bytes * Target_Memory_Share, "plot's peak memory",
+                     added / 1e6, "MB", "under 1/8 of the recording") &&
+              met;
+        std::printf(
+            "     (%.1f %% of the recording once the summary is in; %.1f MB after the "
+            "redraws)\n",
+            100.0 * added / recording_bytes, redraw_peak / 1e6);
+        std::filesystem::remove_all(folder);
+        return met ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "plot_bench: %s\n", error.what());
+        if (!folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+        return 2;
+    }
+}
