@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows both windows as Windows shows them (Qt's windows platform under Wine, Wine's fonts and
-# window frames, on an Xvfb display) and saves them into docs/: the converter's main window and
-# the manager's, in English and in Russian, from the programs laid out as the installer lays
+# window frames, on an Xvfb display) and saves them into docs/: the converter's main window, its
+# plot (--plot) and the manager's, in English and in Russian, from the programs laid out as the installer lays
 # them out.
 #   scripts/windows-screenshots.sh [BUILD_FOLDER]      (default build-windows)
 set -euo pipefail
@@ -80,6 +80,8 @@ shot() {
 for language in English Russian; do
     shot "windows-tarvex-$language.png" "$language" kv-tarvex \
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' 'C:\Screenshots\kv-tarvex\sample.osc'
+    shot "windows-tarvex-plot-$language.png" "$language" kv-tarvex \
+        'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\sample.osc'
     shot "windows-manager-$language.png" "$language" Manager 'C:\Screenshots\Manager\Manager.exe'
 done
 rm -f "$shots/desktop.png"

@@ -120,7 +120,7 @@ TForm_Plot::TForm_Plot(Converter_State& state, Plot_Recording recording, QWidget
     Texts_ = Plot_Texts(State_);
     Shown_ = Shown_Lanes(State_.Settings, Texts_.Lanes);
     Build_Controls();
-    Show_Texts();
+    Apply_Texts();
     const QSize remembered(State_.Settings.Plot_Width, State_.Settings.Plot_Height);
     resize(remembered.isValid() && !remembered.isEmpty() ? remembered : Start_Size);
     Sized_ = true;
@@ -206,6 +206,10 @@ void TForm_Plot::Build_Controls() {
 
 void TForm_Plot::Show_Texts() {
     Texts_ = Plot_Texts(State_);
+    Apply_Texts();
+}
+
+void TForm_Plot::Apply_Texts() {
     const int charset = Texts_.Language_Charset;
     const auto shown = [charset](const std::string& text) { return Shown_Text(text, charset); };
     setWindowTitle(shown(Texts_.Caption).arg(QFileInfo(Shown_Path(Recording_.Path)).fileName()));

@@ -60,6 +60,7 @@ class TForm_Plot : public QWidget {
     friend struct Summary_Job;
 
     void Build_Controls();
+    void Apply_Texts();
     void Start_Summary();
     void Summary_Ended();
     void Show_Progress(std::int64_t position, std::int64_t maximum);
