@@ -81,13 +81,21 @@ std::vector<std::vector<Min_Max>> Column_Extents(const Recording_Summary& summar
         }
         return extents;
     }
-    // Far out: the summary's blocks that a column's frames fall in.
+    // Far out: the summary's blocks that a column's frames fall in; past what it holds so far,
+    // nothing.
     const std::int64_t last_block = summary.Blocks(0) - 1;
+    const std::int64_t block_frames = summary.Block_Frames(0);
     for (std::size_t column = 0; column < columns; ++column) {
         const std::int64_t a = std::min(frame_at(column), total - 1);
+        if (a >= summary.Frames()) {
+            for (auto& channel : extents) {
+                channel[column] = No_Extent;
+            }
+            continue;
+        }
         const std::int64_t b = std::max(a + 1, frame_at(column + 1));
-        const std::int64_t block_a = std::min(a / Recording_Summary::Base_Frames, last_block);
-        const std::int64_t block_b = std::min((b - 1) / Recording_Summary::Base_Frames, last_block);
+        const std::int64_t block_a = std::min(a / block_frames, last_block);
+        const std::int64_t block_b = std::min((b - 1) / block_frames, last_block);
         for (std::size_t i = 0; i < channels.size(); ++i) {
             extents[i][column] = summary.Range(channels[i], block_a, block_b);
         }

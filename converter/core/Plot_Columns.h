@@ -32,11 +32,15 @@ class Frame_Reader {
     std::int64_t Frames_;
 };
 
+// A column with nothing to draw yet.
+inline constexpr Min_Max No_Extent{32767, -32768};
+
 // The least and greatest value of each of channels in each of columns equal parts of frames
 // [first, end), a vector of columns per channel: from the summary's blocks where a column spans
 // at least one of them, else from the frames themselves (read once for all channels), so that
 // any zoom draws from a few values per column. A column between two frames (more columns than
-// frames) holds the frame it falls on.
+// frames) holds the frame it falls on. Columns from the summary past the frames it holds yet
+// (it is being built) are No_Extent.
 std::vector<std::vector<Min_Max>> Column_Extents(const Recording_Summary& summary,
                                                  const Frame_Reader& frames,
                                                  const std::vector<std::size_t>& channels,

@@ -90,7 +90,7 @@ void Recording_Summary::Add_Frames(const std::int16_t* samples, std::int64_t cou
 
 std::int64_t Recording_Summary::Block_Frames(int level) const {
     std::int64_t frames = Base_Frames;
-    for (int i = 0; i < level; ++i) {
+    for (int i = 0; i < level + Skipped_; ++i) {
         frames *= Fan;
     }
     return frames;
@@ -128,6 +128,31 @@ void Recording_Summary::Merge_Up(std::size_t level) {
         Levels_[level + 1].push_back(merged);
     }
     Merge_Up(level + 1);
+}
+
+Recording_Summary Recording_Summary::Part(int skipped) const {
+    Recording_Summary part(Channels_);
+    part.Skipped_ = skipped;
+    part.Frames_ = Frames_;
+    // The blocks of that level closed so far, then one of the frames after them: the level-0
+    // blocks and the open block.
+    const auto level = static_cast<std::size_t>(skipped);
+    if (level < Levels_.size()) {
+        part.Levels_[0] = Levels_[level];
+    }
+    const std::int64_t done_frames = part.Blocks(0) * part.Block_Frames(0);
+    const auto first = static_cast<std::size_t>(done_frames / Base_Frames) * Channels_;
+    if (first < Levels_[0].size() || Open_Frames_ > 0) {
+        for (std::size_t c = 0; c < Channels_; ++c) {
+            Min_Max tail{Open_Min_[c], Open_Max_[c]};  // the open block's; empty when none
+            for (std::size_t at = first + c; at < Levels_[0].size(); at += Channels_) {
+                tail = Merge(tail, Levels_[0][at]);
+            }
+            part.Levels_[0].push_back(tail);
+        }
+    }
+    part.Finish();
+    return part;
 }
 
 void Recording_Summary::Finish() {

@@ -29,10 +29,16 @@ class Recording_Summary {
     // Closes the last blocks, also those the recording ends inside: call once, after the last
     // frame.
     void Finish();
+    // What is summarized so far, finished, without its first skipped levels: a plot draws it
+    // while the summary is built, at a fraction of its size (a sixteenth with two levels left
+    // out).
+    Recording_Summary Part(int skipped) const;
 
     std::size_t Channels() const { return Channels_; }
     std::int64_t Frames() const { return Frames_; }  // complete frames
     int Levels() const { return static_cast<int>(Levels_.size()); }
+    // Frames of a block at level 0 and above: Base_Frames, or more in a part without its first
+    // levels.
     std::int64_t Block_Frames(int level) const;
     std::int64_t Blocks(int level) const;
     Min_Max Block(int level, std::size_t channel, std::int64_t block) const {
@@ -55,6 +61,7 @@ class Recording_Summary {
     std::int64_t Open_Frames_ = 0;
     std::int64_t Frames_ = 0;
     std::vector<std::vector<Min_Max>> Levels_;
+    int Skipped_ = 0;  // levels left out below Levels_[0] (a part)
 };
 
 }  // namespace converter

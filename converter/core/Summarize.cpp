@@ -7,7 +7,8 @@
 
 namespace converter {
 
-Recording_Summary Summarize(const Frame_Source& source, Progress_Stepper& progress) {
+Recording_Summary Summarize(const Frame_Source& source, Progress_Stepper& progress,
+                            const Partial_Summaries& partial) {
     const auto n = static_cast<std::int64_t>(std::max<std::size_t>(source.Channels, 1));
     // Whole frames only: a plot shows no frame that the recording ends inside.
     const std::int64_t frames = std::max<std::int64_t>(source.Sample_Count, 0) / n;
@@ -16,6 +17,7 @@ Recording_Summary Summarize(const Frame_Source& source, Progress_Stepper& progre
         // A block of the file may end inside a frame: its samples wait for the next block.
         std::vector<std::int16_t> samples;
         std::size_t waiting = 0;
+        std::int64_t next_partial = partial.Step;
         progress.Report(1);
         Read_Sample_Blocks(source.Recording, source.Path, source.First_Sample, frames * n,
                            [&](const unsigned char* bytes, std::size_t wanted, std::int64_t) {
@@ -30,6 +32,11 @@ Recording_Summary Summarize(const Frame_Source& source, Progress_Stepper& progre
                                std::copy(samples.end() - static_cast<std::ptrdiff_t>(waiting),
                                          samples.end(), samples.begin());
                                progress.Reached(summary.Frames() + 1);
+                               if (partial.Step > 0 && summary.Frames() >= next_partial &&
+                                   summary.Frames() < frames) {
+                                   partial.Take(summary.Part(partial.Skipped));
+                                   next_partial = summary.Frames() + partial.Step;
+                               }
                            });
     }
     summary.Finish();

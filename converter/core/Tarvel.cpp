@@ -37,7 +37,10 @@ std::vector<std::size_t> Read_Positions(std::string_view text) {
 std::string Positions_Text(const std::vector<std::size_t>& positions) {
     std::string text;
     for (const std::size_t position : positions) {
-        text += (text.empty() ? "" : ",") + std::to_string(position);
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += std::to_string(position);
     }
     return text;
 }

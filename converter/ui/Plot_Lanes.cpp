@@ -196,7 +196,7 @@ void Plot_Lanes::paintEvent(QPaintEvent*) {
         Draw_Lane(painter, lane, extents.empty() ? nullptr : &extents[lane],
                   frames.empty() ? nullptr : &frames, from);
     }
-    if (!Summary_ || !problem.isEmpty()) {
+    if (!Summary_ || Summary_->Frames() < Reader_.Frames() || !problem.isEmpty()) {
         painter.setPen(palette().text().color());
         painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
                          problem.isEmpty() ? Texts_.Reading : problem);
@@ -288,11 +288,16 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
         lines.reserve(static_cast<qsizetype>(extents->size()));
         int previous_low = 0;
         int previous_high = 0;
+        bool joined = false;  // the column before has a line to join
         for (std::size_t column = 0; column < extents->size(); ++column) {
+            if ((*extents)[column].Min > (*extents)[column].Max) {
+                joined = false;  // not summarized yet
+                continue;
+            }
             int high = y_of((*extents)[column].Max);
             int low = y_of((*extents)[column].Min);
             const int x = band.left() + static_cast<int>(column);
-            if (column > 0) {
+            if (joined) {
                 const int top = std::min(high, previous_low);
                 const int bottom = std::max(low, previous_high);
                 previous_low = low;
@@ -302,6 +307,7 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
             } else {
                 previous_low = low;
                 previous_high = high;
+                joined = true;
             }
             lines.append(QLine(x, high, x, low));
         }

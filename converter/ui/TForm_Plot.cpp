@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMetaObject>
 #include <QPixmap>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -39,6 +38,8 @@ using namespace ui_common;
 namespace {
 
 const QSize Start_Size(900, 600);
+// Below this many frames the summary is there before a part of it would show.
+constexpr std::int64_t Partial_Least_Frames = 1 << 20;
 constexpr int Gauge_Steps = 1000;
 
 template <typename Widget>
@@ -64,15 +65,9 @@ struct Summary_Job final : Progress_Outlet {
     void Show() override {}
     void Set_Maximum(std::int64_t) override {}
     void Set_Position(std::int64_t position) override {
-        QPointer<TForm_Plot> window = Window;
-        QMetaObject::invokeMethod(
-            Window,
-            [window, position, maximum = Frames] {
-                if (window) {
-                    window->Show_Progress(position, maximum);
-                }
-            },
-            Qt::QueuedConnection);
+        Post([position, maximum = Frames](TForm_Plot* window) {
+            window->Show_Progress(position, maximum);
+        });
     }
     void Hide() override {}
     bool Cancel_Requested() override { return Cancel.load(); }
@@ -88,13 +83,30 @@ struct Summary_Job final : Progress_Outlet {
             const Frame_Source source{file.get(), Path, First_Sample,
                                       Frames * static_cast<std::int64_t>(Entries), Entries};
             Progress_Stepper progress(*this, Frames);
-            Summary = std::make_shared<Recording_Summary>(Summarize(source, progress));
+            // A long recording shows in eighths while it is read.
+            Partial_Summaries partial;
+            if (Frames >= Partial_Least_Frames) {
+                partial.Step = Frames / 8;
+                partial.Take = [this](Recording_Summary part) {
+                    Post([shared = std::make_shared<const Recording_Summary>(std::move(part))](
+                             TForm_Plot* window) { window->Show_Partial(shared); });
+                };
+            }
+            Summary = std::make_shared<Recording_Summary>(Summarize(source, progress, partial));
         } catch (const Conversion_Refused& refusal) {
             Cancelled = refusal.Status == Convert_Status::Cancelled;
             Message = Refusal_Message(Request, refusal);
         } catch (const std::exception& error) {
             Message = error.what();
         }
+    }
+
+    // The window outlives the worker, and queued calls die with the window.
+    template <typename Call>
+    void Post(Call call) {
+        TForm_Plot* window = Window;
+        QMetaObject::invokeMethod(
+            window, [window, call] { call(window); }, Qt::QueuedConnection);
     }
 
     std::string Path;
@@ -365,6 +377,12 @@ void TForm_Plot::Choose_Picture() {
                                                       suggested, QStringLiteral("PNG (*.png)"));
     if (!path.isEmpty()) {
         Save_Picture(path);
+    }
+}
+
+void TForm_Plot::Show_Partial(std::shared_ptr<const Recording_Summary> part) {
+    if (!Ready_) {
+        Lanes_->Set_Summary(std::move(part));
     }
 }
 

@@ -64,6 +64,7 @@ class TForm_Plot : public QWidget {
     void Start_Summary();
     void Summary_Ended();
     void Show_Progress(std::int64_t position, std::int64_t maximum);
+    void Show_Partial(std::shared_ptr<const converter::Recording_Summary> part);
     void Show_Lanes();
     void Channel_Toggled(QListWidgetItem* item);
     void Show_Readout();

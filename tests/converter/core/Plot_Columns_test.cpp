@@ -108,6 +108,49 @@ TEST(Plot_Columns, ColumnsHoldTheirFramesAtEveryZoom) {
     }
 }
 
+// A summary still being built draws what it holds, in its blocks; the columns past it stay empty.
+TEST(Plot_Columns, PartOfTheSummaryDrawsWhatItHolds) {
+    Temp_Folder folder;
+    const std::size_t n = 2;
+    std::vector<std::int16_t> samples(n * 100000);  // read in four blocks
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>((i * 7919) % 60000 - 30000);
+    }
+    const Plot_Source plot(folder, samples, n);
+    std::vector<Recording_Summary> parts;
+    Recording_Outlets outlet;
+    Progress_Stepper progress(outlet, 100000);
+    Summarize(plot.Source, progress,
+              {20000, [&](Recording_Summary part) { parts.push_back(std::move(part)); }});
+    ASSERT_GE(parts.size(), 2u);
+    const auto scan = [&](std::size_t channel, std::int64_t a, std::int64_t b) {
+        Min_Max extent = No_Extent;
+        for (std::int64_t frame = a; frame < b; ++frame) {
+            const auto sample = samples[static_cast<std::size_t>(frame) * n + channel];
+            extent.Min = std::min(extent.Min, sample);
+            extent.Max = std::max(extent.Max, sample);
+        }
+        return extent;
+    };
+    const std::vector<std::size_t> channels{1, 0};
+    for (const auto& part : parts) {
+        SCOPED_TRACE(testing::Message() << part.Frames() << " frames");
+        const std::int64_t size = part.Block_Frames(0);
+        const auto drawn = Column_Extents(part, plot.Reader, channels, 0, 100000, 100);
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            for (std::size_t column = 0; column < 100; ++column) {
+                const std::int64_t a = static_cast<std::int64_t>(column) * 1000;
+                const Min_Max expected =
+                    a >= part.Frames()
+                        ? No_Extent
+                        : scan(channels[i], a / size * size,
+                               std::min((a + 999) / size * size + size, part.Frames()));
+                ASSERT_EQ(drawn[i][column], expected) << "column " << column;
+            }
+        }
+    }
+}
+
 // The value a cursor reads for a row is the table's cell of that row, digit for digit.
 TEST(Plot_Columns, ValueUnderTheCursorIsTheTablesCell) {
     Temp_Folder folder;

@@ -16,12 +16,14 @@
 #include <QtTest>
 
 #include "converter/core/Plot_Recording.h"
+#include "converter/core/Summarize.h"
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "converter/ui/TForm_OSC.h"
 #include "converter/ui/TForm_Plot.h"
 #include "converter/view/Tarvel_Plot.h"
+#include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"
 #include "ui_common/Shown_Text.h"
@@ -354,6 +356,43 @@ class TForm_Plot_Test : public QObject {
         QVERIFY(plot->isVisible());
         Find<QPushButton>(*plot, "Button_Plot_Cancel")->click();
         QTRY_VERIFY(window.findChild<TForm_Plot*>() == nullptr);
+    }
+
+    // While the summary is built, the lanes draw the part read so far and nothing past it.
+    void PartOfTheSummaryIsDrawnAsFarAsItGoes() {
+        Temp_Folder folder;
+        std::vector<std::int16_t> samples(2 * 100000);  // read in four blocks
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<std::int16_t>((i * 7919) % 2000);
+        }
+        const std::string path = folder.Write("trip.osc", test_support::Samples(samples));
+        platform::Open_File file(platform::Open_Regular_File(path));
+        const converter::Frame_Reader reader(file.get(), path, 0, 2, 100000);
+        std::vector<converter::Recording_Summary> parts;
+        test_support::Recording_Outlets outlet;
+        converter::Progress_Stepper progress(outlet, 100000);
+        converter::Summarize(
+            {file.get(), path, 0, static_cast<std::int64_t>(samples.size()), 2}, progress,
+            {50000, [&](converter::Recording_Summary part) { parts.push_back(std::move(part)); }});
+        QCOMPARE(parts.size(), std::size_t{1});
+        const double covered = static_cast<double>(parts[0].Frames()) / 100000;
+        QVERIFY(covered > 0.5 && covered < 0.9);
+
+        Plot_Lanes lanes(reader, 0, '.', nullptr);
+        lanes.resize(900, 300);  // "Reading the recording" stays in the middle
+        lanes.Set_Lanes({{0, QStringLiteral("one"), 0}});
+        lanes.Set_Summary(
+            std::make_shared<const converter::Recording_Summary>(std::move(parts[0])));
+        const QImage picture = lanes.grab().toImage();
+        const QRgb background = lanes.palette().base().color().rgb();
+        const QRect band = lanes.Lane_Band(0);
+        const int caption = lanes.fontMetrics().lineSpacing();
+        const auto strip = [&](double from, double to) {
+            return QRect(band.left() + static_cast<int>(band.width() * from), band.top() + caption,
+                         static_cast<int>(band.width() * (to - from)), band.height() - caption - 2);
+        };
+        QVERIFY(Trace_Pixels(picture, strip(0.02, 0.2), background) > 0);
+        QCOMPARE(Trace_Pixels(picture, strip(covered + 0.02, 0.98), background), 0);
     }
 
     // A recording that cannot be opened is said, and no plot opens.
