@@ -18,7 +18,11 @@ Frame_Reader::Frame_Reader(std::FILE* recording, std::string path, std::int64_t 
       Frames_(frames) {}
 
 std::vector<std::int16_t> Frame_Reader::Read(std::int64_t first, std::int64_t count) const {
-    first = std::clamp<std::int64_t>(first, 0, Frames_);
+    if (first < 0) {  // frames before the first are none
+        count += first;
+        first = 0;
+    }
+    first = std::min(first, Frames_);
     count = std::clamp<std::int64_t>(count, 0, Frames_ - first);
     const auto n = static_cast<std::int64_t>(Channels_);
     // Read into the samples' own room, then each turned from the file's byte order in place.
@@ -56,6 +60,9 @@ std::vector<std::vector<Min_Max>> Column_Extents(const Recording_Summary& summar
         // Close in: the frames themselves, read once for the whole width and every channel.
         const std::int64_t from = frame_at(0);
         const std::int64_t to = std::min(total, frame_at(columns) + 1);
+        if (from >= to) {
+            return extents;  // the range lies past the recording
+        }
         const std::vector<std::int16_t> samples = frames.Read(from, to - from);
         const std::size_t n = frames.Channels();
         const std::size_t count = channels.size();

@@ -20,7 +20,7 @@ class Frame_Reader {
 
     std::size_t Channels() const { return Channels_; }
     std::int64_t Frames() const { return Frames_; }
-    // The samples of frames [first, first + count) (clipped to the recording), frame after frame.
+    // The samples of frames [first, first + count) that the recording has, frame after frame.
     // Throws platform::File_Error naming the recording.
     std::vector<std::int16_t> Read(std::int64_t first, std::int64_t count) const;
 

@@ -30,8 +30,8 @@ struct Plot_Recording {
 
 // Opens the request's recording with its configuration's header widths, as Convert reads it.
 // Throws Conversion_Refused (a missing configuration or none of its parameters, a bad [CAP]
-// Length, a recording that cannot be opened or read); a header whose frequency is no whole
-// number gives frequency 0.
+// Length, a recording that cannot be opened or read or holds no whole frame); a header whose
+// frequency is no whole number gives frequency 0.
 Plot_Recording Open_Plot_Recording(const Conversion_Request& request);
 
 }  // namespace converter

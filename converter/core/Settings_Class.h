@@ -26,11 +26,17 @@ struct Settings_Class {
     // The main window's size when it was last closed; 0 until then.
     int Window_Width = 0;
     int Window_Height = 0;
-    // The plot window's size when it was last closed (0 until then), and the channels it showed
-    // (positions from 1) once they were chosen there; until then the ticked ones.
+    // The plot window's size once it was changed (0 until then), and the channels it showed
+    // (positions from 1) with the configuration they are of, once they were chosen there; until
+    // then the ticked ones.
     int Plot_Width = 0;
     int Plot_Height = 0;
-    std::optional<std::vector<std::size_t>> Plot_Channels;
+    struct Plot_Channel_Choice {
+        std::string Configuration;
+        std::vector<std::size_t> Positions;
+        bool operator==(const Plot_Channel_Choice&) const = default;
+    };
+    std::optional<Plot_Channel_Choice> Plot_Channels;
     // Recordings opened lately, full paths, the latest first; kept as "Recent_1" and on.
     std::vector<std::string> Recent_Recordings;
     static constexpr std::size_t Recent_Limit = 8;

@@ -18,9 +18,17 @@ namespace {
 // "Русский" in the Cyrillic single-byte code page.
 constexpr std::string_view Russian_Native = "\xD0\xF3\xF1\xF1\xEA\xE8\xE9";
 
-// Channel positions kept as "1,2,5"; what is not a position is left out.
-std::vector<std::size_t> Read_Positions(std::string_view text) {
-    std::vector<std::size_t> positions;
+// The plot's channels kept as "KV_ECU.cfg:1,2,5" (after the last colon, the positions); what is
+// not a position is left out.
+Settings_Class::Plot_Channel_Choice Read_Plot_Channels(std::string_view value) {
+    Settings_Class::Plot_Channel_Choice choice;
+    const auto colon = value.rfind(':');
+    std::string_view text = value;
+    if (colon != std::string_view::npos) {
+        choice.Configuration = std::string(text::Trim_Text(value.substr(0, colon)));
+        text = value.substr(colon + 1);
+    }
+    std::vector<std::size_t>& positions = choice.Positions;
     while (!text.empty()) {
         const auto comma = text.find(',');
         const std::string_view item = text::Trim_Text(text.substr(0, comma));
@@ -31,13 +39,13 @@ std::vector<std::size_t> Read_Positions(std::string_view text) {
         }
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
-    return positions;
+    return choice;
 }
 
-std::string Positions_Text(const std::vector<std::size_t>& positions) {
-    std::string text;
-    for (const std::size_t position : positions) {
-        if (!text.empty()) {
+std::string Plot_Channels_Text(const Settings_Class::Plot_Channel_Choice& choice) {
+    std::string text = choice.Configuration + ":";
+    for (const std::size_t position : choice.Positions) {
+        if (text.back() != ':') {
             text += ',';
         }
         text += std::to_string(position);
@@ -115,7 +123,7 @@ void Load_Settings(Converter_State& state) {
     }
     settings.Plot_Channels.reset();
     if (store.Find_Key("Plot_Channels")) {
-        settings.Plot_Channels = Read_Positions(store.Last_Value);
+        settings.Plot_Channels = Read_Plot_Channels(store.Last_Value);
     }
     settings.Recent_Recordings.clear();
     for (std::size_t i = 1; i <= Settings_Class::Recent_Limit; ++i) {
@@ -160,7 +168,7 @@ void Save_Settings(Converter_State& state) {
         store.Set_Key("Plot_Height", std::to_string(settings.Plot_Height), "");
     }
     if (settings.Plot_Channels) {
-        store.Set_Key("Plot_Channels", Positions_Text(*settings.Plot_Channels), "");
+        store.Set_Key("Plot_Channels", Plot_Channels_Text(*settings.Plot_Channels), "");
     }
     for (std::size_t i = 0; i < settings.Recent_Recordings.size(); ++i) {
         store.Set_Key("Recent_" + std::to_string(i + 1), settings.Recent_Recordings[i], "");

@@ -324,7 +324,8 @@ void Plot_Lanes::Draw_Time_Axis(QPainter& painter) const {
     painter.setPen(palette().text().color());
     for (const Plot_Tick& tick :
          Time_Ticks(Range_.First(), Range_.End(), Frequency_, count, Separator_)) {
-        const int x = static_cast<int>(std::lround(X_Of_Frame(tick.Position)));
+        // At the middle of its frame, where the frame's sample and the cursor stand.
+        const int x = static_cast<int>(std::lround(X_Of_Frame(tick.Position + 0.5)));
         if (x < area.left() || x > area.right()) {
             continue;
         }
@@ -369,6 +370,9 @@ void Plot_Lanes::wheelEvent(QWheelEvent* event) {
 
 void Plot_Lanes::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
+    if (Band_ != nullptr) {
+        Band_->hide();  // a band another button's press broke off
+    }
     Drag_From_ = event->position().toPoint();
     Drag_Last_X_ = Drag_From_->x();
     Banding_ = event->button() == Qt::RightButton ||

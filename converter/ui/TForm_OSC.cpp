@@ -179,6 +179,7 @@ TForm_OSC::~TForm_OSC() {
     if (Worker_ != nullptr) {
         Job_->Cancel = true;
         Worker_->wait();
+        delete Worker_;
     }
 }
 

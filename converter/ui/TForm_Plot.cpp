@@ -143,6 +143,7 @@ TForm_Plot::~TForm_Plot() {
     if (Worker_ != nullptr) {
         Job_->Cancel = true;
         Worker_->wait();
+        delete Worker_;
     }
 }
 
@@ -208,8 +209,11 @@ void TForm_Plot::Build_Controls() {
                 Lanes_->Fix_Mark(which);
             });
     }
-    connect(Button_Plot_Convert_Range_, &QPushButton::clicked, this,
-            [this] { emit Convert_Range(First_Row(), Last_Row()); });
+    connect(Button_Plot_Convert_Range_, &QPushButton::clicked, this, [this] {
+        // The whole recording on view is the whole table, under its own name.
+        const bool whole = First_Row() == 1 && Last_Row() >= Recording_.Frames;
+        emit Convert_Range(First_Row(), whole ? 0 : Last_Row());
+    });
     connect(Button_Plot_Save_Picture_, &QPushButton::clicked, this, &TForm_Plot::Choose_Picture);
     connect(Button_Plot_Cancel_, &QPushButton::clicked, this, &QWidget::close);
     connect(CheckListBox_Plot_, &QListWidget::itemChanged, this, &TForm_Plot::Channel_Toggled);
@@ -281,7 +285,8 @@ void TForm_Plot::Channel_Toggled(QListWidgetItem* item) {
     for (const std::size_t shown : Shown_) {
         positions.push_back(shown + 1);
     }
-    State_.Settings.Plot_Channels = std::move(positions);
+    State_.Settings.Plot_Channels =
+        Settings_Class::Plot_Channel_Choice{State_.Settings.File_CFG_Name, std::move(positions)};
     Show_Lanes();
 }
 
@@ -399,7 +404,8 @@ bool TForm_Plot::Save_Picture(const QString& path) {
     if (!saved) {
         const QString reason =
             file.errorString().isEmpty() ? QStringLiteral("cannot be written") : file.errorString();
-        Report(Shown_Text(Texts_.Cannot_Save, Texts_.Language_Charset).arg(shown, reason));
+        Show_Message(this, windowTitle(),
+                     Shown_Text(Texts_.Cannot_Save, Texts_.Language_Charset).arg(shown, reason));
         return false;
     }
     Label_Plot_Readout_->setText(Shown_Text(Texts_.Saved, Texts_.Language_Charset).arg(shown));
@@ -414,7 +420,8 @@ void TForm_Plot::Report(const QString& text) {
 void TForm_Plot::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Remembered once it is not the size the window starts with.
-    if (Sized_ && (size() != Start_Size || State_.Settings.Plot_Width > 0)) {
+    if (Sized_ && !isMaximized() && !isFullScreen() &&
+        (size() != Start_Size || State_.Settings.Plot_Width > 0)) {
         State_.Settings.Plot_Width = width();
         State_.Settings.Plot_Height = height();
     }

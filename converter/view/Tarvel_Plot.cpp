@@ -92,13 +92,17 @@ Plot_Window_Texts Plot_Texts(Converter_State& state) {
 std::vector<std::size_t> Shown_Lanes(const Settings_Class& settings,
                                      const std::vector<Plot_Lane>& lanes) {
     std::vector<std::size_t> shown;
-    if (settings.Plot_Channels) {
-        for (const std::size_t position : *settings.Plot_Channels) {
+    if (settings.Plot_Channels && settings.Plot_Channels->Configuration == settings.File_CFG_Name) {
+        for (const std::size_t position : settings.Plot_Channels->Positions) {
             if (position >= 1 && position <= lanes.size()) {
                 shown.push_back(position - 1);
             }
         }
-        return shown;
+        std::sort(shown.begin(), shown.end());
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+        if (!shown.empty()) {
+            return shown;
+        }
     }
     for (std::size_t i = 0; i < lanes.size(); ++i) {
         if (lanes[i].Ticked) {

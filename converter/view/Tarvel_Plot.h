@@ -41,8 +41,8 @@ struct Plot_Window_Texts {
 // The plot window's texts in the current language, and the configuration's channels.
 Plot_Window_Texts Plot_Texts(Converter_State& state);
 
-// The channels a plot shows first: those remembered (positions from 1 that the configuration
-// has), else the ticked ones.
+// The channels a plot shows first, in frame order: those remembered for the configuration
+// (positions from 1) that it has, else (none of them) the ticked ones.
 std::vector<std::size_t> Shown_Lanes(const Settings_Class& settings,
                                      const std::vector<Plot_Lane>& lanes);
 

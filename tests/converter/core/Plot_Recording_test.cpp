@@ -54,6 +54,9 @@ TEST(Plot_Recording, FramesAndFrequencyAreTheConversions) {
         EXPECT_EQ(recording.Entries, 2u);
         EXPECT_EQ(recording.Frames, 3);  // the cut fourth frame is left out
         EXPECT_EQ(recording.Reader().Read(1, 2), (std::vector<std::int16_t>{11, 21, 12, 22}));
+        // Asked for frames outside, it gives those it has.
+        EXPECT_EQ(recording.Reader().Read(-1, 2), (std::vector<std::int16_t>{10, 20}));
+        EXPECT_EQ(recording.Reader().Read(2, 5), (std::vector<std::int16_t>{12, 22}));
         EXPECT_EQ(recording.Source().Sample_Count, 6);
     }
 }
@@ -64,29 +67,33 @@ TEST(Plot_Recording, RefusalsNameTheFile) {
         const char* Name;
         std::string Configuration;
         std::size_t Channels;
-        bool Recording;
-        const char* Message;  // after the file's path
+        std::string Recording;  // its bytes; "-": none
+        bool Of_Recording;      // the message names the recording, else the configuration
+        const char* Message;    // after the file's path
     };
     const Case cases[] = {
-        {"no parameters", "[LOG]\r\nQuantity_GEN=0\r\n", 0, true, "the configuration has no"},
-        {"bad length", Two_Channels + "[CAP]\r\nLength=-2\r\n", 2, true,
+        {"no parameters", "[LOG]\r\nQuantity_GEN=0\r\n", 0, Samples({1, 2}), false,
+         "the configuration has no"},
+        {"bad length", Two_Channels + "[CAP]\r\nLength=-2\r\n", 2, Samples({1, 2}), false,
          "invalid configuration: [CAP] \"Length\" is -2"},
-        {"no recording", Two_Channels, 2, false, "cannot open the recording"},
+        {"no recording", Two_Channels, 2, "-", true, "cannot open the recording"},
+        {"no whole frame", Two_Channels + "[CAP]\r\nLength=2\r\n", 2, "0000" + Samples({5}), true,
+         "the recording ends before its first sample"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Temp_Folder folder;
         Conversion_Request request = Request_In(folder, c.Configuration);
         request.Channels.resize(c.Channels);
-        if (c.Recording) {
-            folder.Write("trip.osc", Samples({1, 2}));
+        if (c.Recording != "-") {
+            folder.Write("trip.osc", c.Recording);
         }
         try {
             Open_Plot_Recording(request);
             ADD_FAILURE() << "opened";
         } catch (const Conversion_Refused& refusal) {
             const std::string message = Refusal_Message(request, refusal);
-            const std::string file = c.Recording ? request.Configuration : request.Recording;
+            const std::string file = c.Of_Recording ? request.Recording : request.Configuration;
             EXPECT_EQ(message.rfind(file + ": " + c.Message, 0), 0u) << message;
         }
     }

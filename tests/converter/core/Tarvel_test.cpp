@@ -119,7 +119,8 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     state.Settings.Window_Height = 520;
     state.Settings.Plot_Width = 1000;
     state.Settings.Plot_Height = 700;
-    state.Settings.Plot_Channels = std::vector<std::size_t>{2, 5, 14};
+    state.Settings.Plot_Channels =
+        Settings_Class::Plot_Channel_Choice{"C:\\cfg\\Other.cfg", {2, 5, 14}};
     Save_Settings(state);
     Converter_State loaded = Make_State(folder);
     Load_Settings(loaded);
@@ -135,21 +136,24 @@ TEST(Settings, RoundTripKeepsEveryValue) {
     EXPECT_EQ(loaded.Settings.Window_Height, 520);
     EXPECT_EQ(loaded.Settings.Plot_Width, 1000);
     EXPECT_EQ(loaded.Settings.Plot_Height, 700);
-    EXPECT_EQ(loaded.Settings.Plot_Channels, (std::vector<std::size_t>{2, 5, 14}));
+    EXPECT_EQ(loaded.Settings.Plot_Channels,
+              (Settings_Class::Plot_Channel_Choice{"C:\\cfg\\Other.cfg", {2, 5, 14}}));
 }
 
-// The plot's channels: none chosen (the key absent) differs from none shown (an empty list);
-// what is not a position is left out.
+// The plot's channels, with their configuration (before the last colon); what is not a position
+// is left out.
 TEST(Settings, PlotChannelsAreReadAsPositions) {
     struct Case {
         const char* Line;  // the key's line, or nothing
-        std::optional<std::vector<std::size_t>> Channels;
+        std::optional<Settings_Class::Plot_Channel_Choice> Channels;
     };
+    using Choice = Settings_Class::Plot_Channel_Choice;
     const Case cases[] = {
         {"", std::nullopt},
-        {"Plot_Channels {}\r\n", std::vector<std::size_t>{}},
-        {"Plot_Channels 1,3,12 {}\r\n", std::vector<std::size_t>{1, 3, 12}},
-        {"Plot_Channels  2 , x,0,-1,4z,7 {}\r\n", std::vector<std::size_t>{2, 7}},
+        {"Plot_Channels KV_ECU.cfg: {}\r\n", Choice{"KV_ECU.cfg", {}}},
+        {"Plot_Channels KV_ECU.cfg:1,3,12 {}\r\n", Choice{"KV_ECU.cfg", {1, 3, 12}}},
+        {"Plot_Channels C:\\a:b.cfg:2 , x,0,-1,4z,7 {}\r\n", Choice{"C:\\a:b.cfg", {2, 7}}},
+        {"Plot_Channels 1,3 {}\r\n", Choice{"", {1, 3}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Line);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -131,9 +132,9 @@ class TForm_Plot_Test : public QObject {
 
         // A channel taken off the list leaves its lane, and the choice is remembered.
         list->item(0)->setCheckState(Qt::Unchecked);
-        QCOMPARE(
-            plotted.Window->State().Settings.Plot_Channels.value_or(std::vector<std::size_t>{}),
-            (std::vector<std::size_t>{2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}));
+        QVERIFY(plotted.Window->State().Settings.Plot_Channels ==
+                (converter::Settings_Class::Plot_Channel_Choice{
+                    "KV_ECU.cfg", {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}}));
         for (int row = 0; row < list->count(); ++row) {
             list->item(row)->setCheckState(Qt::Unchecked);
         }
@@ -281,6 +282,14 @@ class TForm_Plot_Test : public QObject {
         }
         QVERIFY(rows >= 150);
         QVERIFY(part.size() < whole.size() / 10);
+
+        // The whole recording on view is the whole table, under its own name.
+        std::filesystem::remove(plotted.Folder / "sample.csv");
+        plotted.Lanes->Fit();
+        QSignalSpy all_finished(plotted.Window.get(), &TForm_OSC::Conversion_Finished);
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_Convert_Range")->click();
+        QVERIFY(all_finished.wait(Wait_Ms));
+        QCOMPARE(Read_Bytes(plotted.Folder / "sample.csv"), whole);
     }
 
     // The picture is the lanes as shown; a folder that refuses it is said, nothing is left.
@@ -314,8 +323,9 @@ class TForm_Plot_Test : public QObject {
         QVERIFY2(settings.find("Plot_Width                   1000") != std::string::npos,
                  settings.c_str());
         QVERIFY(settings.find("Plot_Height                  700") != std::string::npos);
-        QVERIFY(settings.find("Plot_Channels                1,3,4,5,6,8,9,10,11,12,13") !=
-                std::string::npos);
+        QVERIFY(
+            settings.find("Plot_Channels                KV_ECU.cfg:1,3,4,5,6,8,9,10,11,12,13") !=
+            std::string::npos);
 
         // A plot opened again shows those channels at that size.
         plotted.Window.reset();
@@ -345,6 +355,7 @@ class TForm_Plot_Test : public QObject {
     void ClosingWhileReadingStopsTheWorker() {
         Temp_Folder folder;
         Copy_Data(folder, "KV_ECU.cfg");
+        Copy_Data(folder, "Russian.lng");
         std::filesystem::copy_file(std::string(DATA_FOLDER) + "/sample.osc", folder / "long.osc");
         std::filesystem::resize_file(folder / "long.osc", 64 * 1024 * 1024);
         converter::Converter_State state = Window_State(folder);
@@ -354,8 +365,26 @@ class TForm_Plot_Test : public QObject {
         TForm_Plot* plot = window.Show_Plot();
         QVERIFY(plot != nullptr);
         QVERIFY(plot->isVisible());
+        QVERIFY(!plot->Summary_Ready());  // it is told so by an event not yet handled
         Find<QPushButton>(*plot, "Button_Plot_Cancel")->click();
         QTRY_VERIFY(window.findChild<TForm_Plot*>() == nullptr);
+
+        // Another recording opened, or the language changed, while a plot reads.
+        plot = window.Show_Plot();
+        QVERIFY(plot != nullptr && !plot->Summary_Ready());
+        window.Open_Recording_File(QString::fromStdString(folder / "long.osc"));
+        QVERIFY(window.findChild<TForm_Plot*>() == nullptr);
+        plot = window.Show_Plot();
+        QVERIFY(plot != nullptr);
+        QSignalSpy ready(plot, &TForm_Plot::Summary_Finished);
+        for (QAction* language : Find<QMenu>(window, "Menu_Language")->actions()) {
+            if (language->text().remove(QLatin1Char('&')) == QStringLiteral("Russian")) {
+                language->trigger();
+            }
+        }
+        QCOMPARE(Find<QPushButton>(*plot, "Button_Plot_Home")->text(), UTF8("Показать всё"));
+        QVERIFY(ready.wait(Wait_Ms));
+        QVERIFY(plot->Summary_Ready());
     }
 
     // While the summary is built, the lanes draw the part read so far and nothing past it.

@@ -58,17 +58,20 @@ TEST_F(Plot_Window, TextsAndChannelsInBothLanguages) {
     EXPECT_EQ(platform::Code_Page_To_UTF8(texts.Time_Title, 1251), "Время, с");
 }
 
-// First the remembered channels that the configuration has, else the ticked ones.
+// First the channels remembered for this configuration that it has, in frame order and once
+// each, else the ticked ones.
 TEST_F(Plot_Window, ShownLanes) {
+    using Choice = Settings_Class::Plot_Channel_Choice;
     struct Case {
-        std::optional<std::vector<std::size_t>> Remembered;
+        std::optional<Choice> Remembered;
         std::vector<std::size_t> Shown;
     };
     const Case cases[] = {
         {std::nullopt, {0, 2}},
-        {std::vector<std::size_t>{}, {}},
-        {std::vector<std::size_t>{2, 9, 0}, {1}},
-        {std::vector<std::size_t>{1, 2, 3}, {0, 1, 2}},
+        {Choice{"KV_ECU.cfg", {}}, {0, 2}},
+        {Choice{"KV_ECU.cfg", {2, 9, 0}}, {1}},
+        {Choice{"KV_ECU.cfg", {3, 1, 2, 3}}, {0, 1, 2}},
+        {Choice{"Other.cfg", {2}}, {0, 2}},
     };
     const Plot_Window_Texts texts = Plot_Texts(State);
     for (const auto& c : cases) {
