@@ -339,6 +339,26 @@ class TForm_Plot_Test : public QObject {
         QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
     }
 
+    // Tab reaches every control in reading order; each has a name a screen reader says.
+    void KeyboardAndScreenReaders() {
+        Plotted plotted;
+        QStringList order;
+        QWidget* widget = Find<QPushButton>(*plotted.Plot, "Button_Plot_Home");
+        do {
+            if (widget->isVisible() && widget->isEnabled() &&
+                (widget->focusPolicy() & Qt::TabFocus)) {
+                order << widget->objectName();
+                QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
+                QVERIFY2(spoken != nullptr && !spoken->text(QAccessible::Name).isEmpty(),
+                         qPrintable(widget->objectName()));
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != Find<QPushButton>(*plotted.Plot, "Button_Plot_Home"));
+        QCOMPARE(order, (QStringList{"Button_Plot_Home", "Button_Plot_Mark_A", "Button_Plot_Mark_B",
+                                     "Button_Plot_Convert_Range", "Button_Plot_Save_Picture",
+                                     "CheckListBox_Plot", "Plot_Lanes"}));
+    }
+
     // In Russian the window's words are Russian, and none is cut.
     void RussianTexts() {
         Plotted plotted("Russian");
