@@ -43,6 +43,7 @@
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Mnemonics.h"
+#include "ui_common/Named_Widget.h"
 #include "ui_common/Qt_Texts.h"
 #include "ui_common/Shown_Text.h"
 #include "ui_common/Window_Place.h"
@@ -144,19 +145,6 @@ namespace {
 
 const QSize Start_Size(290, 430);
 constexpr int Gauge_Steps = 1000;
-
-template <typename Widget>
-Widget* Make(const char* name, QWidget* parent) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton* Make_Button(const char* name, QWidget* parent) {
-    auto* button = Make<QPushButton>(name, parent);
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 

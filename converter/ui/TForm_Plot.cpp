@@ -27,8 +27,10 @@
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "platform/Files.h"
+#include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Mnemonics.h"
+#include "ui_common/Named_Widget.h"
 #include "ui_common/Shown_Text.h"
 
 namespace converter::ui {
@@ -41,13 +43,6 @@ const QSize Start_Size(900, 600);
 // Below this many frames the summary is there before a part of it would show.
 constexpr std::int64_t Partial_Least_Frames = 1 << 20;
 constexpr int Gauge_Steps = 1000;
-
-template <typename Widget>
-Widget* Make(const char* name, QWidget* parent) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 }  // namespace
 
@@ -136,6 +131,7 @@ TForm_Plot::TForm_Plot(Converter_State& state, Plot_Recording recording, QWidget
     const QSize remembered(State_.Settings.Plot_Width, State_.Settings.Plot_Height);
     resize(remembered.isValid() && !remembered.isEmpty() ? remembered : Start_Size);
     Sized_ = true;
+    Let_Enter_Press_Buttons(*this);
     Start_Summary();
 }
 
@@ -148,15 +144,15 @@ TForm_Plot::~TForm_Plot() {
 }
 
 void TForm_Plot::Build_Controls() {
-    Button_Plot_Home_ = Make<QPushButton>("Button_Plot_Home", this);
-    Button_Plot_Mark_A_ = Make<QPushButton>("Button_Plot_Mark_A", this);
-    Button_Plot_Mark_B_ = Make<QPushButton>("Button_Plot_Mark_B", this);
-    Button_Plot_Convert_Range_ = Make<QPushButton>("Button_Plot_Convert_Range", this);
-    Button_Plot_Save_Picture_ = Make<QPushButton>("Button_Plot_Save_Picture", this);
+    Button_Plot_Home_ = Make_Button("Button_Plot_Home", this);
+    Button_Plot_Mark_A_ = Make_Button("Button_Plot_Mark_A", this);
+    Button_Plot_Mark_B_ = Make_Button("Button_Plot_Mark_B", this);
+    Button_Plot_Convert_Range_ = Make_Button("Button_Plot_Convert_Range", this);
+    Button_Plot_Save_Picture_ = Make_Button("Button_Plot_Save_Picture", this);
     Gauge_Plot_ = Make<QProgressBar>("Gauge_Plot", this);
     Gauge_Plot_->setRange(0, Gauge_Steps);
     Gauge_Plot_->setFormat(QStringLiteral("%p%"));
-    Button_Plot_Cancel_ = Make<QPushButton>("Button_Plot_Cancel", this);
+    Button_Plot_Cancel_ = Make_Button("Button_Plot_Cancel", this);
     Label_Plot_Channels_ = Make<QLabel>("Label_Plot_Channels", this);
     CheckListBox_Plot_ = Make<QListWidget>("CheckListBox_Plot", this);
     Label_Plot_Channels_->setBuddy(CheckListBox_Plot_);
@@ -172,7 +168,6 @@ void TForm_Plot::Build_Controls() {
     for (QPushButton* button :
          {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_, Button_Plot_Convert_Range_,
           Button_Plot_Save_Picture_, Button_Plot_Cancel_}) {
-        button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
     }
     Button_Plot_Convert_Range_->setEnabled(false);
