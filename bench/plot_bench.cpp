@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Window_Bench_Setup.h"
 #include "converter/core/Plot_Recording.h"
 #include "converter/core/Summarize.h"
 #include "converter/core/Tarvel.h"
@@ -47,37 +47,10 @@
 
 namespace {
 
-constexpr long long Frame_Bytes = 28;  // 14 channels of 16 bits
 constexpr double Target_First_View_S = 1.0;
 constexpr double Target_Summary_Ratio = 3.0;
 constexpr double Target_Redraw_Ms = 16.0;
 constexpr double Target_Memory_Share = 1.0 / 8.0;
-
-struct Options {
-    long long Size_MB = 120;
-    int Runs = 5;
-};
-
-Options Read_Options(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if ((name == "--size-mb" || name == "--runs") && i + 1 < argc) {
-            const long long value = std::atoll(argv[++i]);
-            if (value <= 0) {
-                throw std::invalid_argument(name + " needs a positive number");
-            }
-            if (name == "--size-mb") {
-                options.Size_MB = value;
-            } else {
-                options.Runs = static_cast<int>(value);
-            }
-        } else {
-            throw std::invalid_argument("usage: plot_bench [--size-mb N] [--runs N]");
-        }
-    }
-    return options;
-}
 
 double Seconds(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -135,22 +108,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::filesystem::path folder;
     try {
-        const Options options = Read_Options(argc, argv);
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            (std::filesystem::path(base != nullptr ? base : "/tmp") / "plot_bench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        folder = pattern;
-        std::filesystem::copy_file(BENCH_CONFIG_FILE, folder / "KV_ECU.cfg");
-        const long long frames = options.Size_MB * 1000000 / Frame_Bytes;
-        QProcess generator;
-        generator.start(BENCH_GENERATOR, {QString::fromStdString((folder / "bench.osc").string()),
-                                          QString::number(frames)});
-        if (!generator.waitForFinished(-1) || generator.exitCode() != 0) {
-            throw std::runtime_error("make_sample_recording failed");
-        }
+        const bench::Options options = bench::Read_Options(argc, argv, "plot_bench");
+        const long long frames = bench::Make_Bench_Folder(folder, "plot_bench", options,
+                                                          BENCH_GENERATOR, BENCH_CONFIG_FILE);
         const std::string recording_path = (folder / "bench.osc").string();
         const auto recording_bytes =
             static_cast<double>(std::filesystem::file_size(recording_path));

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Window_Bench_Setup.h"
 #include "converter/core/Tarvel.h"
 #include "converter/ui/TForm_OSC.h"
 
@@ -35,47 +36,11 @@ namespace {
 
 constexpr double Target_Ratio = 1.1;
 constexpr double Target_Gap_Ms = 50.0;
-constexpr long long Frame_Bytes = 28;  // 14 channels of 16 bits
-
-struct Options {
-    long long Size_MB = 120;
-    int Runs = 5;
-};
-
-Options Read_Options(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if ((name == "--size-mb" || name == "--runs") && i + 1 < argc) {
-            const long long value = std::atoll(argv[++i]);
-            if (value <= 0) {
-                throw std::invalid_argument(name + " needs a positive number");
-            }
-            if (name == "--size-mb") {
-                options.Size_MB = value;
-            } else {
-                options.Runs = static_cast<int>(value);
-            }
-        } else {
-            throw std::invalid_argument("usage: window_bench [--size-mb N] [--runs N]");
-        }
-    }
-    return options;
-}
-
-// Runs a program to its end; false when it failed.
-bool Run(const QString& program, const QStringList& arguments, const QString& folder) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 double Cli_Seconds(const QString& folder) {
     QElapsedTimer clock;
     clock.start();
-    if (!Run(TARVEX_CLI, {"convert", "--line-numbers", "bench.osc"}, folder)) {
+    if (!bench::Run(TARVEX_CLI, {"convert", "--line-numbers", "bench.osc"}, folder)) {
         throw std::runtime_error("tarvex-cli failed");
     }
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -133,22 +98,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::filesystem::path folder;
     try {
-        const Options options = Read_Options(argc, argv);
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            (std::filesystem::path(base != nullptr ? base : "/tmp") / "window_bench.XXXXXX")
-                .string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        folder = pattern;
-        std::filesystem::copy_file(BENCH_CONFIG_FILE, folder / "KV_ECU.cfg");
-        const long long frames = options.Size_MB * 1000000 / Frame_Bytes;
-        if (!Run(BENCH_GENERATOR,
-                 {QString::fromStdString((folder / "bench.osc").string()), QString::number(frames)},
-                 QString::fromStdString(folder.string()))) {
-            throw std::runtime_error("make_sample_recording failed");
-        }
+        const bench::Options options = bench::Read_Options(argc, argv, "window_bench");
+        const long long frames = bench::Make_Bench_Folder(folder, "window_bench", options,
+                                                          BENCH_GENERATOR, BENCH_CONFIG_FILE);
         // Each conversion writes a new table: replacing an old one would add the freeing of its
         // blocks to whichever path came second.
         const auto table = folder / "bench.csv";
