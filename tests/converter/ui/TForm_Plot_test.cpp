@@ -155,10 +155,11 @@ class TForm_Plot_Test : public QObject {
         QCOMPARE(lanes.Range().Span(), total);
         const QRect area = lanes.Plot_Area();
         const QPoint at(area.left() + area.width() / 4, area.center().y());
-        const double under = lanes.Range().Frame_At(0.25);
+        const double fraction = static_cast<double>(at.x() - area.left()) / area.width();
+        const double under = lanes.Range().Frame_At(fraction);
         Send_Wheel(lanes, at, 2);
         QVERIFY(std::abs(lanes.Range().Span() - total * 0.64) < 1e-6);
-        QVERIFY(std::abs(lanes.Range().Frame_At(0.25) - under) < 1e-6);
+        QVERIFY(std::abs(lanes.Range().Frame_At(fraction) - under) < 1e-6);
         Send_Wheel(lanes, at, -2);
         QVERIFY(std::abs(lanes.Range().Span() - total) < 1e-6);
 
