@@ -860,6 +860,10 @@ void TForm_OSC::Set_Running(bool running) {
 
 TForm_Plot* TForm_OSC::Show_Plot() {
     if (!Convert_Enabled_) {
+        // Only --plot comes here so (the menu item and the button are disabled).
+        Show_Message(
+            this, windowTitle(),
+            Shown_Path(Recording_File_Path(State_)) + QStringLiteral(": no such recording"));
         return nullptr;
     }
     Close_Plot();

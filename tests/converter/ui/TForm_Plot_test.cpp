@@ -445,21 +445,31 @@ class TForm_Plot_Test : public QObject {
         QCOMPARE(Trace_Pixels(picture, strip(covered + 0.02, 0.98), background), 0);
     }
 
-    // A recording that cannot be opened is said, and no plot opens.
-    void MissingRecordingIsSaid() {
-        Temp_Folder folder;
-        Copy_Data(folder, "KV_ECU.cfg");
-        Copy_Data(folder, "sample.osc");
-        converter::Converter_State state = Window_State(folder);
-        state.Settings.File_OSC_Name = "sample.osc";
-        TForm_OSC window(std::move(state));
-        window.show();
-        std::filesystem::remove(folder / "sample.osc");
-        QCOMPARE(window.Show_Plot(), nullptr);
-        QMessageBox* box = window.findChild<QMessageBox*>(QStringLiteral("Message_Box"));
-        QVERIFY(box != nullptr);
-        QVERIFY2(box->text().contains(QStringLiteral("cannot open the recording")),
-                 qPrintable(box->text()));
+    // A recording that cannot be opened, or no configuration, is said, and no plot opens.
+    void WhatKeepsAPlotFromOpeningIsSaid() {
+        struct Case {
+            bool Configuration;
+            const char* Said;
+        };
+        for (const Case& c : {Case{true, "cannot open the recording"},
+                              Case{false, "KV_ECU.cfg: the configuration has no parameters"}}) {
+            Temp_Folder folder;
+            if (c.Configuration) {
+                Copy_Data(folder, "KV_ECU.cfg");
+            }
+            Copy_Data(folder, "sample.osc");
+            converter::Converter_State state = Window_State(folder);
+            state.Settings.File_OSC_Name = "sample.osc";
+            TForm_OSC window(std::move(state));
+            window.show();
+            if (c.Configuration) {
+                std::filesystem::remove(folder / "sample.osc");  // gone after it was opened
+            }
+            QCOMPARE(window.Show_Plot(), nullptr);
+            QMessageBox* box = window.findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+            QVERIFY(box != nullptr);
+            QVERIFY2(box->text().contains(QString::fromLatin1(c.Said)), qPrintable(box->text()));
+        }
     }
 };
 
