@@ -27,7 +27,7 @@ shots="$folder/screenshots"
 start_wine "$shots"
 trap 'wineserver --kill >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Screenshots /f </dev/null >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Screenshots /d 1000x720 /f </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Screenshots /d 1280x800 /f </dev/null >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops\Screenshots' /v EnableShell /t REG_DWORD \
     /d 0 /f </dev/null >/dev/null 2>&1
 

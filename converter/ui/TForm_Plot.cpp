@@ -32,6 +32,7 @@
 #include "ui_common/Mnemonics.h"
 #include "ui_common/Named_Widget.h"
 #include "ui_common/Shown_Text.h"
+#include "ui_common/Window_Place.h"
 
 namespace converter::ui {
 
@@ -124,6 +125,7 @@ TForm_Plot::TForm_Plot(Converter_State& state, Plot_Recording recording, QWidget
     setObjectName(QStringLiteral("Form_Plot"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(Window_Font());
+    new Centre_At_First_Showing(*this);
     Texts_ = Plot_Texts(State_);
     Shown_ = Shown_Lanes(State_.Settings, Texts_.Lanes);
     Build_Controls();
@@ -179,8 +181,10 @@ void TForm_Plot::Build_Controls() {
         commands->addWidget(button);
     }
     commands->addStretch(1);
-    commands->addWidget(Gauge_Plot_);
-    commands->addWidget(Button_Plot_Cancel_);
+    // While the summary is read: below the lanes, where the readout comes after it.
+    auto* reading = new QHBoxLayout;
+    reading->addWidget(Gauge_Plot_, 1);
+    reading->addWidget(Button_Plot_Cancel_);
     auto* channels = new QVBoxLayout;
     channels->addWidget(Label_Plot_Channels_);
     channels->addWidget(CheckListBox_Plot_, 1);
@@ -190,6 +194,7 @@ void TForm_Plot::Build_Controls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commands);
     layout->addLayout(middle, 1);
+    layout->addLayout(reading);
     layout->addWidget(Label_Plot_Readout_);
     layout->addWidget(Label_Plot_Difference_);
 
