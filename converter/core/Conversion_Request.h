@@ -21,6 +21,7 @@ struct Conversion_Request {
     // of the recording goes to a table of its own ("trip (rows 121-480).csv").
     std::int64_t First_Row = 1;
     std::int64_t Last_Row = 0;
+    bool Is_Part() const { return First_Row > 1 || Last_Row > 0; }
     bool Line_Numbers = false;
     bool Time_Column = false;
     bool Open_When_Done = false;  // hand the table to the desktop's program for it

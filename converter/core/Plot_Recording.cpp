@@ -6,8 +6,8 @@
 
 #include "converter/core/Conversion_Refusal.h"
 #include "converter/core/Recording_Header.h"
+#include "converter/core/Request_Widths.h"
 #include "platform/File_Error.h"
-#include "platform/Profile_File.h"
 
 namespace converter {
 
@@ -15,18 +15,7 @@ Plot_Recording Open_Plot_Recording(const Conversion_Request& request) {
     Plot_Recording recording;
     recording.Path = request.Recording;
     recording.Entries = request.Channels.size();
-    if (recording.Entries == 0) {
-        Refuse("MSG_No_Parameters", {request.Configuration});
-    }
-    std::optional<Cap_Widths> widths;
-    try {
-        widths = Read_Cap_Widths(platform::Profile_File(request.Configuration));
-    } catch (const platform::File_Error& error) {
-        Refuse("", {error.what()});
-    }
-    if (widths && widths->Length < 0) {
-        Refuse("MSG_Bad_Length", {request.Configuration, std::to_string(widths->Length)});
-    }
+    const std::optional<Cap_Widths> widths = Request_Cap_Widths(request);
     std::int64_t size = 0;
     try {
         recording.File.reset(platform::Open_Regular_File(request.Recording));

@@ -10,6 +10,7 @@
 #include "converter/core/Csv_Sink.h"
 #include "converter/core/Frame_Loop.h"
 #include "converter/core/Recording_Header.h"
+#include "converter/core/Request_Widths.h"
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_LNG.h"
@@ -18,7 +19,6 @@
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
-#include "platform/Profile_File.h"
 #include "text/Text.h"
 
 namespace converter {
@@ -159,19 +159,8 @@ Convert_Result Conversion::Run() {
     }
     try {
         const std::size_t n = Request_.Channels.size();
-        if (n == 0) {
-            Refuse("MSG_No_Parameters", {config_path});
-        }
+        const std::optional<Cap_Widths> widths = Request_Cap_Widths(Request_);
         const bool workbook = Request_.Format == Table_Type::Xlsx;
-        std::optional<Cap_Widths> widths;
-        try {
-            widths = Read_Cap_Widths(platform::Profile_File(config_path));
-        } catch (const platform::File_Error& error) {
-            Refuse("", {error.what()});
-        }
-        if (widths && widths->Length < 0) {
-            Refuse("MSG_Bad_Length", {config_path, std::to_string(widths->Length)});
-        }
         if (Request_.Time_Column && !widths) {
             Refuse("MSG_No_Cap", {config_path});
         }
@@ -183,7 +172,7 @@ Convert_Result Conversion::Run() {
         std::int64_t first_sample = widths ? widths->Length : 0;
         std::int64_t sample_count = recording_size / 2 - first_sample;
         const std::int64_t first_row = std::max<std::int64_t>(Request_.First_Row, 1);
-        const bool part = first_row > 1 || Request_.Last_Row > 0;
+        const bool part = Request_.Is_Part();
         if (part) {
             const std::int64_t skipped = (first_row - 1) * channels;
             first_sample += skipped;
@@ -262,7 +251,7 @@ std::string Table_File_Path(const Conversion_Request& request) {
                                    ? std::string()
                                    : request.Recording.substr(0, separator);
     std::string part;
-    if (request.First_Row > 1 || request.Last_Row > 0) {
+    if (request.Is_Part()) {
         part = " (rows " + std::to_string(std::max<std::int64_t>(request.First_Row, 1)) + "-" +
                (request.Last_Row > 0 ? std::to_string(request.Last_Row) : std::string()) + ")";
     }

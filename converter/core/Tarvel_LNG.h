@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "converter/core/Converter_State.h"
+#include "platform/File_Error.h"
 
 namespace converter {
 
@@ -35,5 +36,22 @@ void Find_Languages(Converter_State& state);
 // The font character set of the current language: 1 for English and whenever the language
 // file names none. Kept in the state and returned.
 int Apply_Language_Charset(Converter_State& state);
+
+// Runs fill, which looks up a window's texts in the current language; when the language's file
+// cannot be read, the built-in texts stand in from then on (the language keeps its name, so the
+// choice is saved as made) and fill runs again. Gives the reason, empty when the language was
+// applied.
+template <typename Fill>
+std::string Fill_With_Fallback(Converter_State& state, Fill fill) {
+    try {
+        fill();
+        return {};
+    } catch (const platform::File_Error& error) {
+        Close_Language(state);
+        state.Language.Built_In_Texts = true;
+        fill();
+        return error.what();
+    }
+}
 
 }  // namespace converter

@@ -14,9 +14,8 @@ struct Plot_Tick {
 };
 
 // Marks for a channel's raw values [low, high]: count of them or up to two and a half times as
-// many, 1, 2 or 5 times a power of
-// ten of the channel's units apart (never closer than one raw unit), labelled with the
-// channel's decimals as the table prints its cells.
+// many, 1, 2 or 5 times a power of ten of the channel's units apart (never closer than one raw
+// unit), labelled with the channel's decimals as the table prints its cells.
 std::vector<Plot_Tick> Value_Ticks(std::int32_t low, std::int32_t high, int decimals, int count,
                                    char separator);
 

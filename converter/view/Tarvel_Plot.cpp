@@ -8,14 +8,12 @@
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_LNG.h"
 #include "converter/core/Time_Steps.h"
-#include "platform/File_Error.h"
 
 namespace converter {
 namespace {
 
 const std::pair<std::string Plot_Window_Texts::*, std::string_view> Plot_Text_Keys[] = {
     {&Plot_Window_Texts::Caption, "Form_Plot"},
-    {&Plot_Window_Texts::Menu_Plot, "Plot"},
     {&Plot_Window_Texts::Label_Channels, "Label_Plot_Channels"},
     {&Plot_Window_Texts::Button_Home, "Button_Plot_Home"},
     {&Plot_Window_Texts::Button_Mark_A, "Button_Plot_Mark_A"},
@@ -54,10 +52,6 @@ void Add_Field(std::string& readout, std::string_view title, std::string_view va
     readout += value;
 }
 
-}  // namespace
-
-namespace {
-
 Plot_Window_Texts Language_Texts(Converter_State& state) {
     Plot_Window_Texts texts;
     texts.Language_Charset = Apply_Language_Charset(state);
@@ -73,14 +67,8 @@ Plot_Window_Texts Language_Texts(Converter_State& state) {
 
 Plot_Window_Texts Plot_Texts(Converter_State& state) {
     Plot_Window_Texts texts;
-    try {
-        texts = Language_Texts(state);
-    } catch (const platform::File_Error&) {
-        // The main window has said why the language file cannot be read.
-        Close_Language(state);
-        state.Language.Built_In_Texts = true;
-        texts = Language_Texts(state);
-    }
+    // The main window says why a language file cannot be read.
+    Fill_With_Fallback(state, [&] { texts = Language_Texts(state); });
     const Parameters_View parameters = Show_Parameters(state);
     for (std::size_t i = 0; i < parameters.Items.size(); ++i) {
         texts.Lanes.push_back({parameters.Items[i].Caption, state.Config_Records[i].Prec,

@@ -18,8 +18,7 @@ struct Plot_Lane {
 
 // What the plot window (TForm_Plot) puts on its controls, in the code page of Language_Charset.
 struct Plot_Window_Texts {
-    std::string Caption;    // "%1" the recording's name
-    std::string Menu_Plot;  // the main window's menu item and button
+    std::string Caption;  // "%1" the recording's name
     std::string Label_Channels;
     std::string Button_Home;
     std::string Button_Mark_A;

@@ -78,15 +78,10 @@ Main_Window_Texts Language_Texts(Converter_State& state) {
 }  // namespace
 
 Main_Window_Texts Apply_Language(Converter_State& state) {
-    try {
-        return Language_Texts(state);
-    } catch (const platform::File_Error& error) {
-        Close_Language(state);
-        state.Language.Built_In_Texts = true;
-        Main_Window_Texts texts = Language_Texts(state);
-        texts.Problem = error.what();
-        return texts;
-    }
+    Main_Window_Texts texts;
+    const std::string problem = Fill_With_Fallback(state, [&] { texts = Language_Texts(state); });
+    texts.Problem = problem;
+    return texts;
 }
 
 Main_Window_Texts Choose_Language(Converter_State& state, std::size_t index) {
