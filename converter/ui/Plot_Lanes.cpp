@@ -53,6 +53,15 @@ void Plot_Lanes::Set_Texts(const Texts& texts) {
 
 void Plot_Lanes::Set_Lanes(std::vector<Lane> lanes) {
     Lanes_ = std::move(lanes);
+    Take_Scales();
+}
+
+void Plot_Lanes::Set_Summary(std::shared_ptr<const Recording_Summary> summary) {
+    Summary_ = std::move(summary);
+    Take_Scales();
+}
+
+void Plot_Lanes::Take_Scales() {
     Scales_.clear();
     if (Summary_) {
         for (std::size_t lane = 0; lane < Lanes_.size(); ++lane) {
@@ -60,11 +69,6 @@ void Plot_Lanes::Set_Lanes(std::vector<Lane> lanes) {
         }
     }
     update();
-}
-
-void Plot_Lanes::Set_Summary(std::shared_ptr<const Recording_Summary> summary) {
-    Summary_ = std::move(summary);
-    Set_Lanes(std::move(Lanes_));
 }
 
 // A lane's scale is its channel's whole range, so that it stays put while the view moves.
@@ -80,29 +84,24 @@ Min_Max Plot_Lanes::Scale_Of(std::size_t lane) const {
     return scale;
 }
 
-void Plot_Lanes::Changed() {
-    update();
-    emit View_Changed();
-}
-
 void Plot_Lanes::Fit() {
     Range_.Fit();
-    Changed();
+    update();
 }
 
 void Plot_Lanes::Zoom(double factor, double anchor) {
     Range_.Zoom(factor, anchor);
-    Changed();
+    update();
 }
 
 void Plot_Lanes::Pan(double frames) {
     Range_.Pan(frames);
-    Changed();
+    update();
 }
 
 void Plot_Lanes::Show_Frames(double first, double end) {
     Range_.Show(first, end);
-    Changed();
+    update();
 }
 
 void Plot_Lanes::Set_Cursor(std::int64_t frame) {
@@ -114,10 +113,8 @@ void Plot_Lanes::Set_Cursor(std::int64_t frame) {
     const auto at = static_cast<double>(frame);
     if (at < Range_.First()) {
         Range_.Pan(at - Range_.First());
-        emit View_Changed();
     } else if (at + 1.0 > Range_.End()) {
         Range_.Pan(at + 1.0 - Range_.End());
-        emit View_Changed();
     }
     Cursor_ = frame;
     update();
@@ -125,6 +122,9 @@ void Plot_Lanes::Set_Cursor(std::int64_t frame) {
 }
 
 void Plot_Lanes::Fix_Mark(int which) {
+    if (!Cursor_) {
+        Set_Cursor(static_cast<std::int64_t>(Range_.Frame_At(0.5)));
+    }
     if (Cursor_) {
         Marks_[which] = Cursor_;
         update();
@@ -465,9 +465,6 @@ void Plot_Lanes::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_A:
         case Qt::Key_B:
-            if (!Cursor_) {
-                Set_Cursor(cursor);
-            }
             Fix_Mark(event->key() == Qt::Key_A ? 0 : 1);
             break;
         case Qt::Key_Escape:

@@ -55,7 +55,8 @@ class Plot_Lanes : public QWidget {
     std::optional<std::int64_t> Cursor() const { return Cursor_; }
     std::optional<std::int64_t> Mark(int which) const { return Marks_[which]; }
     void Set_Cursor(std::int64_t frame);
-    // Fixes cursor A (0) or B (1) where the cursor stands.
+    // Fixes cursor A (0) or B (1) where the cursor stands (put in the middle of the view when
+    // there is none).
     void Fix_Mark(int which);
 
     // The lanes' area and a lane's band in it, in the widget's pixels.
@@ -65,7 +66,6 @@ class Plot_Lanes : public QWidget {
     std::int64_t Frame_At_X(int x) const;
 
   signals:
-    void View_Changed();
     void Cursor_Moved();
 
   protected:
@@ -77,7 +77,7 @@ class Plot_Lanes : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void Changed();
+    void Take_Scales();
     void Draw_Lane(QPainter& painter, std::size_t lane,
                    const std::vector<converter::Min_Max>* extents,
                    const std::vector<std::int16_t>* frames, std::int64_t from) const;

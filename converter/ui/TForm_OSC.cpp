@@ -44,6 +44,7 @@
 #include "ui_common/Message_Box.h"
 #include "ui_common/Mnemonics.h"
 #include "ui_common/Named_Widget.h"
+#include "ui_common/Post_To_Window.h"
 #include "ui_common/Qt_Texts.h"
 #include "ui_common/Shown_Text.h"
 #include "ui_common/Window_Place.h"
@@ -122,12 +123,9 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
         }
     }
 
-    // The window outlives the worker, and queued calls die with the window.
     template <typename Call>
     void Post(Call call) {
-        TForm_OSC* window = Window;
-        QMetaObject::invokeMethod(
-            window, [window, call] { call(window); }, Qt::QueuedConnection);
+        ui_common::Post_To_Window(Window, call);
     }
 
     Conversion_Request Request;
@@ -798,9 +796,9 @@ void TForm_OSC::Start_Conversion(std::int64_t first_row, std::int64_t last_row) 
     request.First_Row = first_row;
     request.Last_Row = last_row;
     // A part is of the one recording the plot shows.
-    Job_ = std::make_shared<Conversion_Job>(
-        std::move(request), first_row > 1 || last_row > 0 ? std::vector<std::string>() : Batch_,
-        this);
+    const bool part = request.Is_Part();
+    Job_ = std::make_shared<Conversion_Job>(std::move(request),
+                                            part ? std::vector<std::string>() : Batch_, this);
     Progress_Maximum_ = 0;
     Conversion_Clock_.start();
     Recording_Clock_.start();
@@ -1018,7 +1016,7 @@ void TForm_OSC::closeEvent(QCloseEvent* event) {
     // The designer's draft was never the main window's list: it goes with the designer.
     Form_CFG_->hide();
     Form_About_->hide();
-    Close_Plot();  // its size and channels go into the settings saved now
+    Close_Plot();  // its worker stops before the settings are saved
     // A size is remembered once a person has changed it: until then the file keeps its keys.
     if (size() != minimumSize() || State_.Settings.Window_Width > 0) {
         State_.Settings.Window_Width = width();

@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QMetaObject>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,6 +30,7 @@
 #include "ui_common/Message_Box.h"
 #include "ui_common/Mnemonics.h"
 #include "ui_common/Named_Widget.h"
+#include "ui_common/Post_To_Window.h"
 #include "ui_common/Shown_Text.h"
 #include "ui_common/Window_Place.h"
 
@@ -97,12 +97,9 @@ struct Summary_Job final : Progress_Outlet {
         }
     }
 
-    // The window outlives the worker, and queued calls die with the window.
     template <typename Call>
     void Post(Call call) {
-        TForm_Plot* window = Window;
-        QMetaObject::invokeMethod(
-            window, [window, call] { call(window); }, Qt::QueuedConnection);
+        Post_To_Window(Window, call);
     }
 
     std::string Path;
@@ -200,14 +197,8 @@ void TForm_Plot::Build_Controls() {
 
     connect(Button_Plot_Home_, &QPushButton::clicked, Lanes_, &Plot_Lanes::Fit);
     for (int which = 0; which < 2; ++which) {
-        connect(
-            which == 0 ? Button_Plot_Mark_A_ : Button_Plot_Mark_B_, &QPushButton::clicked, this,
-            [this, which] {
-                if (!Lanes_->Cursor()) {
-                    Lanes_->Set_Cursor(static_cast<std::int64_t>(Lanes_->Range().Frame_At(0.5)));
-                }
-                Lanes_->Fix_Mark(which);
-            });
+        connect(which == 0 ? Button_Plot_Mark_A_ : Button_Plot_Mark_B_, &QPushButton::clicked, this,
+                [this, which] { Lanes_->Fix_Mark(which); });
     }
     connect(Button_Plot_Convert_Range_, &QPushButton::clicked, this, [this] {
         // The whole recording on view is the whole table, under its own name.
