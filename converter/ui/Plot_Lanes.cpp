@@ -155,8 +155,7 @@ std::int64_t Plot_Lanes::Frame_At_X(int x) const {
     return std::clamp<std::int64_t>(frame, 0, std::max<std::int64_t>(Reader_.Frames() - 1, 0));
 }
 
-double Plot_Lanes::X_Of_Frame(double frame) const {
-    const QRect area = Plot_Area();
+double Plot_Lanes::X_Of_Frame(const QRect& area, double frame) const {
     return area.left() + (frame - Range_.First()) / Range_.Span() * area.width();
 }
 
@@ -274,9 +273,9 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
         QPolygon line;
         for (std::int64_t i = 0; i < count_frames; ++i) {
             const std::int16_t value = (*frames)[static_cast<std::size_t>(i) * n + shown.Channel];
-            line << QPoint(
-                static_cast<int>(std::lround(X_Of_Frame(static_cast<double>(from + i) + 0.5))),
-                y_of(value));
+            line << QPoint(static_cast<int>(
+                               std::lround(X_Of_Frame(band, static_cast<double>(from + i) + 0.5))),
+                           y_of(value));
         }
         painter.drawPolyline(line);
         for (const QPoint& point : std::as_const(line)) {
@@ -325,7 +324,7 @@ void Plot_Lanes::Draw_Time_Axis(QPainter& painter) const {
     for (const Plot_Tick& tick :
          Time_Ticks(Range_.First(), Range_.End(), Frequency_, count, Separator_)) {
         // At the middle of its frame, where the frame's sample and the cursor stand.
-        const int x = static_cast<int>(std::lround(X_Of_Frame(tick.Position + 0.5)));
+        const int x = static_cast<int>(std::lround(X_Of_Frame(area, tick.Position + 0.5)));
         if (x < area.left() || x > area.right()) {
             continue;
         }
@@ -345,7 +344,7 @@ void Plot_Lanes::Draw_Time_Axis(QPainter& painter) const {
 void Plot_Lanes::Draw_Cursor(QPainter& painter, std::int64_t frame, const QColor& color,
                              const QString& name) const {
     const QRect area = Plot_Area();
-    const int x = static_cast<int>(std::lround(X_Of_Frame(static_cast<double>(frame) + 0.5)));
+    const int x = static_cast<int>(std::lround(X_Of_Frame(area, static_cast<double>(frame) + 0.5)));
     if (x < area.left() || x > area.right()) {
         return;
     }

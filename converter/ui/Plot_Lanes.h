@@ -84,7 +84,8 @@ class Plot_Lanes : public QWidget {
     void Draw_Time_Axis(QPainter& painter) const;
     void Draw_Cursor(QPainter& painter, std::int64_t frame, const QColor& color,
                      const QString& name) const;
-    double X_Of_Frame(double frame) const;
+    // The x of a frame in the plot area (or a lane's band, which spans the same columns).
+    double X_Of_Frame(const QRect& area, double frame) const;
     converter::Min_Max Scale_Of(std::size_t lane) const;
 
     const converter::Frame_Reader& Reader_;
