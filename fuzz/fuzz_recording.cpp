@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "converter/core/Workbook_Writer.h"
 #include "fuzz/Fuzz_Support.h"
 #include "platform/File_Error.h"
+#include "platform/Files.h"
 #include "platform/Profile_File.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/support/Workbook_Check.h"
@@ -84,13 +86,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::File_Error&) {
         // Too many parameters: refused with an empty list, which the conversion refuses too.
     }
+    // A table from before: a conversion that does not finish leaves it byte for byte.
+    const std::string table = folder + (workbook ? "/fuzz.xlsx" : "/fuzz.csv");
+    constexpr std::string_view Previous = "the previous table";
+    fuzz_support::Write_Bytes(table, Previous);
+    std::filesystem::remove(folder + (workbook ? "/fuzz.csv" : "/fuzz.xlsx"));
     test_support::Recording_Outlets outlets;
     const converter::Convert_Result result =
         converter::Convert_Recording(state, {outlets, outlets, outlets});
     Fuzz_Check(result.Status != converter::Convert_Status::Config_Missing &&
                result.Status != converter::Convert_Status::Cancelled);
-    if (workbook && result.Status == converter::Convert_Status::Converted) {
-        Fuzz_Check(!converter::First_Cut_Sheet(folder + "/fuzz.xlsx").has_value());
+    if (result.Status == converter::Convert_Status::Converted) {
+        Fuzz_Check(!workbook || converter::Workbook_Fault(table).empty());
+    } else {
+        Fuzz_Check(platform::Read_Whole_File(table) == Previous);
     }
+    // Nothing else is left in the folder: no temporary file, no table of the other kind.
+    Fuzz_Check(platform::List_Folder(folder, "*").size() == 3);
     return 0;
 }

@@ -24,6 +24,13 @@ std::string Free_Name(const std::string& folder, const std::string& stem,
     return name;
 }
 
+std::string Office_Lock_File_Path(const std::string& path) {
+    const auto cut = path.find_last_of(Path_Separator == '\\' ? "\\/" : "/");
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    return folder + ".~lock." + name + "#";
+}
+
 void Replace_File(const std::string& path, const std::string& contents) {
     Replacement_File file(path);
     file.Write(contents);

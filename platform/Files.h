@@ -36,10 +36,27 @@ bool Folder_Exists(const std::string& path);
 // Size in bytes of the file at path, or -1 when it is missing or a folder.
 std::int64_t File_Size(const std::string& path);
 
-// The file exists and is held elsewhere: it cannot be opened for writing (read-only or
-// refused), another process holds a lock on it, or an office program's lock file for it
-// (".~lock." + name + "#") stands beside it.
-bool File_Is_Open_Elsewhere(const std::string& path);
+// Why a file that exists cannot be replaced now.
+enum class File_Hold {
+    None,              // missing, or free to replace
+    Read_Only_Volume,  // its volume is mounted read-only
+    Read_Only_File,    // it has no write permission
+    Held,              // another process holds it (a lock, or an open without sharing)
+    Lock_File,         // only an office program's lock file beside it says it is open
+};
+
+// Why the file is held elsewhere, the first of these that holds: its volume is read-only, the
+// file is read-only, another process holds it, an office program's lock file for it stands
+// beside it (which a program that died leaves behind).
+File_Hold Why_File_Is_Held(const std::string& path);
+
+// The file is held elsewhere for any of those reasons.
+inline bool File_Is_Open_Elsewhere(const std::string& path) {
+    return Why_File_Is_Held(path) != File_Hold::None;
+}
+
+// The lock file an office program keeps beside a file it has open: ".~lock." + name + "#".
+std::string Office_Lock_File_Path(const std::string& path);
 
 // The file has no write permission for anyone (the read-only attribute of other systems).
 bool File_Is_Read_Only(const std::string& path);

@@ -79,6 +79,9 @@ int Convert_All(const cli::Cli_Options& options) {
                 std::printf("%s -> %s\n", cli::Shown(recording).c_str(),
                             cli::Shown(result.Table_Path).c_str());
                 std::fflush(stdout);
+                if (!result.Warning.empty()) {
+                    std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(result.Warning).c_str());
+                }
                 break;
             case Convert_Status::Config_Missing:
                 std::fprintf(stderr, "tarvex-cli: %s: configuration missing\n",

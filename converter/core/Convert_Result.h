@@ -20,6 +20,14 @@ struct Convert_Result {
     std::int64_t Rows = 0;     // data rows of the recording (a last incomplete frame counts)
     std::int64_t Columns = 0;  // channels written
     bool Not_Created = false;  // the table could not be made in its folder: choose another
+    // The office lock file that alone holds the table (a program that died may have left it):
+    // removing it lets the conversion go on.
+    std::string Lock_File;
+    // Samples of the recording's last frame when they do not fill it (0: whole frames): the
+    // recording was cut short, or the configuration has more or fewer channels than it.
+    std::int64_t Cut_Frame_Samples = 0;
+    std::int64_t Frame_Entries = 0;  // samples of a whole frame: the configuration's entries
+    std::string Warning;             // that, in words of the request's language (UTF-8)
 };
 
 }  // namespace converter

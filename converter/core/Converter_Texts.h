@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 110> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 116> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -133,6 +133,18 @@ inline constexpr std::array<common::Text_Pair, 110> Converter_Built_In_Texts{{
     {"MSG_Plot_Saved", "Saved %1"},
     {"MSG_Plot_Cannot_Save", "%1: cannot save the picture: %2"},
     {"MSG_Plot_No_Channels", "Tick a channel in the list to plot it"},
+    {"MSG_Lock_File",
+     "The lock file %1 says it is open. Close the program that has the table open; if none "
+     "has, delete that file."},
+    {"MSG_Remove_Lock_File", "No program holds the table now. Remove the lock file and convert?"},
+    {"MSG_Cannot_Remove_Lock_File", "%1: cannot remove the lock file: %2"},
+    {"MSG_Read_Only_Volume", "%1: the volume is read-only, so the table cannot be written there"},
+    {"MSG_Frame_Mismatch",
+     "%1: the last frame holds %2 of %3 samples: the recording was cut short, or the "
+     "configuration %4 does not match it"},
+    {"MSG_Frame_Mismatch_Plot",
+     "The last frame holds %1 of %2 samples and is not shown: the recording was cut short, or "
+     "the configuration does not match it"},
 }};
 
 }  // namespace converter

@@ -62,6 +62,9 @@ class Csv_Sink {
         *cursor.Out++ = '\n';
         return cursor;
     }
+    // The row of a frame cut short keeps its cells and gets no line end, so the table ends as the
+    // recording does.
+    static Cursor End_Cut_Row(Cursor cursor) { return cursor; }
     void Close() { Table_->Close(); }
 
   private:

@@ -53,11 +53,13 @@ struct Frame_Source {
 
 // Writes every frame of the recording into the sink, one row each: the row's start (its number
 // and time), then a cell per entry. The row after the last complete frame is started only when
-// samples follow. A sink works through a cursor it hands out per block and takes back after it,
+// samples follow; a last frame cut short ends its row with the cells it has (End_Cut_Row). A
+// sink works through a cursor it hands out per block and takes back after it,
 // so the table's writer keeps its position in a register:
 //   Cursor Begin_Block(); void End_Block(Cursor);
 //   Cursor Room(Cursor): room for a cell and a row's end and start;
-//   Cursor Start_Row(Cursor, row); Cursor Cell(Cursor, entry, sample); Cursor End_Row(Cursor).
+//   Cursor Start_Row(Cursor, row); Cursor Cell(Cursor, entry, sample); Cursor End_Row(Cursor);
+//   Cursor End_Cut_Row(Cursor).
 template <typename Sink>
 void Write_Frames(Sink& sink, const Frame_Source& source, Progress_Stepper& progress) {
     std::int64_t row = source.First_Row;
@@ -83,6 +85,9 @@ void Write_Frames(Sink& sink, const Frame_Source& source, Progress_Stepper& prog
             }
             sink.End_Block(cursor);
         });
+    if (entry != 0) {
+        sink.End_Block(sink.End_Cut_Row(sink.Room(sink.Begin_Block())));
+    }
     progress.Report(row);
 }
 

@@ -34,6 +34,7 @@ Plot_Recording Open_Plot_Recording(const Conversion_Request& request) {
     }
     const std::int64_t samples = std::max<std::int64_t>(0, size / 2 - recording.First_Sample);
     recording.Frames = samples / static_cast<std::int64_t>(recording.Entries);
+    recording.Cut_Frame_Samples = samples % static_cast<std::int64_t>(recording.Entries);
     if (recording.Frames == 0) {
         Fail("MSG_Ends_Before_Samples", {request.Recording});  // nothing to plot
     }

@@ -20,6 +20,9 @@ struct Plot_Recording {
     std::size_t Entries = 0;     // samples of a frame
     std::int64_t Frames = 0;     // whole frames
     std::int64_t Frequency = 0;  // frames per second; 0: the header gives none
+    // Samples after the last whole frame (a recording cut short, or a configuration that does
+    // not match it): not plotted.
+    std::int64_t Cut_Frame_Samples = 0;
 
     Frame_Source Source() const {
         return {File.get(), Path, First_Sample, Frames * static_cast<std::int64_t>(Entries),

@@ -92,10 +92,14 @@ class Conversion {
 
     Convert_Result Open_Table(Convert_Result result) const;
 
+    // Refuses a table that cannot be replaced now, saying why and what to do.
+    void Refuse_If_Held(const std::string& table) const;
+
     Convert_Result Report(Convert_Result result, const Conversion_Refused& refusal) const {
         result.Status = refusal.Status;
         result.Message = Message_Of(refusal);
         result.Not_Created = refusal.Not_Created;
+        result.Lock_File = refusal.Lock_File;
         if (refusal.Status != Convert_Status::Cancelled) {
             Outlets_.Message.Show_Message(result.Message);
         }
@@ -124,7 +128,6 @@ void Conversion::Write(Sink& sink, const Frame_Source& source,
             }
             const Header_Frequency frequency = sink.Header(header, *widths);
             if (frequency.Bad) {
-                sink.Close();
                 Fail("MSG_Bad_Frequency", {source.Path, text::Escape_Control(*frequency.Bad)});
             }
             if (Request_.Time_Column) {
@@ -134,14 +137,8 @@ void Conversion::Write(Sink& sink, const Frame_Source& source,
         }
         sink.Titles(Time_ ? &*Time_ : nullptr, time_title);
         Progress_Stepper progress(Outlets_.Progress, maximum, source.First_Row);
-        try {
-            Write_Frames(sink, source, progress);
-        } catch (const Conversion_Refused& refusal) {
-            if (refusal.Status != Convert_Status::Cancelled) {
-                sink.Close();  // keep what was written before the read error
-            }
-            throw;
-        }
+        // A refusal, a read error or a cancel leaves the sink unclosed: the previous table stays.
+        Write_Frames(sink, source, progress);
         sink.Close();
     } catch (const platform::File_Error& error) {
         Fail(std::string(Sink::Write_Failure), {error.Path(), error.Reason()});
@@ -188,10 +185,7 @@ Convert_Result Conversion::Run() {
                  : recording_size / static_cast<std::int64_t>(2 * n);
         progress.Set_Maximum(maximum);
 
-        if (platform::File_Is_Open_Elsewhere(result.Table_Path)) {
-            Refuse("", {Get_Text_Once_UTF8(Texts_, "MSG_FileIsOpen") + " \"" +
-                        Recording_Name(result.Table_Path) + "\""});
-        }
+        Refuse_If_Held(result.Table_Path);
 
         // Creating the table must never empty the recording or the configuration.
         for (const std::string& input : {recording_path, config_path}) {
@@ -206,6 +200,9 @@ Convert_Result Conversion::Run() {
             Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
         }
 
+        if (sample_count <= 0) {
+            Fail("MSG_Ends_Before_Samples", {recording_path});
+        }
         result.Rows = std::max<std::int64_t>(sample_count, 0) / channels +
                       (std::max<std::int64_t>(sample_count, 0) % channels != 0 ? 1 : 0);
         result.Columns = static_cast<std::int64_t>(
@@ -222,6 +219,10 @@ Convert_Result Conversion::Run() {
             Write(*Create<Csv_Sink>(result.Table_Path, sample_count), source, widths, maximum);
         }
         progress.Hide();
+        result.Frame_Entries = channels;
+        result.Cut_Frame_Samples = Cut_Frame_Samples(
+            recording_size, widths ? widths->Length : 0, static_cast<std::size_t>(channels));
+        result.Warning = Mismatch_Message(Request_, result);
         return Open_Table(result);
     } catch (const platform::File_Error& error) {
         // A language file that exists but cannot be read, for the refusal's text.
@@ -229,6 +230,27 @@ Convert_Result Conversion::Run() {
     } catch (const Conversion_Refused& refusal) {
         return Report(result, refusal);
     }
+}
+
+void Conversion::Refuse_If_Held(const std::string& table) const {
+    const platform::File_Hold hold = platform::Why_File_Is_Held(table);
+    if (hold == platform::File_Hold::None) {
+        return;
+    }
+    if (hold == platform::File_Hold::Read_Only_Volume) {
+        Fail_Creating("MSG_Read_Only_Volume", {table});
+    }
+    std::string message =
+        Get_Text_Once_UTF8(Texts_, "MSG_FileIsOpen") + " \"" + Recording_Name(table) + "\"";
+    if (hold != platform::File_Hold::Lock_File) {
+        Refuse("", {message});
+    }
+    // Kept: the program may still have the table open. Which one, only the user can tell.
+    const std::string lock = platform::Office_Lock_File_Path(platform::Actual_Path(table));
+    message += "\n" + text::Fill_Places(Get_Text_Once_UTF8(Texts_, "MSG_Lock_File"), {lock});
+    Conversion_Refused refusal{Convert_Status::Refused, "", {message}};
+    refusal.Lock_File = lock;
+    throw refusal;
 }
 
 Convert_Result Conversion::Open_Table(Convert_Result result) const {
@@ -282,6 +304,27 @@ Conversion_Request Request_Of(const Converter_State& state) {
 std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal) {
     Converter_State texts = Texts_Of(request);
     return Refusal_Message(texts, refusal);
+}
+
+std::int64_t Cut_Frame_Samples(std::int64_t recording_size, std::int64_t first_sample,
+                               std::size_t entries) {
+    const std::int64_t samples = recording_size / 2 - first_sample;
+    return entries == 0 || samples <= 0 ? 0 : samples % static_cast<std::int64_t>(entries);
+}
+
+std::string Mismatch_Message(const Conversion_Request& request, std::int64_t cut_frame_samples,
+                             std::int64_t frame_entries) {
+    if (cut_frame_samples == 0) {
+        return {};
+    }
+    return Refusal_Message(request, {Convert_Status::Converted,
+                                     "MSG_Frame_Mismatch",
+                                     {request.Recording, std::to_string(cut_frame_samples),
+                                      std::to_string(frame_entries), request.Configuration}});
+}
+
+std::string Mismatch_Message(const Conversion_Request& request, const Convert_Result& result) {
+    return Mismatch_Message(request, result.Cut_Frame_Samples, result.Frame_Entries);
 }
 
 Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets) {

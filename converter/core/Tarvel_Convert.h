@@ -24,14 +24,28 @@ Conversion_Request Request_Of(const Converter_State& state);
 
 // Converts the recording into its table (or workbook, by the format) with the request's
 // channels, streaming: memory does not grow with the recording. Without the configuration file
-// nothing happens (Config_Missing). The table is written beside its place and put there when
-// complete (also when a read error ends the recording early); a write error or a cancel leaves
-// the previous table whole. Refusals and failures go to the message outlet as one UTF-8 text,
-// in the request's language, naming the file and the reason; a cancel is not reported there.
+// nothing happens (Config_Missing). The table is written beside its place and put there only
+// when complete: a refusal, a read or write error or a cancel, at whatever step, leaves the
+// previous table whole and no new file. Refusals and failures go to the message outlet as one
+// UTF-8 text, in the request's language, naming the file and the reason; a cancel is not
+// reported there. A recording whose samples make no whole number of frames is converted, with
+// the last row as far as it goes, and the result's Warning says so.
 Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets);
 
 // A refusal in words of the request's language, naming the file and the reason (UTF-8).
 std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal);
+
+// The samples of a recording's last frame when they do not fill it, 0 when the samples from
+// first_sample on make whole frames of entries.
+std::int64_t Cut_Frame_Samples(std::int64_t recording_size, std::int64_t first_sample,
+                               std::size_t entries);
+
+// That the last frame holds only cut_frame_samples of frame_entries samples: the recording was
+// cut short or the configuration does not match it, in words of the request's language
+// (UTF-8); empty for whole frames.
+std::string Mismatch_Message(const Conversion_Request& request, std::int64_t cut_frame_samples,
+                             std::int64_t frame_entries);
+std::string Mismatch_Message(const Conversion_Request& request, const Convert_Result& result);
 
 // Convert(Request_Of(state)): what the window's Convert does.
 Convert_Result Convert_Recording(const Converter_State& state, const Conversion_Outlets& outlets);

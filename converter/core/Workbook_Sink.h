@@ -52,6 +52,8 @@ class Workbook_Sink {
         return channel.Active ? Slow_Cell(cursor, channel, sample) : cursor;
     }
     static Cursor End_Row(Cursor cursor) { return Workbook_Writer::End_Row(cursor); }
+    // The row of a frame cut short holds the cells it has and is closed as any row.
+    static Cursor End_Cut_Row(Cursor cursor) { return Workbook_Writer::End_Row(cursor); }
     void Close() { Book_->Close(); }
 
   private:

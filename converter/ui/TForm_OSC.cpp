@@ -484,6 +484,8 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
         {&Time_Left_Text_, &Main_Window_Texts::Time_Left},
         {&Beside_Text_, &Main_Window_Texts::Beside_Recording},
         {&Choose_Folder_Text_, &Main_Window_Texts::Choose_Folder},
+        {&Remove_Lock_File_Text_, &Main_Window_Texts::Remove_Lock_File},
+        {&Cannot_Remove_Lock_File_Text_, &Main_Window_Texts::Cannot_Remove_Lock_File},
         {&Batch_Recordings_Text_, &Main_Window_Texts::Batch_Recordings},
         {&Batch_Progress_Text_, &Main_Window_Texts::Batch_Progress},
         {&Batch_Done_Text_, &Main_Window_Texts::Batch_Done},
@@ -833,7 +835,9 @@ void TForm_OSC::Conversion_Ended() {
         return;
     }
     Show_Status(job->Result);
-    if (!job->Message.empty()) {
+    if (!job->Result.Lock_File.empty()) {
+        Offer_Lock_File_Removal(job->Result, job->Message, job->Request);
+    } else if (!job->Message.empty()) {
         Report(Failure_Text(job->Result, job->Message).toStdString());
     }
     if (!job->Table_To_Open.empty()) {
@@ -917,6 +921,9 @@ void TForm_OSC::Show_Status(const Convert_Result& result) {
         status =
             Written_Text_.arg(Shown_Path(result.Table_Path), QString::number(result.Rows),
                               QString::number(result.Columns), QLocale().toString(seconds, 'f', 1));
+        if (!result.Warning.empty()) {
+            status += QStringLiteral("\n") + Shown_UTF8(result.Warning);
+        }
     } else if (result.Status == Convert_Status::Cancelled) {
         status = Cancelled_Text_;
     }
@@ -970,6 +977,9 @@ void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
             text = Batch_Written_Text_.arg(name,
                                            QFileInfo(QDir::fromNativeSeparators(table)).fileName(),
                                            QString::number(outcome.Result.Rows));
+            if (!outcome.Result.Warning.empty()) {
+                text += QStringLiteral(" ") + Shown_UTF8(outcome.Result.Warning);
+            }
         } else {
             const std::string why =
                 outcome.Result.Message.empty() ? outcome.Result.Table_Path : outcome.Result.Message;
@@ -993,6 +1003,37 @@ void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
     Written_Table_ = last_table;
     Button_GEN_Open_Table_->setVisible(!last_table.empty());
     Button_GEN_Open_Folder_->setVisible(!last_table.empty());
+}
+
+void TForm_OSC::Offer_Lock_File_Removal(const Convert_Result& result, const std::string& message,
+                                        const Conversion_Request& request) {
+    auto* box = new QMessageBox(QMessageBox::Question, windowTitle(),
+                                Shown_UTF8(message) + QStringLiteral("\n\n") + Remove_Lock_File_Text_,
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("Message_Box_Lock_File"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::No);
+    connect(box, &QMessageBox::finished, this,
+            [this, table = result.Table_Path, lock = result.Lock_File,
+             first_row = request.First_Row, last_row = request.Last_Row](int answer) {
+                if (answer != QMessageBox::Yes || Converting()) {
+                    return;
+                }
+                // Only while nothing but the lock file holds the table: a program may have
+                // opened it meanwhile, and then the conversion says so again.
+                if (platform::Why_File_Is_Held(table) == platform::File_Hold::Lock_File) {
+                    const platform::Outcome removed = platform::Delete_File(lock);
+                    if (!removed) {
+                        Show_Message(this, windowTitle(),
+                                     Cannot_Remove_Lock_File_Text_.arg(
+                                         Shown_Path(lock), Shown_UTF8(removed.Reason())));
+                        return;
+                    }
+                }
+                Start_Conversion(first_row, last_row);
+            });
+    box->setModal(false);
+    box->show();
 }
 
 void TForm_OSC::Open_Written(bool folder) {

@@ -106,6 +106,10 @@ class TForm_OSC : public QMainWindow {
     void Show_Progress(qint64 position);
     void Show_Status(const converter::Convert_Result& result);
     void Open_Written(bool folder);
+    // A table that only an office lock file holds: asks whether to remove it and convert again.
+    void Offer_Lock_File_Removal(const converter::Convert_Result& result,
+                                 const std::string& message,
+                                 const converter::Conversion_Request& request);
     void Show_Recent();
     void Show_Batch_Box();
     void Show_Batch_Item(std::size_t index, std::size_t count, const std::string& recording);
@@ -123,6 +127,8 @@ class TForm_OSC : public QMainWindow {
     QString Time_Left_Text_;
     QString Beside_Text_;
     QString Choose_Folder_Text_;
+    QString Remove_Lock_File_Text_;
+    QString Cannot_Remove_Lock_File_Text_;
     QString Batch_Recordings_Text_;
     QString Batch_Progress_Text_;
     QString Batch_Done_Text_;

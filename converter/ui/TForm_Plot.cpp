@@ -158,6 +158,9 @@ void TForm_Plot::Build_Controls() {
     Lanes_ = new Plot_Lanes(Reader_, Recording_.Frequency, State_.Decimal_Separator, this);
     Label_Plot_Readout_ = Make<QLabel>("Label_Plot_Readout", this);
     Label_Plot_Difference_ = Make<QLabel>("Label_Plot_Difference", this);
+    Label_Plot_Cut_Frame_ = Make<QLabel>("Label_Plot_Cut_Frame", this);
+    Label_Plot_Cut_Frame_->setWordWrap(true);
+    Label_Plot_Cut_Frame_->setVisible(Recording_.Cut_Frame_Samples != 0);
     for (QLabel* label : {Label_Plot_Readout_, Label_Plot_Difference_}) {
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -190,6 +193,7 @@ void TForm_Plot::Build_Controls() {
     middle->addWidget(Lanes_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commands);
+    layout->addWidget(Label_Plot_Cut_Frame_);
     layout->addLayout(middle, 1);
     layout->addLayout(reading);
     layout->addWidget(Label_Plot_Readout_);
@@ -233,6 +237,10 @@ void TForm_Plot::Apply_Texts() {
         button->setAccessibleName(Without_Mnemonic(button->text()));
     }
     Label_Plot_Channels_->setText(shown(Texts_.Label_Channels));
+    Label_Plot_Cut_Frame_->setText(shown(Texts_.Cut_Frame)
+                                       .arg(QString::number(Recording_.Cut_Frame_Samples),
+                                            QString::number(Recording_.Entries)));
+    Label_Plot_Cut_Frame_->setAccessibleName(Label_Plot_Cut_Frame_->text());
     CheckListBox_Plot_->setAccessibleName(Without_Mnemonic(Label_Plot_Channels_->text()));
     Gauge_Plot_->setAccessibleName(shown(Texts_.Reading));
     Lanes_->setAccessibleName(windowTitle());

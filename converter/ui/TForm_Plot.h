@@ -95,6 +95,7 @@ class TForm_Plot : public QWidget {
     Plot_Lanes* Lanes_;
     QLabel* Label_Plot_Readout_;
     QLabel* Label_Plot_Difference_;
+    QLabel* Label_Plot_Cut_Frame_;  // shown only when the last frame is cut short
 };
 
 }  // namespace converter::ui

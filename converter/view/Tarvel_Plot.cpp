@@ -28,6 +28,7 @@ const std::pair<std::string Plot_Window_Texts::*, std::string_view> Plot_Text_Ke
     {&Plot_Window_Texts::Saved, "MSG_Plot_Saved"},
     {&Plot_Window_Texts::Cannot_Save, "MSG_Plot_Cannot_Save"},
     {&Plot_Window_Texts::No_Channels, "MSG_Plot_No_Channels"},
+    {&Plot_Window_Texts::Cut_Frame, "MSG_Frame_Mismatch_Plot"},
 };
 
 // Seconds of frames frames as the time column prints them, with a sign when negative.

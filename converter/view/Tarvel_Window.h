@@ -45,6 +45,10 @@ struct Main_Window_Texts {
     std::string Button_GEN_Output_Choose;
     std::string Button_GEN_Output_Beside;
     std::string Choose_Folder;  // after a table that its folder refused
+    // After a table that only an office lock file holds: remove it and convert again? "%1" the
+    // lock file and "%2" the reason when it cannot be removed.
+    std::string Remove_Lock_File;
+    std::string Cannot_Remove_Lock_File;
     // Several recordings at once: the list's name; "%1" count and "%2" names in the recording box;
     // "%1" of "%2" converting "%3"; "%1" of "%2" converted in "%3" s; one outcome per recording
     // ("%1" recording, "%2" table or reason, "%3" rows); what Cancel does in a batch.

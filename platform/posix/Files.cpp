@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -116,12 +117,9 @@ bool Held_By_Lock(int fd) {
     return false;
 }
 
-bool Office_Lock_File_Exists(const std::string& path) {
-    const auto slash = path.rfind(Path_Separator);
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return File_Exists(folder + ".~lock." + name + "#");
+bool On_Read_Only_Volume(const std::string& path) {
+    struct statvfs volume {};
+    return ::statvfs(path.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0;
 }
 
 // The file a path names at last: links followed, also to a target that does not exist yet.
@@ -229,19 +227,25 @@ bool File_Is_Read_Only(const std::string& path) {
            ::access(actual.c_str(), W_OK) != 0;
 }
 
-bool File_Is_Open_Elsewhere(const std::string& path) {
+File_Hold Why_File_Is_Held(const std::string& path) {
     if (!File_Exists(path)) {
-        return false;
+        return File_Hold::None;
     }
     const std::string actual = Actual_Path(path);
-    if (File_Is_Read_Only(actual) || Office_Lock_File_Exists(actual)) {
-        return true;
+    if (On_Read_Only_Volume(actual)) {
+        return File_Hold::Read_Only_Volume;
+    }
+    if (File_Is_Read_Only(actual)) {
+        return File_Hold::Read_Only_File;
     }
     const Descriptor file(::open(actual.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (file.Fd < 0) {
-        return true;
+        return errno == EROFS ? File_Hold::Read_Only_Volume : File_Hold::Held;
     }
-    return Held_By_Lock(file.Fd);
+    if (Held_By_Lock(file.Fd)) {
+        return File_Hold::Held;
+    }
+    return File_Exists(Office_Lock_File_Path(actual)) ? File_Hold::Lock_File : File_Hold::None;
 }
 
 bool Same_File(const std::string& a, const std::string& b) {

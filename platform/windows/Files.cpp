@@ -71,11 +71,13 @@ HANDLE Open_Regular(const std::string& path) {
     return file.Release();
 }
 
-bool Office_Lock_File_Exists(const std::string& path) {
-    const auto cut = path.find_last_of("\\/");
-    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    return File_Exists(folder + ".~lock." + name + "#");
+// The volume that holds path is mounted read-only (a write-protected stick, a CD).
+bool On_Read_Only_Volume(const std::string& path) {
+    char root[MAX_PATH + 1] = {};
+    DWORD flags = 0;
+    return ::GetVolumePathNameA(path.c_str(), root, sizeof root) &&
+           ::GetVolumeInformationA(root, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+           (flags & FILE_READ_ONLY_VOLUME) != 0;
 }
 
 bool Write_All(HANDLE file, const char* data, std::size_t size) {
@@ -180,17 +182,24 @@ bool File_Is_Read_Only(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-bool File_Is_Open_Elsewhere(const std::string& path) {
+File_Hold Why_File_Is_Held(const std::string& path) {
     if (!File_Exists(path)) {
-        return false;
+        return File_Hold::None;
     }
-    if (File_Is_Read_Only(path) || Office_Lock_File_Exists(path)) {
-        return true;
+    if (On_Read_Only_Volume(path)) {
+        return File_Hold::Read_Only_Volume;
+    }
+    if (File_Is_Read_Only(path)) {
+        return File_Hold::Read_Only_File;
     }
     // Another program that holds the file without sharing it makes this open fail.
     const Handle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return !file.Valid();
+    if (!file.Valid()) {
+        return ::GetLastError() == ERROR_WRITE_PROTECT ? File_Hold::Read_Only_Volume
+                                                       : File_Hold::Held;
+    }
+    return File_Exists(Office_Lock_File_Path(path)) ? File_Hold::Lock_File : File_Hold::None;
 }
 
 std::vector<Folder_Entry> System_Listing(const std::string& folder, const std::string& pattern) {

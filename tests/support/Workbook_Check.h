@@ -1,14 +1,20 @@
 #pragma once
 
-#include <optional>
+#include <map>
 #include <string>
 
 namespace converter {
 
-// Reads a finished workbook back: the number (from 1) of the first sheet whose XML does not end
-// as a sheet ends ("</worksheet>"), cut off by a write that failed unnoticed; nothing when every
-// sheet is whole. A file that is no readable workbook gives 0. Throws platform::File_Error
-// naming the file when it cannot be read.
-std::optional<int> First_Cut_Sheet(const std::string& path);
+// The parts of a workbook read back whole, by name. Every entry's data is inflated and checked
+// against its size and CRC. Throws std::runtime_error naming the file and what is wrong (no
+// zip, a directory the file cannot hold, an entry that does not inflate or check).
+std::map<std::string, std::string> Read_Workbook_Parts(const std::string& path);
+
+// What a strict reader finds wrong with the workbook, as a spreadsheet that refuses damaged
+// files would: the zip as above, the parts a workbook needs, every XML part (".xml", ".rels")
+// well-formed to a strict XML parser, and each sheet's rows in ascending order. Empty when the
+// workbook is sound; otherwise the part and the fault ("xl/worksheets/sheet1.xml: line 2,
+// column 80: ...").
+std::string Workbook_Fault(const std::string& path);
 
 }  // namespace converter

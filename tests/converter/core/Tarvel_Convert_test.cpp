@@ -254,7 +254,7 @@ TEST_F(Conversion, BadFrequencyFieldStopsTheConversion) {
         EXPECT_EQ(result.Status, Convert_Status::Failed) << field;
         EXPECT_NE(result.Message.find(std::string("\"") + field + "\""), std::string::npos)
             << result.Message;
-        EXPECT_EQ(Table(), "File data;");
+        EXPECT_FALSE(Table_Exists());
     }
     EXPECT_EQ(Outlets.Messages.size(), 3u);
 }
@@ -509,11 +509,18 @@ TEST_F(Conversion, RefusesATableOpenElsewhereAndLeavesItAlone) {
         "File is already open. To make the conversion necessary to close the file \"trip.csv\"";
     const std::string table = Folder.Write("trip.csv", "old table");
 
-    auto expect_refused = [&](const char* how) {
+    auto expect_refused = [&](const char* how, const std::string& lock_file = {}) {
         const auto result = Convert(Samples({1, 2}));
         EXPECT_EQ(result.Status, Convert_Status::Refused) << how;
-        EXPECT_EQ(result.Message, expected_message) << how;
-        EXPECT_EQ(Outlets.Messages.back(), expected_message) << how;
+        // A lock file alone is named, with what to do about it.
+        const std::string message =
+            lock_file.empty() ? expected_message
+                              : expected_message + "\nThe lock file " + lock_file +
+                                    " says it is open. Close the program that has the table "
+                                    "open; if none has, delete that file.";
+        EXPECT_EQ(result.Message, message) << how;
+        EXPECT_EQ(result.Lock_File, lock_file) << how;
+        EXPECT_EQ(Outlets.Messages.back(), message) << how;
         EXPECT_TRUE(Outlets.Opened.empty()) << how;
     };
     auto expect_kept = [&](const char* how) { EXPECT_EQ(Read_Bytes(table), "old table") << how; };
@@ -529,8 +536,13 @@ TEST_F(Conversion, RefusesATableOpenElsewhereAndLeavesItAlone) {
     }
     expect_kept("held by another program");
     const std::string office_lock = Folder.Write(".~lock.trip.csv#", "x");
-    expect_refused("an office lock file");
+    expect_refused("an office lock file", office_lock);
     expect_kept("an office lock file");
+    {
+        // A program that has the table open says more than the lock file beside it.
+        const test_support::Held_Elsewhere lock(table);
+        expect_refused("held, and a lock file");
+    }
     std::filesystem::remove(office_lock);
 
     EXPECT_EQ(Convert(Samples({1, 2})).Status, Convert_Status::Converted);
@@ -598,33 +610,14 @@ TEST_F(Conversion, MissingRecordingIsAFailureNotASuccess) {
     EXPECT_TRUE(Outlets.Opened.empty());
 }
 
-TEST_F(Conversion, RecordingEndingBeforeItsFirstSampleKeepsThePartialTable) {
-    Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
-    State.Settings.Launch_Excel = true;
-    const auto result = Convert(Header_Area() + "\x01");
-    EXPECT_EQ(result.Status, Convert_Status::Failed);
-    EXPECT_NE(result.Message.find("ends before its first sample"), std::string::npos);
-    EXPECT_EQ(Table(),
-              "File data;Frequency =   5,sec;;Date: 14.12.2026;;Time: 09:41;;\r\n"
-              "ECU data;Name: KV-ECU 4 cyl;;Date: 01.03.2025;;Version: 1.05;;\r\n\r\n" +
-                  Titles);
-    EXPECT_TRUE(Outlets.Opened.empty());
-}
-
 TEST_F(Conversion, UnusableRecordingsAndTablesAreFailures) {
     Configure(Two_Channels);
     State.Settings.Launch_Excel = true;
     State.Settings.Line_Number = true;
 
-    // Numbered rows: the first number cell stands before the first read fails.
-    auto result = Convert("\x01");
-    EXPECT_EQ(result.Status, Convert_Status::Failed);
-    EXPECT_EQ(Table(), Titles_Numbered + "1   ;");
-
     // A folder where the table goes.
-    std::filesystem::remove(Folder / "trip.csv");
     std::filesystem::create_directory(Folder / "trip.csv");
-    result = Convert(Samples({1, 2}));
+    auto result = Convert(Samples({1, 2}));
     EXPECT_EQ(result.Status, Convert_Status::Failed);
     EXPECT_NE(result.Message.find(Folder / "trip.csv"), std::string::npos);
     std::filesystem::remove(Folder / "trip.csv");
