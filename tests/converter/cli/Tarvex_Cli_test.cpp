@@ -20,6 +20,7 @@
 #include "tests/support/Held_Elsewhere.h"
 #include "tests/support/Run_Process.h"
 #include "tests/support/Temp_Folder.h"
+#include "tests/support/Workbook_Check.h"
 
 namespace {
 
@@ -152,6 +153,36 @@ TEST(Tarvex_Cli, FormatChoosesTableOrWorkbook) {
     }
 }
 
+// A recording cut inside a frame, or read with a configuration of other channels, is still
+// converted (into a sound workbook) and the mismatch is said on standard error.
+TEST(Tarvex_Cli, FrameMismatchIsConvertedAndSaid) {
+    Temp_Folder work;
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc", work / "sample.osc");
+    std::string cfg = Read_Bytes(DATA_FOLDER "/KV_ECU.cfg");
+    work.Write("KV_ECU.cfg", cfg);
+    work.Write("cut.osc", Read_Bytes(work / "sample.osc").substr(0, 50000));
+    for (const std::string recording : {"cut.osc", "sample.osc"}) {
+        SCOPED_TRACE(recording);
+        const auto run = Tarvex({"convert", "-f", "xlsx", recording}, work.Path());
+        EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+        const std::string workbook = work / (recording.substr(0, recording.size() - 4) + ".xlsx");
+        EXPECT_EQ(converter::Workbook_Fault(workbook), "");
+        // 50000 bytes: 24952 samples after the header, 1782 frames of 14 and 4 samples.
+        EXPECT_EQ(run.Err, recording == "cut.osc"
+                               ? "tarvex-cli: " + (work / "cut.osc") +
+                                     ": the last frame holds 4 of 14 samples: the recording was "
+                                     "cut short, or the configuration " +
+                                     (work / "KV_ECU.cfg") + " does not match it\n"
+                               : "");
+    }
+    // A channel fewer than the recording has: 84000 samples make 6461 frames of 13 and 7.
+    cfg.replace(cfg.find("Quantity_GEN=14"), 15, "Quantity_GEN=13");
+    work.Write("KV_ECU.cfg", cfg);
+    const auto run = Tarvex({"convert", "sample.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("the last frame holds 7 of 13 samples"), std::string::npos) << run.Err;
+}
+
 TEST(Tarvex_Cli, ConfigurationCanLiveElsewhere) {
     Temp_Folder work;
     Temp_Folder configs;
@@ -185,6 +216,29 @@ TEST(Tarvex_Cli, OutputFolderAndTimeColumn) {
     EXPECT_EQ(Tarvex({"convert", "-o"}, work.Path()).Exit_Status, 2);
     EXPECT_EQ(Tarvex({"convert", "--time=1", "trip.osc"}, work.Path()).Exit_Status, 2);
 }
+
+#ifndef _WIN32
+// A table on a volume mounted read-only is not "already open": the message says why it cannot
+// be written. The volume is made for real, in a mount namespace of its own (root only).
+TEST(Tarvex_Cli, ReadOnlyVolumeIsSaid) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    work.Write("trip.osc", Two_Frames);
+    work.Write("trip.csv", "previous table");
+    const std::string script = "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" "
+                               "|| exit 77; cd \"$1\" && exec \"$2\" convert trip.osc";
+    const auto run = test_support::Run_Process(
+        "/usr/bin/unshare", {"-m", "/bin/sh", "-c", script, "sh", work.Path(), TARVEX_CLI},
+        work.Path(), {{"LC_ALL", "C"}});
+    if (run.Exit_Status == 77 || run.Err.find("unshare:") != std::string::npos) {
+        GTEST_SKIP() << "no read-only mount here: " << run.Err;
+    }
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "trip.csv") +
+                           ": the volume is read-only, so the table cannot be written there\n");
+    EXPECT_EQ(Read_Bytes(work / "trip.csv"), "previous table");
+}
+#endif
 
 TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
     struct Case {

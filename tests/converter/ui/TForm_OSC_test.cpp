@@ -560,6 +560,75 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(test_support::Cut_Texts(window), QStringList());
     }
 
+    // A recording whose samples make no whole frames of the configuration's channels is
+    // converted, and the status line (or the batch's outcome line) says so.
+    void FrameMismatchIsSaid_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("English") << "English" << "the last frame holds 4 of 14 samples";
+        QTest::newRow("Russian") << "Russian" << UTF8("в последнем кадре отсчётов: 4 из 14");
+    }
+    void FrameMismatchIsSaid() {
+        QFETCH(QString, language);
+        QFETCH(QString, said);
+        Temp_Folder folder;
+        Copy_Languages(folder);
+        Copy_Data(folder, "sample.osc");
+        folder.Write("cut.osc", Read_Bytes(folder / "sample.osc").substr(0, 50000));
+        TForm_OSC window(Window_State(folder, language.toStdString()));
+        window.show();
+        window.Open_Recording_File(QString::fromStdString(folder / "cut.osc"));
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
+        auto* status = Find<QLabel>(window, "Label_GEN_Status");
+        QVERIFY2(status->accessibleName().contains(said), qPrintable(status->accessibleName()));
+        QVERIFY(window.findChild<QMessageBox*>(QStringLiteral("Message_Box")) == nullptr);
+
+        window.Open_Recording_Files({QString::fromStdString(folder / "cut.osc"),
+                                     QString::fromStdString(folder / "sample.osc")});
+        window.Convert();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
+        auto* outcomes = Find<QListWidget>(window, "ListBox_GEN_Batch");
+        QCOMPARE(outcomes->count(), 2);
+        QVERIFY2(outcomes->item(0)->text().contains(said), qPrintable(outcomes->item(0)->text()));
+        QVERIFY(!outcomes->item(1)->text().contains(said));
+    }
+
+    // A table that only an office lock file holds: the message names the lock file, and the
+    // window offers to remove it and convert; a table a program holds gets no such offer.
+    void LeftoverLockFileCanBeRemoved() {
+        Temp_Folder folder;
+        converter::Converter_State state = Sample_State(folder);
+        folder.Write("sample.csv", "previous table");
+        const std::string lock = folder.Write(".~lock.sample.csv#", "crashed office");
+        TForm_OSC window(std::move(state));
+        window.show();
+        QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+        window.Convert();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Refused);
+        auto* box = window.findChild<QMessageBox*>(QStringLiteral("Message_Box_Lock_File"));
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text().contains(QString::fromStdString(lock)), qPrintable(box->text()));
+        QVERIFY(box->text().contains(QStringLiteral("Remove the lock file and convert?")));
+        QCOMPARE(Read_Bytes(folder / "sample.csv"), std::string("previous table"));
+        box->button(QMessageBox::Yes)->click();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
+        QVERIFY(!std::filesystem::exists(lock));
+        QVERIFY(Read_Bytes(folder / "sample.csv") != "previous table");
+
+        // No: the lock file and the table stay.
+        folder.Write(".~lock.sample.csv#", "open again");
+        window.Convert();
+        QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Refused);
+        box = window.findChild<QMessageBox*>(QStringLiteral("Message_Box_Lock_File"));
+        QVERIFY(box != nullptr);
+        box->button(QMessageBox::No)->click();
+        QTest::qWait(50);
+        QVERIFY(std::filesystem::exists(lock));
+        QCOMPARE(finished.size(), 0);
+    }
+
     // The format box is remembered in the settings file, and the conversion writes and opens
     // the file of the chosen format.
     void TableFormatChoiceIsRememberedAndWritten() {

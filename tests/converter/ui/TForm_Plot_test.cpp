@@ -372,6 +372,38 @@ class TForm_Plot_Test : public QObject {
         QCOMPARE(test_support::Cut_Texts(*plotted.Plot), QStringList());
     }
 
+    // A recording cut inside a frame (or a configuration of other channels) is plotted as far
+    // as its whole frames go, and the plot says so; a whole one says nothing.
+    void CutLastFrameIsSaid_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("English") << "English" << "The last frame holds 4 of 14 samples";
+        QTest::newRow("Russian") << "Russian" << UTF8("В последнем кадре отсчётов: 4 из 14");
+    }
+    void CutLastFrameIsSaid() {
+        QFETCH(QString, language);
+        QFETCH(QString, said);
+        Plotted whole(language.toStdString());
+        QVERIFY(!Find<QLabel>(*whole.Plot, "Label_Plot_Cut_Frame")->isVisible());
+
+        Temp_Folder folder;
+        for (const char* name : {"KV_ECU.cfg", "Russian.lng"}) {
+            Copy_Data(folder, name);
+        }
+        folder.Write("cut.osc", Read_Bytes(std::string(DATA_FOLDER) + "/sample.osc").substr(0, 50000));
+        converter::Converter_State state = Window_State(folder, language.toStdString());
+        state.Settings.File_OSC_Name = "cut.osc";
+        TForm_OSC window(std::move(state));
+        window.show();
+        TForm_Plot* plot = window.Show_Plot();
+        QVERIFY(plot != nullptr);
+        auto* label = Find<QLabel>(*plot, "Label_Plot_Cut_Frame");
+        QVERIFY(label->isVisible());
+        QVERIFY2(label->text().startsWith(said), qPrintable(label->text()));
+        QCOMPARE(label->accessibleName(), label->text());
+        QTRY_VERIFY_WITH_TIMEOUT(plot->Summary_Ready(), Wait_Ms);
+    }
+
     // Closing the plot while a long recording is summarized stops the worker.
     void ClosingWhileReadingStopsTheWorker() {
         Temp_Folder folder;
