@@ -16,7 +16,9 @@ const Language_Table& Text_Catalogue::Entries() const {
 std::string_view Text_Catalogue::Built_In(std::string_view key) const {
     for (const auto& part : Built_In_) {
         for (const auto& [built_in_key, text] : part) {
-            if (text::Same_Ignoring_Case(built_in_key, key)) {
+            if (Built_In_Keys_ == Built_In_Keys::Same_Case
+                    ? built_in_key == key
+                    : text::Same_Ignoring_Case(built_in_key, key)) {
                 return text;
             }
         }

@@ -20,13 +20,23 @@ enum class Empty_Entry {
     The_Built_In_Text  // the manager shows its built-in text
 };
 
+// How a key finds its built-in text.
+enum class Built_In_Keys {
+    Same_Case,  // the converter: only a key of the same letter case ("rpm" is no "RPM")
+    Any_Case    // the manager: without regard to ASCII case
+};
+
 // A program's texts by key, looked up in this order: the language file's entries while it is
-// open, the built-in English texts, the key itself. Keys match without regard to ASCII case.
-// Both programs look their texts up here; a change of language opens the new language's file.
+// open (keys without regard to ASCII case), the built-in English texts (by the program's rule),
+// the key itself. Both programs look their texts up here; a change of language opens the new
+// language's file.
 class Text_Catalogue {
   public:
-    Text_Catalogue(std::vector<Text_Pairs> built_in, Empty_Entry empty_entry)
-        : Built_In_(std::move(built_in)), Empty_Entry_(empty_entry) {}
+    Text_Catalogue(std::vector<Text_Pairs> built_in, Empty_Entry empty_entry,
+                   Built_In_Keys built_in_keys)
+        : Built_In_(std::move(built_in)),
+          Empty_Entry_(empty_entry),
+          Built_In_Keys_(built_in_keys) {}
 
     // Reads the language file's entries (none when the file is missing), replacing what was
     // open. Throws platform::File_Error when the file exists but cannot be read.
@@ -46,6 +56,7 @@ class Text_Catalogue {
   private:
     std::vector<Text_Pairs> Built_In_;
     Empty_Entry Empty_Entry_;
+    Built_In_Keys Built_In_Keys_;
     std::optional<Language_Table> Entries_;
 };
 

@@ -50,7 +50,8 @@ struct LNG_Data_record {
 // Close_LNG_Tables; the built-in texts are always there.
 struct LNG_Tables {
     common::Text_Catalogue Catalogue{{MNG_Built_In_Texts, MNG_Message_Texts},
-                                     common::Empty_Entry::The_Built_In_Text};
+                                     common::Empty_Entry::The_Built_In_Text,
+                                     common::Built_In_Keys::Any_Case};
 };
 
 // Looks the system language up in LNG_Types; on success sets Index, Name and Code.

@@ -36,7 +36,7 @@ TEST(Text_Catalogue, LooksUpTheFileThenTheBuiltInTextsThenTheKey) {
         {Empty_Entry::The_Built_In_Text, "Missing", "Missing"},
     };
     for (const auto& c : cases) {
-        Text_Catalogue catalogue({Window_Texts, Message_Texts}, c.Rule);
+        Text_Catalogue catalogue({Window_Texts, Message_Texts}, c.Rule, Built_In_Keys::Any_Case);
         catalogue.Open(folder / "Test.lng");
         EXPECT_EQ(catalogue.Text(c.Key), c.Expected) << c.Key;
         catalogue.Close();
@@ -46,19 +46,46 @@ TEST(Text_Catalogue, LooksUpTheFileThenTheBuiltInTextsThenTheKey) {
     // An empty entry: the key itself for one rule, the built-in text for the other.
     folder.Write("Test.lng", "x\r\nExit\r\nOpen\r\n");
     constexpr std::array<Text_Pair, 1> Different{{{"Exit", "Quit"}}};
-    Text_Catalogue differs({Different}, Empty_Entry::The_Key);
-    Text_Catalogue differs_built_in({Different}, Empty_Entry::The_Built_In_Text);
+    Text_Catalogue differs({Different}, Empty_Entry::The_Key, Built_In_Keys::Any_Case);
+    Text_Catalogue differs_built_in({Different}, Empty_Entry::The_Built_In_Text,
+                                    Built_In_Keys::Any_Case);
     differs.Open(folder / "Test.lng");
     differs_built_in.Open(folder / "Test.lng");
     EXPECT_EQ(differs.Text("Exit"), "Exit");
     EXPECT_EQ(differs_built_in.Text("Exit"), "Quit");
 }
 
+// The converter finds a built-in text only by a key of the same letter case; the manager by any.
+// A language file's keys match without regard to case for both.
+TEST(Text_Catalogue, BuiltInKeysMatchByTheProgramsRule) {
+    struct Case {
+        Built_In_Keys Rule;
+        const char* Key;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {Built_In_Keys::Same_Case, "Open", "Open"},
+        {Built_In_Keys::Same_Case, "MSG_Busy", "Busy"},
+        {Built_In_Keys::Same_Case, "msg_busy", "msg_busy"},
+        {Built_In_Keys::Same_Case, "MSG_BUSY", "MSG_BUSY"},
+        {Built_In_Keys::Any_Case, "msg_busy", "Busy"},
+        {Built_In_Keys::Any_Case, "MSG_BUSY", "Busy"},
+    };
+    Temp_Folder folder;
+    folder.Write("Test.lng", "x\r\nexit Beenden\r\n");
+    for (const auto& c : cases) {
+        Text_Catalogue catalogue({Window_Texts, Message_Texts}, Empty_Entry::The_Key, c.Rule);
+        EXPECT_EQ(catalogue.Text(c.Key), c.Expected) << c.Key;
+        catalogue.Open(folder / "Test.lng");
+        EXPECT_EQ(catalogue.Text("EXIT"), "Beenden");
+    }
+}
+
 TEST(Text_Catalogue, OpeningAgainReadsTheNewLanguage) {
     Temp_Folder folder;
     folder.Write("A.lng", "x\r\nOpen Auf\r\n");
     folder.Write("B.lng", "x\r\nOpen Ouvrir\r\n");
-    Text_Catalogue catalogue({Window_Texts}, Empty_Entry::The_Key);
+    Text_Catalogue catalogue({Window_Texts}, Empty_Entry::The_Key, Built_In_Keys::Any_Case);
     catalogue.Open(folder / "A.lng");
     EXPECT_EQ(catalogue.Text("Open"), "Auf");
     catalogue.Open(folder / "B.lng");

@@ -61,10 +61,24 @@ TEST_F(Language_Files, LooksUpFileThenBuiltInThenKey) {
         {"Label_CFG_Dim", "Dimension"},        // "=" joins nothing: built-in text
         {"Exit", "Quit {now}"},                // "{" inside a text belongs to it
         {"Tools", "Tools"},                    // not in the file: built-in
+        {"TOOLS", "TOOLS"},                    // a built-in text only by its own case
         {"No_Such_Key", "No_Such_Key"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Text(c.Key), c.Expected) << c.Key;
+    }
+}
+
+// A parameter named in other letters than a built-in key is captioned by its own name, in
+// English as in a language without that entry: "rpm" is no "RPM".
+TEST_F(Language_Files, BuiltInCaptionsOnlyByTheKeysOwnCase) {
+    for (const char* language : {"English", "Test"}) {
+        Folder.Write("Test.lng", "x\r\nGas Gaz\r\n");
+        State.Settings.Language = language;
+        EXPECT_EQ(Text("RPM"), "R.P.M.") << language;
+        EXPECT_EQ(Text("rpm"), "rpm") << language;
+        EXPECT_EQ(Text("Dim_rpm"), "Dim_rpm") << language;
+        EXPECT_EQ(Text("gas"), std::string(language) == "Test" ? "Gaz" : "gas") << language;
     }
 }
 
