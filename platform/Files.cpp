@@ -33,6 +33,7 @@ std::string Office_Lock_File_Path(const std::string& path) {
 
 void Replace_File(const std::string& path, const std::string& contents) {
     Replacement_File file(path);
+    file.Remove_Leftovers();
     file.Write(contents);
     file.Commit();
 }

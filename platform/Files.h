@@ -133,11 +133,12 @@ class Replacement_File {
     bool Committed_ = false;
 };
 
-// Replaces the file at path whole with contents (a Replacement_File). Throws File_Error
-// naming path.
+// Replaces the file at path whole with contents (a Replacement_File), removing what earlier
+// replacements of it left when they were killed. Throws File_Error naming path.
 void Replace_File(const std::string& path, const std::string& contents);
 
-// Copies source over target, replacing it whole. A target that exists keeps its permissions
+// Copies source over target, replacing it whole (and removing what earlier replacements of it
+// left when they were killed). A target that exists keeps its permissions
 // (an installed program stays executable); a new one gets the source's. A read-only target is
 // refused. Throws File_Error naming the file.
 void Copy_File(const std::string& source, const std::string& target);

@@ -20,4 +20,8 @@ void Remove_Temporaries_On_Signals();
 // holds open (POSIX: locked) any more. Removed; what cannot be removed stays.
 void Remove_Leftover_Temporaries(const std::string& target);
 
+// The same for every file of folder (a path ending in a separator): name + ".part-" + six
+// letters or digits, where name is not empty.
+void Remove_Leftover_Temporaries_In(const std::string& folder);
+
 }  // namespace platform

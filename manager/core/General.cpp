@@ -57,7 +57,9 @@ void Start_Manager(Manager_State& state, const Manager_Command_Line& command_lin
     }
     if (state.App_Select != 0) {
         Scan_Versions(state);
-        Scan_Points(state);
+        for (std::string& unlisted : Scan_Points(state)) {
+            state.Start_Problems.push_back(std::move(unlisted));
+        }
     }
     Count_Apps(state);
 }

@@ -7,6 +7,7 @@
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
+#include "platform/Temporary_Files.h"
 
 namespace manager {
 namespace {
@@ -26,6 +27,54 @@ void Read_Application_Ini(App_Data_Record& slot, const std::string& path) {
 
 std::string Executable_Path(const App_Data_Record& slot) {
     return slot.Dir + slot.Name + ".exe";
+}
+
+constexpr const char* Switch_Name = "Switching.ini";
+
+bool Same_Contents(const std::string& a, const std::string& b) {
+    try {
+        return platform::Read_Whole_File(a) == platform::Read_Whole_File(b);
+    } catch (const platform::File_Error&) {
+        return false;
+    }
+}
+
+// A switch that was interrupted (a kill, a power cut) between replacing the executable and
+// recording its version: the record follows what the executable is.
+void Finish_Interrupted_Switch(Manager_State& state, std::uint8_t n) {
+    auto& slot = state.App_Data[n];
+    const std::string path = slot.History_App_Dir + Switch_Name;
+    if (!platform::File_Exists(path)) {
+        return;
+    }
+    const platform::Profile_File intent(path);
+    const std::string source = intent.Read_Path("Switch", "Source", "");
+    const std::string executable = Executable_Path(slot);
+    if (!source.empty() && Same_Contents(executable, source)) {
+        slot.Ver = intent.Read_String("Switch", "Ver", slot.Ver);
+        slot.Date = intent.Read_String("Switch", "Date", slot.Date);
+        Save_App_Ini(slot);
+        state.Start_Problems.push_back(Message(state, "MNG_MSG_Switch_Finished",
+                                               {Slot_Label(state, n), executable, slot.Ver,
+                                                slot.Date}));
+    } else {
+        state.Start_Problems.push_back(Message(
+            state, "MNG_MSG_Switch_Undone", {Slot_Label(state, n), executable, slot.Ver, slot.Date}));
+    }
+    End_Switch(slot);
+}
+
+// What replacements of the slot's files left when they were killed: the executable's, the
+// lists', the saved copies'.
+void Remove_Leftovers(const App_Data_Record& slot) {
+    platform::Remove_Leftover_Temporaries_In(slot.Dir);
+    platform::Remove_Leftover_Temporaries_In(slot.History_App_Dir);
+    platform::Remove_Leftover_Temporaries_In(slot.History_Rec_Dir);
+    for (const auto& entry : platform::List_Folder(slot.History_Rec_Dir, "*")) {
+        if (entry.Is_Folder) {
+            platform::Remove_Leftover_Temporaries_In(slot.History_Rec_Dir + entry.Name + Separator);
+        }
+    }
 }
 
 // A slot's name must stay inside the suite folder: "Name=.." would make the suite folder the
@@ -152,7 +201,22 @@ bool Open_App_History(Manager_State& state, std::uint8_t n) {
         slot.History_Rec_Dir.clear();
         return false;
     }
+    Remove_Leftovers(slot);
+    Finish_Interrupted_Switch(state, n);
     return true;
+}
+
+void Begin_Switch(const App_Data_Record& slot, const std::string& source, const std::string& ver,
+                  const std::string& date) {
+    platform::Profile_File intent(slot.History_App_Dir + Switch_Name);
+    intent.Write_Path("Switch", "Source", source);
+    intent.Write_String("Switch", "Ver", ver);
+    intent.Write_String("Switch", "Date", date);
+    intent.Save();
+}
+
+void End_Switch(const App_Data_Record& slot) {
+    platform::Delete_File(slot.History_App_Dir + Switch_Name);
 }
 
 void Save_App_Ini(const App_Data_Record& slot) {
@@ -269,8 +333,10 @@ Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ve
         return result;
     }
     try {
+        Begin_Switch(slot, archive, ver, date);
         platform::Copy_File(archive, Executable_Path(slot));
     } catch (const platform::File_Error& error) {
+        End_Switch(slot);
         result.Problems.push_back(
             Message(suite, "MNG_MSG_Kept_Installed", {Slot_Label(suite, s), error.what()}));
         Restart_If_It_Ran(suite, s, result);
@@ -280,7 +346,9 @@ Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ve
     slot.Date = date;
     try {
         Save_App_Ini(slot);
+        End_Switch(slot);
     } catch (const platform::File_Error& error) {
+        // The next start finds the switch unended and records the version then.
         result.Problems.push_back(Slot_Label(suite, s) + ": " + error.what());
     }
     Restart_If_It_Ran(suite, s, result);

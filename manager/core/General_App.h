@@ -25,6 +25,14 @@ void Load_Current_App(Manager_State& state);
 bool Open_App_History(Manager_State& state, std::uint8_t n);
 // Writes the slot's Name, Ver and Date into its "Application.ini". Throws platform::File_Error.
 void Save_App_Ini(const App_Data_Record& slot);
+
+// A switch of the installed executable to the copy at source, of version ver of date: recorded
+// ("Switching.ini" beside "Application.ini") before the executable is replaced and ended once
+// "Application.ini" names the new version. A start that finds one unended records the version
+// the executable really is (Open_App_History). Throws platform::File_Error.
+void Begin_Switch(const App_Data_Record& slot, const std::string& source, const std::string& ver,
+                  const std::string& date);
+void End_Switch(const App_Data_Record& slot);
 void Count_Apps(Manager_State& state);
 
 struct Installed_Version {

@@ -99,6 +99,16 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
             }
         }
 
+        // First the present files are saved, listed and registered, durably (each file is
+        // synced as it is put in place), so an interruption of what follows never loses one.
+        struct Planned {
+            const App_History_Record* File;
+            std::string Present;
+            std::string Saved;  // the chosen point's copy
+            bool Is_Executable;
+            bool Present_Saved;
+        };
+        std::vector<Planned> planned;
         for (const App_History_Record& file : files) {
             if (const auto fault = Entry_Fault(file)) {
                 result.Problems.push_back(
@@ -106,41 +116,60 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
                 ++result.Not_Returned;
                 continue;
             }
-            const std::string present = file.Dir + Separator + file.Name;
-            const std::string saved = rec + point_dir + file.Name;
-            const bool is_executable =
-                text::Same_Ignoring_Case(Cut_Extension(file.Name), slot.Name);
+            Planned plan{&file, file.Dir + Separator + file.Name, rec + point_dir + file.Name,
+                         text::Same_Ignoring_Case(Cut_Extension(file.Name), slot.Name), false};
             App_History_Record present_copy = file;
-            if (is_executable) {
+            if (plan.Is_Executable) {
                 present_copy.Ver = installed.Ver;
                 present_copy.Date = installed.Date;
             }
-            bool returned = true;
-            if (platform::File_Exists(present)) {
+            if (platform::File_Exists(plan.Present)) {
                 try {
-                    platform::Copy_File(present, new_point + file.Name);
+                    platform::Copy_File(plan.Present, new_point + file.Name);
                 } catch (const platform::File_Error& error) {
                     // The present file is kept as it is when it could not be saved.
                     result.Problems.push_back(
-                        Message(suite, "MNG_MSG_Not_Saved", {who, present, error.what()}));
+                        Message(suite, "MNG_MSG_Not_Saved", {who, plan.Present, error.what()}));
                     ++result.Not_Saved;
                     ++result.Not_Returned;
                     continue;
                 }
-                Give_To_Registered_Points(suite, rec, registered, present, present_copy, who,
+                plan.Present_Saved = true;
+                Give_To_Registered_Points(suite, rec, registered, plan.Present, present_copy, who,
                                           result.Problems);
-                if (!platform::File_Exists(saved)) {
-                    if (const auto removed = platform::Delete_File(present); !removed) {
-                        result.Problems.push_back(Message(suite, "MNG_MSG_Not_Removed",
-                                                          {who, present, removed.Reason()}));
-                        returned = false;
-                    }
+            }
+            ++k;
+            new_list.Write_String("Recovery", "Countner", std::to_string(k));
+            Write_File_Entry(new_list, k, present_copy);
+            planned.push_back(std::move(plan));
+        }
+        if (!planned.empty()) {
+            new_list.Save();
+        }
+        if (register_valid) {
+            register_list.Write_String("Recovery", "Countner", std::to_string(m + 1));
+            register_list.Write_Path("Dir_" + std::to_string(m + 1), "Name", stamp);
+            register_list.Save();
+        }
+
+        // Then the point's copies are put back.
+        for (const Planned& plan : planned) {
+            const App_History_Record& file = *plan.File;
+            bool returned = true;
+            if (plan.Present_Saved && !platform::File_Exists(plan.Saved)) {
+                if (const auto removed = platform::Delete_File(plan.Present); !removed) {
+                    result.Problems.push_back(Message(suite, "MNG_MSG_Not_Removed",
+                                                      {who, plan.Present, removed.Reason()}));
+                    returned = false;
                 }
             }
             bool put_back = false;
-            if (platform::File_Exists(saved)) {
+            if (platform::File_Exists(plan.Saved)) {
                 try {
-                    platform::Copy_File(saved, present);
+                    if (plan.Is_Executable) {
+                        Begin_Switch(slot, plan.Saved, file.Ver, file.Date);
+                    }
+                    platform::Copy_File(plan.Saved, plan.Present);
                     put_back = true;
                 } catch (const platform::File_Error& error) {
                     result.Problems.push_back(
@@ -149,23 +178,16 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
                 }
             }
             ++(returned ? result.Returned : result.Not_Returned);
-            ++k;
-            new_list.Write_String("Recovery", "Countner", std::to_string(k));
             // The installed version changes only when the point's executable is in place.
-            if (is_executable && put_back) {
+            if (plan.Is_Executable && put_back) {
                 slot.Name = Cut_Extension(file.Name);
                 slot.Ver = file.Ver;
                 slot.Date = file.Date;
                 Save_App_Ini(slot);
             }
-            Write_File_Entry(new_list, k, present_copy);
-            new_list.Save();
-        }
-
-        if (register_valid) {
-            register_list.Write_String("Recovery", "Countner", std::to_string(m + 1));
-            register_list.Write_Path("Dir_" + std::to_string(m + 1), "Name", stamp);
-            register_list.Save();
+            if (plan.Is_Executable) {
+                End_Switch(slot);
+            }
         }
     } catch (const platform::File_Error& error) {
         result.Problems.push_back(who + ": " + error.what());

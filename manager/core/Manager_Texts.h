@@ -31,7 +31,7 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 16> M
 
 // The manager's messages with their built-in English texts ("%1"... stand for the slot, files,
 // versions and reasons they name).
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 22> MNG_Message_Texts{{
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 25> MNG_Message_Texts{{
     {"MNG_MSG_Slot", "slot %1 (%2)"},
     {"MNG_MSG_Not_Archived",
      "%1: %2 (the installed version could not be archived; nothing was changed)"},
@@ -62,6 +62,14 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 22> M
     {"MNG_MSG_Not_Put_Back", "%1: %2 (not put back)"},
     {"MNG_MSG_No_Executable", "%1: %2: no such executable"},
     {"MNG_MSG_Not_Started", "%1: %2: could not be started (%3)"},
+    {"MNG_MSG_Unlisted_Point",
+     "%1: the recovery point folder %2 has no list (Recovery.ini), so it is not shown; it holds: "
+     "%3"},
+    {"MNG_MSG_Switch_Finished",
+     "%1: a version switch was interrupted; %2 is version %3 of %4 and is now recorded so"},
+    {"MNG_MSG_Switch_Undone",
+     "%1: a version switch was interrupted before %2 was replaced; version %3 of %4 stays "
+     "recorded"},
 }};
 
 }  // namespace manager

@@ -42,7 +42,8 @@ void Scan_Versions(Suite& suite) {
     }
 }
 
-void Scan_Points(Suite& suite) {
+Reports Scan_Points(Suite& suite) {
+    Reports unlisted;
     for (std::uint8_t n = 1; n < Slot_Count; ++n) {
         auto& slot = suite.App_Data[n];
         slot.Points.clear();
@@ -51,15 +52,26 @@ void Scan_Points(Suite& suite) {
             continue;
         }
         for (const auto& entry : platform::List_Folder(slot.History_Rec_Dir, "*")) {
-            if (!entry.Is_Folder || entry.Name.front() == '.' ||
-                !platform::File_Exists(slot.History_Rec_Dir + entry.Name + Separator +
-                                       "Recovery.ini")) {
+            if (!entry.Is_Folder || entry.Name.front() == '.') {
+                continue;
+            }
+            const std::string folder = slot.History_Rec_Dir + entry.Name + Separator;
+            if (!platform::File_Exists(folder + "Recovery.ini")) {
+                std::string held;
+                for (const auto& file : platform::List_Folder(folder, "*")) {
+                    held += (held.empty() ? "" : ", ") + file.Name;
+                }
+                if (!held.empty()) {
+                    unlisted.push_back(
+                        Message(suite, "MNG_MSG_Unlisted_Point", {Slot_Label(suite, n), folder, held}));
+                }
                 continue;
             }
             slot.Points.push_back({entry.Name + Separator, "", "", ""});
         }
         slot.Points_Count = static_cast<std::int32_t>(slot.Points.size());
     }
+    return unlisted;
 }
 
 }  // namespace manager

@@ -42,7 +42,8 @@ std::string Message(const Suite& suite, std::string_view key,
 // Lists the archived executables ("*.exe" in History_App_Dir) of every opened slot.
 void Scan_Versions(Suite& suite);
 // Lists the recovery points (folders of History_Rec_Dir holding a "Recovery.ini") of every
-// opened slot.
-void Scan_Points(Suite& suite);
+// opened slot. A folder that holds files but no list (a return interrupted long ago, a copy by
+// hand) is not a point: the result names it and what it holds.
+Reports Scan_Points(Suite& suite);
 
 }  // namespace manager

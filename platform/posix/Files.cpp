@@ -470,6 +470,7 @@ void Replacement_File::Commit() {
 void Copy_File(const std::string& source, const std::string& target) {
     const Descriptor in(Open_Regular(Actual_Path(source)));
     Replacement_File out(target, source);
+    out.Remove_Leftovers();
     char chunk[65536];
     for (;;) {
         const ssize_t got = ::read(in.Fd, chunk, sizeof chunk);

@@ -397,6 +397,7 @@ void Replacement_File::Commit() {
 void Copy_File(const std::string& source, const std::string& target) {
     const Handle in(Open_Regular(source));
     Replacement_File out(target, source);
+    out.Remove_Leftovers();
     char chunk[65536];
     while (const std::size_t got = Read_Some(in.Value, chunk, sizeof chunk, source)) {
         out.Write(std::string_view(chunk, got));

@@ -17,7 +17,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <csignal>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -847,6 +849,122 @@ TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
         EXPECT_NE(status.Out.find("  point: " + stamp + "\n"), std::string::npos) << status.Out;
     }
 }
+
+#ifndef _WIN32
+// manager-cli with the arguments, killed (SIGKILL, as a power cut ends it) at its n-th rename,
+// the step that puts each file in place; exit status 137 when it was killed there. Nothing
+// when strace cannot run here.
+std::optional<Process_Result> Killed_At_Rename(const std::string& folder, int n,
+                                               std::vector<std::string> arguments) {
+    static const bool strace = fs::exists("/usr/bin/strace");
+    if (!strace) {
+        return std::nullopt;
+    }
+    std::vector<std::string> traced{"-f", "-o", "/dev/null", "-e", "trace=rename",
+                                    "-e", "inject=rename:signal=SIGKILL:when=" + std::to_string(n),
+                                    MANAGER_CLI};
+    traced.insert(traced.end(), arguments.begin(), arguments.end());
+    return test_support::Run_Process("/usr/bin/strace", traced, folder,
+                                     {{"LC_ALL", "C"}, {"TZ", "UTC"}});
+}
+
+// Killed at any step, a return loses no present file: each is at its place or saved in a
+// listed point; the next start finishes nothing by guess and leaves no temporary file.
+TEST(Manager_Cli, InterruptedReturnLosesNoPresentFile) {
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("killed at rename " + std::to_string(n));
+        Return_Suite s;
+        const auto run = Killed_At_Rename(s.suite.Manager_Folder(), n, {"return", "1", s.Then});
+        if (!run) {
+            GTEST_SKIP() << "no strace";
+        }
+        s.Cli({"status"});  // names a new point left without its list
+        const auto tree = Tree(s.suite.Folder.Path());
+        for (const auto& [name, bytes] :
+             std::map<std::string, std::string>{{"a.ini", "a now"}, {"b.ini", "b now"},
+                                                {"d.ini", "d now"}}) {
+            bool kept = tree.count("Data/" + name) && tree.at("Data/" + name) == bytes;
+            for (const auto& [path, held] : tree) {
+                const auto slash = path.rfind('/');
+                if (held == bytes && path.substr(slash + 1) == name && path.rfind(s.Name + "/History/Recovery/", 0) == 0) {
+                    const std::string list = path.substr(0, slash) + "/Recovery.ini";
+                    kept = kept || (tree.count(list) && tree.at(list).find("Name=" + name) !=
+                                                            std::string::npos);
+                }
+            }
+            EXPECT_TRUE(kept) << name;
+        }
+        // A start removes what the killed run left in the application's folders; the next
+        // rewrite of a file, what it left beside that file.
+        for (const auto& entry : tree) {
+            EXPECT_TRUE(entry.first.find(".part-") == std::string::npos ||
+                        entry.first.rfind("Data/", 0) == 0)
+                << entry.first;
+        }
+        EXPECT_EQ(s.Cli({"return", "1", s.Then}).Exit_Status, 0);
+        for (const auto& entry : Tree(s.suite.Folder.Path())) {
+            EXPECT_EQ(entry.first.find(".part-"), std::string::npos) << entry.first;
+        }
+        if (run->Exit_Status != 128 + SIGKILL) {
+            EXPECT_EQ(run->Exit_Status, 0) << run->Err;  // no more renames: the return is whole
+            EXPECT_GT(n, 3);
+            break;
+        }
+    }
+}
+
+// Killed at any step, a version switch leaves the executable and its recorded version agreeing
+// after the next start.
+TEST(Manager_Cli, InterruptedSetVersionRecordsTheInstalledVersion) {
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("killed at rename " + std::to_string(n));
+        One_App app;
+        ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);
+        Write_File(app.Archive("1.04", "01.05.2012"), Stand_In(), true);
+        Write_File(app.Archive("1.05", "01.06.2012"), Other_Version(7), true);
+        const auto run = Killed_At_Rename(app.suite.Manager_Folder(), n,
+                                          {"set-version", "1", "1.05", "01.06.2012"});
+        if (!run) {
+            GTEST_SKIP() << "no strace";
+        }
+        const auto status = app.Cli({"status"});
+        EXPECT_TRUE(status.Exit_Status == 0 ||
+                    status.Err.find("a version switch was interrupted") != std::string::npos)
+            << status.Err;
+        const bool switched = Read_Bytes(app.Executable()) == Other_Version(7);
+        EXPECT_NE(status.Out.find(switched ? "  version: 1.05\n  date: 01.06.2012\n"
+                                           : "  version: 1.04\n  date: 01.05.2012\n"),
+                  std::string::npos)
+            << status.Out;
+        for (const auto& entry : Tree(app.suite.Folder.Path())) {
+            EXPECT_EQ(entry.first.find(".part-"), std::string::npos) << entry.first;
+            EXPECT_EQ(entry.first.find("Switching.ini"), std::string::npos) << entry.first;
+        }
+        if (run->Exit_Status != 128 + SIGKILL) {
+            EXPECT_EQ(run->Exit_Status, 0) << run->Err;
+            EXPECT_TRUE(switched);
+            EXPECT_GT(n, 2);
+            break;
+        }
+    }
+}
+
+// A point folder that lost its list (a return interrupted by an older manager, a copy by hand)
+// is named at the start with what it holds, not passed over in silence.
+TEST(Manager_Cli, PointFolderWithoutItsListIsReported) {
+    Return_Suite s;
+    Write_File(s.Point("2026.11.02 09-15-00") + "/b.ini", "b saved");
+    fs::create_directories(s.Point("2026.11.03 10-00-00"));  // empty: nothing to tell
+    const auto status = s.Cli({"status"});
+    EXPECT_NE(status.Err.find(Native(s.Who() + ": the recovery point folder " +
+                                     s.Point("2026.11.02 09-15-00") +
+                                     "/ has no list (Recovery.ini), so it is not shown; it "
+                                     "holds: b.ini")),
+              std::string::npos)
+        << status.Err;
+    EXPECT_EQ(status.Err.find("10-00-00"), std::string::npos) << status.Err;
+}
+#endif
 
 TEST(Manager_Cli, ReturnRefusalsChangeNothing) {
     struct Case {
