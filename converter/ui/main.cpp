@@ -18,6 +18,7 @@
 #include "converter/core/Tarvel.h"
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/ui/TForm_OSC.h"
+#include "platform/Files.h"
 #include "platform/Temporary_Files.h"
 #include "ui_common/Guarded_Application.h"
 #include "ui_common/Message_Box.h"
@@ -84,6 +85,9 @@ int Refuse(const QString& text, bool converting) {
 
 int main(int argc, char** argv) {
     ui_common::Guarded_Application application(argc, argv);
+    // A file-size limit fails the write that passes it (reported, its temporary file removed)
+    // instead of killing the program.
+    platform::Report_Writes_Past_Size_Limit();
     platform::Remove_Temporaries_On_Signals();
     const Command_Line line = Read_Command_Line(QApplication::arguments());
     if (!line.Error.isEmpty()) {

@@ -387,7 +387,10 @@ Run_Result Start_Slot_Program(const Suite& suite, std::uint8_t s) {
     return result;
 }
 
-Run_Result Run_Application(const Suite& suite, std::uint8_t s) {
+namespace {
+
+// Run_Application where the suite's lock is held already.
+Run_Result Start_Unless_Running(const Suite& suite, std::uint8_t s) {
     if (Application_Runs(suite, s)) {
         Run_Result result;
         result.Outcome = Run_Outcome::Already_Running;
@@ -397,11 +400,23 @@ Run_Result Run_Application(const Suite& suite, std::uint8_t s) {
     return Start_Slot_Program(suite, s);
 }
 
+}  // namespace
+
+Run_Result Run_Application(const Suite& suite, std::uint8_t s) {
+    Run_Result result;
+    const auto lock = Lock_Suite(suite, s, result.Problems);
+    if (!lock) {
+        result.Reason = result.Problems.back();
+        return result;
+    }
+    return Start_Unless_Running(suite, s);
+}
+
 void Restart_If_It_Ran(const Suite& suite, std::uint8_t s, Operation_Result& result) {
     if (!result.Was_Running) {
         return;
     }
-    const Run_Result run = Run_Application(suite, s);
+    const Run_Result run = Start_Unless_Running(suite, s);
     if (!run.Done) {
         result.Problems.push_back(
             Message(suite, "MNG_MSG_Not_Restarted",

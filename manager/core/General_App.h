@@ -90,7 +90,8 @@ Run_Result Start_Slot_Program(const Suite& suite, std::uint8_t s);
 // Slot s's program runs: switching its version or returning to a point ends it.
 bool Application_Runs(const Suite& suite, std::uint8_t s);
 
-// Starts slot s's application unless its program runs.
+// Starts slot s's application unless its program runs; under the suite's lock, so two runs at
+// once start one program, and none starts while another manager changes the files.
 Run_Result Run_Application(const Suite& suite, std::uint8_t s);
 
 // Starts the application again after a change when it ran before; a failure is reported.

@@ -32,6 +32,9 @@ int Refuse(const std::string& text) {
 
 int main(int argc, char** argv) {
     ui_common::Guarded_Application application(argc, argv);
+    // A file-size limit fails the write that passes it (reported, its temporary file removed)
+    // instead of killing the program.
+    platform::Report_Writes_Past_Size_Limit();
     platform::Remove_Temporaries_On_Signals();
     std::vector<std::string> arguments;
     const QStringList given = QApplication::arguments();

@@ -71,4 +71,27 @@ TEST(Window_Command_Line, FailuresEndWithAStatusAndTheReason) {
     }
 }
 
+#ifndef _WIN32
+// Under a file-size limit the window's conversion fails with the reason, keeps the previous
+// table and leaves no temporary file, as tarvex-cli does; no signal ends it.
+TEST(Window_Command_Line, FileSizeLimitFailsTheConversionCleanly) {
+    const Temp_Folder program;
+    std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", program / "KV_ECU.cfg");
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc", program / "sample.osc");
+    program.Write("kv-tarvex.ini", "Launch_Excel False {}\r\n");
+    program.Write("sample.csv", "previous table");
+    const auto run = test_support::Run_Process(
+        "/bin/sh",
+        {"-c", "ulimit -f 64 && exec \"$0\" -platform offscreen --convert sample.osc", KV_TARVEX},
+        program.Path());
+    EXPECT_EQ(run.Exit_Status, 1) << run.Err;
+    EXPECT_NE(run.Err.find("File too large"), std::string::npos) << run.Err;
+    EXPECT_EQ(test_support::Read_Bytes(program / "sample.csv"), "previous table");
+    for (const auto& entry : std::filesystem::directory_iterator(program.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos)
+            << entry.path();
+    }
+}
+#endif
+
 }  // namespace

@@ -508,6 +508,31 @@ TEST(Manager_Cli, RunStartsTheApplicationOnlyOnce) {
 #ifndef _WIN32
 // x=$(manager-cli run 1) must not wait for the started program: it gets /dev/null for its
 // standard streams, no other descriptor of the manager, and a session of its own.
+// Two runs at once start one program; neither starts while another manager changes the suite.
+TEST(Manager_Cli, RunsAtOnceStartOneProgram) {
+    One_App app;
+    ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);
+    auto held = platform::File_Lock::Take(app.suite.Folder / "Manager.lock",
+                                          std::chrono::milliseconds(0));
+    ASSERT_TRUE(held.has_value());
+    Process_Result runs[2];
+    std::thread first([&] { runs[0] = app.Cli({"run", "1"}); });
+    std::thread second([&] { runs[1] = app.Cli({"run", "1"}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(Started_Log(app.App).empty());
+    held.reset();
+    first.join();
+    second.join();
+    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Programs_Under(app.App).size(), 1u);
+    EXPECT_EQ(Started_Log(app.App).size(), 1u);
+    std::multiset<std::string> said{runs[0].Out, runs[1].Out};
+    EXPECT_EQ(said, (std::multiset<std::string>{
+                        Native(app.Who() + ": started " + app.Executable() + "\n"),
+                        Native(app.Who() + ": already running\n")}));
+}
+
 TEST(Manager_Cli, StartedProgramHoldsNoneOfTheCallersPipes) {
     One_App app;
     const auto run = test_support::Run_Process(
