@@ -12,7 +12,8 @@ std::int32_t Checked_Count(const platform::Profile_File& list, const std::string
     if (!count || *count <= 0) {
         return 0;
     }
-    if (*count > static_cast<std::int64_t>(list.Section_Count())) {
+    // Entries are the sections beside [Recovery], which holds the count.
+    if (*count >= static_cast<std::int64_t>(list.Section_Count())) {
         problems.push_back(who + ": " + list.Path() + ": invalid list: \"Countner\" is " +
                            std::to_string(*count) + ", more entries than the file holds; read " +
                            "as no entries");

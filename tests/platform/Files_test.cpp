@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/File_Error.h"
+#include "platform/Temporary_Registry.h"
 #include "tests/support/Temp_Folder.h"
 
 namespace {
@@ -188,6 +189,40 @@ TEST(Files_Replacement_Test, RemovesLeftoversOfEarlierReplacements) {
     EXPECT_EQ(names, (std::vector<std::string>{"other.txt.part-abc123", "out.txt", "out.txt.backup",
                                                "out.txt.part-ab"}));
     EXPECT_EQ(test_support::Read_Bytes(temp / "out.txt"), "new");
+}
+
+// Every replacement frees its place in the registry that a signal empties, committed or not:
+// the 65th of a long-running program is registered as the first was.
+TEST(Files_Replacement_Test, FreesItsTemporaryRegistrySlot) {
+    const Temp_Folder temp;
+    const auto registered = [] {
+        return std::count_if(platform::Temporary_Slots.begin(), platform::Temporary_Slots.end(),
+                             [](const platform::Temporary_Slot& slot) {
+                                 return slot.Slot_State.load() == platform::Temporary_Slot::Ready;
+                             });
+    };
+    const auto before = registered();
+    for (std::size_t i = 0; i < platform::Temporary_Slot_Count + 6; ++i) {
+        platform::Replacement_File file(temp / "out.txt");
+        file.Write("x");
+        if (i % 2 == 0) {
+            file.Commit();
+        }
+    }
+    EXPECT_EQ(registered(), before);
+    platform::Replacement_File live(temp / "out.txt");
+    EXPECT_EQ(registered(), before + 1);
+}
+
+// Only a lock file left beside a table, which no program holds, is told apart.
+TEST_F(Files_Open_Elsewhere_Test, WhyAFileIsHeld) {
+    EXPECT_EQ(platform::Why_File_Is_Held(Table), platform::File_Hold::None);
+    Temp.Write(".~lock.trip.csv#", "user,host\n");
+    EXPECT_EQ(platform::Why_File_Is_Held(Table), platform::File_Hold::Lock_File);
+    EXPECT_EQ(platform::Office_Lock_File_Path(Table), Temp / ".~lock.trip.csv#");
+    Set_Read_Only(Table, true);
+    EXPECT_EQ(platform::Why_File_Is_Held(Table), platform::File_Hold::Read_Only_File);
+    Set_Read_Only(Table, false);
 }
 
 TEST(Files_List_Folder_Test, MissingFolderGivesNothing) {

@@ -92,52 +92,62 @@ TEST(Recording_Summary, EqualsABruteForceScanAtEveryLevel) {
 
 // While it is built, the summary hands over what it holds so far: each part covers the frames
 // read until then, its blocks (from the third level, or the first) those of a scan over them.
+// With 16 channels every read of 65,536 samples ends on a block's boundary, so a part ends
+// there too; with 14 inside a block.
 TEST(Recording_Summary, PartsHoldTheFramesReadSoFar) {
-    std::mt19937 random(17);
-    std::uniform_int_distribution<int> value(-32768, 32767);
-    const std::size_t n = 14;
-    const std::int64_t frames = 20000;  // 280,000 samples: read in five blocks
-    std::vector<std::int16_t> samples(n * static_cast<std::size_t>(frames));
-    for (auto& sample : samples) {
-        sample = static_cast<std::int16_t>(value(random));
-    }
-    Temp_Folder folder;
-    const std::string path = folder.Write("trip.osc", Samples(samples));
-    platform::Open_File file(platform::Open_Regular_File(path));
-    const Frame_Source source{file.get(), path, 0, static_cast<std::int64_t>(samples.size()), n};
-    Recording_Outlets outlet;
-    Progress_Stepper progress(outlet, frames);
-    std::vector<Recording_Summary> parts;
-    for (const int skipped : {2, 0}) {
-        Partial_Summaries partial{frames / 8,
-                                  [&](Recording_Summary part) { parts.push_back(part); }, skipped};
-        Progress_Stepper stepper(outlet, frames);
-        Summarize(source, stepper, partial);
-    }
-    const Recording_Summary whole = Summarize(source, progress);
-    ASSERT_GE(parts.size(), 6u);
-    EXPECT_EQ(parts.front().Block_Frames(0), 1024);
-    EXPECT_EQ(parts.back().Block_Frames(0), 64);
-    for (const auto& part : parts) {
-        SCOPED_TRACE(testing::Message()
-                     << part.Frames() << " frames in blocks of " << part.Block_Frames(0));
-        ASSERT_GT(part.Frames(), 0);
-        ASSERT_LT(part.Frames(), frames);
-        ASSERT_EQ(part.Blocks(0),
-                  (part.Frames() + part.Block_Frames(0) - 1) / part.Block_Frames(0));
-        for (int level = 0; level < part.Levels(); ++level) {
-            const std::int64_t size = part.Block_Frames(level);
-            for (std::int64_t block = 0; block < part.Blocks(level); ++block) {
-                for (std::size_t channel = 0; channel < n; channel += 5) {
-                    ASSERT_EQ(part.Block(level, channel, block),
-                              Brute_Force(samples, n, channel, block * size,
-                                          std::min((block + 1) * size, part.Frames())))
-                        << "level " << level << " block " << block;
+    for (const std::size_t n : {std::size_t{14}, std::size_t{16}}) {
+        SCOPED_TRACE(testing::Message() << n << " channels");
+        std::mt19937 random(17);
+        std::uniform_int_distribution<int> value(-32768, 32767);
+        const std::int64_t frames = 20000;  // read in five blocks
+        std::vector<std::int16_t> samples(n * static_cast<std::size_t>(frames));
+        for (auto& sample : samples) {
+            sample = static_cast<std::int16_t>(value(random));
+        }
+        Temp_Folder folder;
+        const std::string path = folder.Write("trip.osc", Samples(samples));
+        platform::Open_File file(platform::Open_Regular_File(path));
+        const Frame_Source source{file.get(), path, 0, static_cast<std::int64_t>(samples.size()),
+                                  n};
+        Recording_Outlets outlet;
+        Progress_Stepper progress(outlet, frames);
+        std::vector<Recording_Summary> parts;
+        for (const int skipped : {2, 0}) {
+            Partial_Summaries partial{
+                frames / 8, [&](Recording_Summary part) { parts.push_back(part); }, skipped};
+            Progress_Stepper stepper(outlet, frames);
+            Summarize(source, stepper, partial);
+        }
+        const Recording_Summary whole = Summarize(source, progress);
+        ASSERT_GE(parts.size(), 6u);
+        EXPECT_EQ(parts.front().Block_Frames(0), 1024);
+        EXPECT_EQ(parts.back().Block_Frames(0), 64);
+        for (const auto& part : parts) {
+            SCOPED_TRACE(testing::Message()
+                         << part.Frames() << " frames in blocks of " << part.Block_Frames(0));
+            ASSERT_GT(part.Frames(), 0);
+            ASSERT_LT(part.Frames(), frames);
+            ASSERT_EQ(part.Blocks(0),
+                      (part.Frames() + part.Block_Frames(0) - 1) / part.Block_Frames(0));
+            for (int level = 0; level < part.Levels(); ++level) {
+                const std::int64_t size = part.Block_Frames(level);
+                for (std::int64_t block = 0; block < part.Blocks(level); ++block) {
+                    for (std::size_t channel = 0; channel < n; ++channel) {
+                        ASSERT_EQ(part.Block(level, channel, block),
+                                  Brute_Force(samples, n, channel, block * size,
+                                              std::min((block + 1) * size, part.Frames())))
+                            << "level " << level << " block " << block << " channel " << channel;
+                    }
                 }
             }
         }
+        if (n == 16) {
+            EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](const Recording_Summary& part) {
+                return part.Frames() % part.Block_Frames(0) == 0;
+            }));
+        }
+        EXPECT_EQ(whole.Frames(), frames);
     }
-    EXPECT_EQ(whole.Frames(), frames);
 }
 
 }  // namespace

@@ -261,6 +261,46 @@ TEST_F(Workbook_Conversion, TimeColumnHoldsSecondsAsNumbers) {
     EXPECT_EQ(cells.at("D10").Value, "0.7");
 }
 
+// Markup characters in the header and the captions are escaped: a strict reader takes the
+// workbook, and the cells show them as they are.
+TEST_F(Workbook_Conversion, MarkupCharactersAreEscaped) {
+    Configure("[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=A&B<\"x\">\r\n1_Active=1\r\n"
+              "[CAP]\r\nLength=48\r\n");
+    std::string header = Header_Area();
+    header.replace(header.find("  KV-ECU 4 cyl  "), 16, "A&B <ECU> \"12\" &");
+    const auto result = Convert(Samples({850, 870}, header));
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    ASSERT_EQ(Workbook_Fault(result.Table_Path), "");
+    const std::string sheet = Workbook(result.Table_Path).Sheet(1);
+    EXPECT_NE(sheet.find("Name: A&amp;B &lt;ECU&gt; &quot;12&quot; &amp;</t>"), std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find("<t>A&amp;B&lt;&quot;x&quot;&gt;</t>"), std::string::npos) << sheet;
+}
+
+// Cells of many decimals are texts longer than any number cell; rows of them, with numbers
+// and times, fill the row buffer many times over without passing its end (ASan watches).
+TEST_F(Workbook_Conversion, LongTextCellsFitTheRowBuffer) {
+    Configure("[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=A\r\n1_Prec=255\r\n1_Active=1\r\n"
+              "[CAP]\r\nLength=48\r\n");
+    State.Settings.Line_Number = true;
+    State.Settings.Time_Column = true;
+    std::vector<std::int16_t> values;
+    for (int i = 0; i < 4000; ++i) {
+        values.push_back(static_cast<std::int16_t>(-32768 + i));
+    }
+    const auto result = Convert(Samples(values, Header_Area()));
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    EXPECT_GT(std::filesystem::file_size(result.Table_Path), 0u);
+    const Workbook book(result.Table_Path);
+    const auto rows = book.Rows(1);
+    ASSERT_EQ(rows.size(), 3u + values.size());  // two header rows, one title row (one line)
+    for (const std::size_t i : {std::size_t{0}, values.size() / 2, values.size() - 1}) {
+        const auto& row = rows[3 + i];
+        ASSERT_EQ(row.Cells.size(), 3u);
+        EXPECT_EQ(row.Cells[2].second.Value, Fixed_Point_Text(values[i], 255, '.')) << i;
+    }
+}
+
 // Captions stay in their language's letters: a Cyrillic language file (code page 1251).
 TEST_F(Workbook_Conversion, RussianCaptionsStayCyrillic) {
     Folder.Write("Russian.lng",

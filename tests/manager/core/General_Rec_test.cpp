@@ -480,10 +480,10 @@ TEST_F(Recovery, LargeRegistersKeepTakingPoints) {
     }
 }
 
-// Counts the file's sections cannot back mark a damaged register, whatever their size: each is
-// reported, and the register is left as it is.
+// Counts the file's sections cannot back mark a damaged register, whatever their size (one
+// above its entries among them): each is reported, and the register is left as it is.
 TEST_F(Recovery, CountsBeyondTheFileAreReportedAlike) {
-    for (const std::string count : {"3", "20000", "2147483647", "99999999999"}) {
+    for (const std::string count : {"2", "3", "20000", "2147483647", "99999999999"}) {
         SCOPED_TRACE(count);
         const std::string broken =
             "[Recovery]\r\nCountner=" + count + "\r\n[Dir_1]\r\nName=" + Older + "\r\n";
