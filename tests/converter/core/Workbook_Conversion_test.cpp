@@ -472,7 +472,7 @@ TEST_F(Workbook_Conversion, ManySheetsNeedNoOpenFileEach) {
 #endif
 
 // A recording past one sheet, large enough for the cell tables: every value of every sheet, read
-// back through unzip, shows the digits of the table made from the same recording, row by row,
+// back part by part, shows the digits of the table made from the same recording, row by row,
 // and the row numbers run on from sheet to sheet.
 TEST_F(Workbook_Conversion, EveryValueOfEverySheetMatchesTheTable) {
     const int decimals[] = {0, 1, 2, 3, 5};
