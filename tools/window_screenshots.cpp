@@ -7,7 +7,9 @@
 // Writes tarvex-main-<Language>.png, tarvex-plot-<Language>.png and tarvex-plot-<Language>-close.png
 // (the sample's plot, and forty frames of it),
 // tarvex-converted-<Language>.png (after converting the
-// sample), tarvex-batch-<Language>.png (three recordings at once), tarvex-designer-<Language>.png and
+// sample), tarvex-batch-<Language>.png (three recordings at once), tarvex-mismatch-<Language>.png
+// and tarvex-plot-cut-<Language>.png (a recording cut inside a frame), tarvex-lock-file-<Language>.png
+// (the offer to remove a lock file left beside the table), tarvex-designer-<Language>.png and
 // tarvex-about-<Language>.png for English and Russian; with a suite, manager-one-slot.png (slot 1
 // given on the command line), manager-slots.png and manager-Russian.png.
 
@@ -114,6 +116,33 @@ bool Render(const QString& output, const std::string& language) {
         wait.exec();
     }
     saved = Save(window, output + "/tarvex-batch-" + suffix) && saved;
+    // A recording whose last frame is cut short: converted, and said in the status line and
+    // above the plot's lanes.
+    std::filesystem::copy_file(folder / "sample.osc", folder / "trip.osc");
+    std::filesystem::resize_file(folder / "trip.osc", 50000);
+    window.Open_Recording_File(work.filePath("trip.osc"));
+    window.Convert();
+    if (window.Converting()) {
+        wait.exec();
+    }
+    saved = Save(window, output + "/tarvex-mismatch-" + suffix) && saved;
+    if (converter::ui::TForm_Plot* plot = window.Show_Plot()) {
+        saved = Save(*plot, output + "/tarvex-plot-cut-" + suffix) && saved;
+        plot->close();
+    }
+    // A lock file that a spreadsheet program left: the offer to remove it.
+    std::FILE* lock = std::fopen((folder / ".~lock.trip.csv#").string().c_str(), "wb");
+    if (lock != nullptr) {
+        std::fclose(lock);
+    }
+    window.Convert();
+    if (window.Converting()) {
+        wait.exec();
+    }
+    if (auto* box = window.findChild<QWidget*>(QStringLiteral("Message_Box_Lock_File"))) {
+        saved = Save(*box, output + "/tarvex-lock-file-" + suffix) && saved;
+        box->close();
+    }
     for (const char* action : {"Config", "Menu_About"}) {
         if (auto* item = window.findChild<QAction*>(action)) {
             item->trigger();

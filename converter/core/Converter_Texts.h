@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 116> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 117> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -142,6 +142,9 @@ inline constexpr std::array<common::Text_Pair, 116> Converter_Built_In_Texts{{
     {"MSG_Frame_Mismatch",
      "%1: the last frame holds %2 of %3 samples: the recording was cut short, or the "
      "configuration %4 does not match it"},
+    {"MSG_Frame_Mismatch_Short",
+     "The last row holds %1 of %2 samples: the recording was cut short, or the configuration "
+     "does not match it"},
     {"MSG_Frame_Mismatch_Plot",
      "The last frame holds %1 of %2 samples and is not shown: the recording was cut short, or "
      "the configuration does not match it"},

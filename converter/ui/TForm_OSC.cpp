@@ -485,6 +485,7 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
         {&Beside_Text_, &Main_Window_Texts::Beside_Recording},
         {&Choose_Folder_Text_, &Main_Window_Texts::Choose_Folder},
         {&Remove_Lock_File_Text_, &Main_Window_Texts::Remove_Lock_File},
+        {&Cut_Frame_Text_, &Main_Window_Texts::Cut_Frame},
         {&Cannot_Remove_Lock_File_Text_, &Main_Window_Texts::Cannot_Remove_Lock_File},
         {&Batch_Recordings_Text_, &Main_Window_Texts::Batch_Recordings},
         {&Batch_Progress_Text_, &Main_Window_Texts::Batch_Progress},
@@ -921,8 +922,8 @@ void TForm_OSC::Show_Status(const Convert_Result& result) {
         status =
             Written_Text_.arg(Shown_Path(result.Table_Path), QString::number(result.Rows),
                               QString::number(result.Columns), QLocale().toString(seconds, 'f', 1));
-        if (!result.Warning.empty()) {
-            status += QStringLiteral("\n") + Shown_UTF8(result.Warning);
+        if (const QString cut = Cut_Frame_Line(result); !cut.isEmpty()) {
+            status += QStringLiteral("\n") + cut;
         }
     } else if (result.Status == Convert_Status::Cancelled) {
         status = Cancelled_Text_;
@@ -934,6 +935,20 @@ void TForm_OSC::Show_Status(const Convert_Result& result) {
     // A long folder name may break after any separator.
     status.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
     Label_GEN_Status_->setText(status);
+    // Every line shows: the channel list gives up the room.
+    Label_GEN_Status_->setMinimumHeight(
+        std::max(Label_GEN_Status_->fontMetrics().lineSpacing() * 3,
+                 Label_GEN_Status_->heightForWidth(Label_GEN_Status_->width())));
+    Panel_GEN_Status_->layout()->activate();
+    Panel_GEN_->layout()->activate();
+}
+
+QString TForm_OSC::Cut_Frame_Line(const Convert_Result& result) const {
+    if (result.Cut_Frame_Samples == 0) {
+        return {};
+    }
+    return Cut_Frame_Text_.arg(QString::number(result.Cut_Frame_Samples),
+                               QString::number(result.Frame_Entries));
 }
 
 void TForm_OSC::Show_Batch_Item(std::size_t index, std::size_t count,
@@ -977,8 +992,8 @@ void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
             text = Batch_Written_Text_.arg(name,
                                            QFileInfo(QDir::fromNativeSeparators(table)).fileName(),
                                            QString::number(outcome.Result.Rows));
-            if (!outcome.Result.Warning.empty()) {
-                text += QStringLiteral(" ") + Shown_UTF8(outcome.Result.Warning);
+            if (const QString cut = Cut_Frame_Line(outcome.Result); !cut.isEmpty()) {
+                text += QStringLiteral(". ") + cut;
             }
         } else {
             const std::string why =

@@ -128,6 +128,9 @@ class TForm_OSC : public QMainWindow {
     QString Beside_Text_;
     QString Choose_Folder_Text_;
     QString Remove_Lock_File_Text_;
+    QString Cut_Frame_Text_;
+    // The line said of a conversion whose recording's last frame is cut short; empty when not.
+    QString Cut_Frame_Line(const converter::Convert_Result& result) const;
     QString Cannot_Remove_Lock_File_Text_;
     QString Batch_Recordings_Text_;
     QString Batch_Progress_Text_;

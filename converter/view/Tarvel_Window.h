@@ -48,6 +48,8 @@ struct Main_Window_Texts {
     // After a table that only an office lock file holds: remove it and convert again? "%1" the
     // lock file and "%2" the reason when it cannot be removed.
     std::string Remove_Lock_File;
+    // After a recording whose last frame is cut short: "%1" its samples, "%2" a frame's.
+    std::string Cut_Frame;
     std::string Cannot_Remove_Lock_File;
     // Several recordings at once: the list's name; "%1" count and "%2" names in the recording box;
     // "%1" of "%2" converting "%3"; "%1" of "%2" converted in "%3" s; one outcome per recording

@@ -565,8 +565,8 @@ class TForm_OSC_Test : public QObject {
     void FrameMismatchIsSaid_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("said");
-        QTest::newRow("English") << "English" << "the last frame holds 4 of 14 samples";
-        QTest::newRow("Russian") << "Russian" << UTF8("в последнем кадре отсчётов: 4 из 14");
+        QTest::newRow("English") << "English" << "The last row holds 4 of 14 samples";
+        QTest::newRow("Russian") << "Russian" << UTF8("В последней строке отсчётов: 4 из 14");
     }
     void FrameMismatchIsSaid() {
         QFETCH(QString, language);
@@ -584,6 +584,9 @@ class TForm_OSC_Test : public QObject {
         auto* status = Find<QLabel>(window, "Label_GEN_Status");
         QVERIFY2(status->accessibleName().contains(said), qPrintable(status->accessibleName()));
         QVERIFY(window.findChild<QMessageBox*>(QStringLiteral("Message_Box")) == nullptr);
+        // Every line of it shows.
+        QApplication::processEvents();
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
 
         window.Open_Recording_Files({QString::fromStdString(folder / "cut.osc"),
                                      QString::fromStdString(folder / "sample.osc")});
