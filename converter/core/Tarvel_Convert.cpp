@@ -247,7 +247,8 @@ void Conversion::Refuse_If_Held(const std::string& table) const {
     }
     // Kept: the program may still have the table open. Which one, only the user can tell.
     const std::string lock = platform::Office_Lock_File_Path(platform::Actual_Path(table));
-    message += "\n" + text::Fill_Places(Get_Text_Once_UTF8(Texts_, "MSG_Lock_File"), {lock});
+    message += '\n';
+    message += text::Fill_Places(Get_Text_Once_UTF8(Texts_, "MSG_Lock_File"), {lock});
     Conversion_Refused refusal{Convert_Status::Refused, "", {message}};
     refusal.Lock_File = lock;
     throw refusal;
