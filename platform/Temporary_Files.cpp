@@ -69,8 +69,9 @@ void Remove_Leftover_Temporaries_In(const std::string& folder) {
     constexpr std::size_t Tail_Size = 12;  // ".part-" and six letters or digits
     for (const auto& entry : System_Listing(folder, "?*.part-??????")) {
         if (!entry.Is_Folder && entry.Name.size() > Tail_Size &&
-            Is_Temporary_Name(entry.Name, std::string_view(entry.Name).substr(
-                                              0, entry.Name.size() - Tail_Size))) {
+            Is_Temporary_Name(
+                entry.Name,
+                std::string_view(entry.Name).substr(0, entry.Name.size() - Tail_Size))) {
             Remove_If_Nobody_Holds(folder + entry.Name);
         }
     }

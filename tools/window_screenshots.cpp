@@ -4,14 +4,15 @@
 //
 //   window_screenshots OUTPUT_FOLDER [SUITE_FOLDER]
 //
-// Writes tarvex-main-<Language>.png, tarvex-plot-<Language>.png and tarvex-plot-<Language>-close.png
-// (the sample's plot, and forty frames of it),
+// Writes tarvex-main-<Language>.png, tarvex-plot-<Language>.png and
+// tarvex-plot-<Language>-close.png (the sample's plot, and forty frames of it),
 // tarvex-converted-<Language>.png (after converting the
 // sample), tarvex-batch-<Language>.png (three recordings at once), tarvex-mismatch-<Language>.png
-// and tarvex-plot-cut-<Language>.png (a recording cut inside a frame), tarvex-lock-file-<Language>.png
-// (the offer to remove a lock file left beside the table), tarvex-designer-<Language>.png and
-// tarvex-about-<Language>.png for English and Russian; with a suite, manager-one-slot.png (slot 1
-// given on the command line), manager-slots.png and manager-Russian.png.
+// and tarvex-plot-cut-<Language>.png (a recording cut inside a frame),
+// tarvex-lock-file-<Language>.png (the offer to remove a lock file left beside the table),
+// tarvex-designer-<Language>.png and tarvex-about-<Language>.png for English and Russian; with a
+// suite, manager-one-slot.png (slot 1 given on the command line), manager-slots.png and
+// manager-Russian.png.
 
 #include <QAction>
 #include <QApplication>
@@ -93,8 +94,8 @@ bool Render(const QString& output, const std::string& language) {
     window.show();
     const QString suffix = QString::fromStdString(language) + ".png";
     bool saved = Save(window, output + "/tarvex-main-" + suffix);
-    saved = Render_Plot(window, output + "/tarvex-plot-" + QString::fromStdString(language)) &&
-            saved;
+    saved =
+        Render_Plot(window, output + "/tarvex-plot-" + QString::fromStdString(language)) && saved;
     // Once more after converting the sample: the status line and its buttons.
     QEventLoop wait;
     QObject::connect(&window, &converter::ui::TForm_OSC::Conversion_Finished, &wait,
@@ -109,8 +110,8 @@ bool Render(const QString& output, const std::string& language) {
     std::filesystem::copy_file(folder / "sample.osc", folder / "sample-2.osc");
     std::filesystem::copy_file(folder / "sample.osc", folder / "cut.osc");
     std::filesystem::resize_file(folder / "cut.osc", 40);  // ends inside its header
-    window.Open_Recording_Files({work.filePath("sample.osc"), work.filePath("sample-2.osc"),
-                                 work.filePath("cut.osc")});
+    window.Open_Recording_Files(
+        {work.filePath("sample.osc"), work.filePath("sample-2.osc"), work.filePath("cut.osc")});
     window.Convert();
     if (window.Converting()) {
         wait.exec();

@@ -14,7 +14,7 @@ struct Conversion_Refused {
     Convert_Status Status;
     std::string Key;  // empty: the first value is the message as it stands
     std::vector<std::string> Values;
-    bool Not_Created = false;  // the table cannot be made in its folder
+    bool Not_Created = false;    // the table cannot be made in its folder
     std::string Lock_File = {};  // the office lock file that alone holds the table
 };
 

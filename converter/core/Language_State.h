@@ -13,8 +13,8 @@ inline constexpr std::size_t Language_List_Size = 20;
 struct Language_State {
     // The texts by key; the current language file's entries are open between Open_Language and
     // Close_Language.
-    common::Text_Catalogue Catalogue{{Converter_Built_In_Texts}, common::Empty_Entry::The_Key,
-                                     common::Built_In_Keys::Same_Case};
+    common::Text_Catalogue Catalogue{
+        {Converter_Built_In_Texts}, common::Empty_Entry::The_Key, common::Built_In_Keys::Same_Case};
     // "English" and the language files of the working folder, at most Language_List_Size.
     std::vector<std::string> Language_List{"English"};
     std::uint8_t Language_Count = 1;

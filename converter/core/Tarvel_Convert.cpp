@@ -220,8 +220,8 @@ Convert_Result Conversion::Run() {
         }
         progress.Hide();
         result.Frame_Entries = channels;
-        result.Cut_Frame_Samples = Cut_Frame_Samples(
-            recording_size, widths ? widths->Length : 0, static_cast<std::size_t>(channels));
+        result.Cut_Frame_Samples = Cut_Frame_Samples(recording_size, widths ? widths->Length : 0,
+                                                     static_cast<std::size_t>(channels));
         result.Warning = Mismatch_Message(Request_, result);
         return Open_Table(result);
     } catch (const platform::File_Error& error) {

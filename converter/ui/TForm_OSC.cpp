@@ -1022,9 +1022,10 @@ void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
 
 void TForm_OSC::Offer_Lock_File_Removal(const Convert_Result& result, const std::string& message,
                                         const Conversion_Request& request) {
-    auto* box = new QMessageBox(QMessageBox::Question, windowTitle(),
-                                Shown_UTF8(message) + QStringLiteral("\n\n") + Remove_Lock_File_Text_,
-                                QMessageBox::Yes | QMessageBox::No, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Question, windowTitle(),
+                        Shown_UTF8(message) + QStringLiteral("\n\n") + Remove_Lock_File_Text_,
+                        QMessageBox::Yes | QMessageBox::No, this);
     box->setObjectName(QStringLiteral("Message_Box_Lock_File"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setDefaultButton(QMessageBox::No);

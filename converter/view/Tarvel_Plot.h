@@ -33,7 +33,7 @@ struct Plot_Window_Texts {
     std::string Saved;        // "%1" the picture
     std::string Cannot_Save;  // "%1" the picture, "%2" the reason
     std::string No_Channels;
-    std::string Cut_Frame;  // "%1" samples of the last frame, "%2" of a whole frame
+    std::string Cut_Frame;         // "%1" samples of the last frame, "%2" of a whole frame
     std::vector<Plot_Lane> Lanes;  // every channel of the configuration, in frame order
     int Language_Charset = 1;
 };

@@ -54,12 +54,13 @@ void Finish_Interrupted_Switch(Manager_State& state, std::uint8_t n) {
         slot.Ver = intent.Read_String("Switch", "Ver", slot.Ver);
         slot.Date = intent.Read_String("Switch", "Date", slot.Date);
         Save_App_Ini(slot);
-        state.Start_Problems.push_back(Message(state, "MNG_MSG_Switch_Finished",
-                                               {Slot_Label(state, n), executable, slot.Ver,
-                                                slot.Date}));
+        state.Start_Problems.push_back(
+            Message(state, "MNG_MSG_Switch_Finished",
+                    {Slot_Label(state, n), executable, slot.Ver, slot.Date}));
     } else {
-        state.Start_Problems.push_back(Message(
-            state, "MNG_MSG_Switch_Undone", {Slot_Label(state, n), executable, slot.Ver, slot.Date}));
+        state.Start_Problems.push_back(
+            Message(state, "MNG_MSG_Switch_Undone",
+                    {Slot_Label(state, n), executable, slot.Ver, slot.Date}));
     }
     End_Switch(slot);
 }

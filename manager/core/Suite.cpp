@@ -62,8 +62,8 @@ Reports Scan_Points(Suite& suite) {
                     held += (held.empty() ? "" : ", ") + file.Name;
                 }
                 if (!held.empty()) {
-                    unlisted.push_back(
-                        Message(suite, "MNG_MSG_Unlisted_Point", {Slot_Label(suite, n), folder, held}));
+                    unlisted.push_back(Message(suite, "MNG_MSG_Unlisted_Point",
+                                               {Slot_Label(suite, n), folder, held}));
                 }
                 continue;
             }

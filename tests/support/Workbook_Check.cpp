@@ -34,8 +34,8 @@ class Bytes {
         std::uint64_t value = 0;
         for (int i = size - 1; i >= 0; --i) {
             value = (value << 8) |
-                    static_cast<unsigned char>(Data_[static_cast<std::size_t>(at) +
-                                                     static_cast<std::size_t>(i)]);
+                    static_cast<unsigned char>(
+                        Data_[static_cast<std::size_t>(at) + static_cast<std::size_t>(i)]);
         }
         return value;
     }
@@ -115,7 +115,8 @@ std::vector<Entry> List_Entries(const std::string& path, std::string_view zip) {
             const std::uint64_t length = file.Number(extra + 2, 2).value_or(0);
             if (file.Number(extra, 2) == 1) {
                 std::uint64_t field = extra + 4;
-                for (std::uint64_t* value : {&entry.Uncompressed, &entry.Compressed, &entry.Local}) {
+                for (std::uint64_t* value :
+                     {&entry.Uncompressed, &entry.Compressed, &entry.Local}) {
                     if (*value == 0xFFFFFFFF) {
                         *value = file.Number(field, 8).value_or(*value);
                         field += 8;
@@ -154,8 +155,7 @@ std::string Inflate(const std::string& path, const Entry& entry, std::string_vie
         const bool room = done_out < out.size();
         const std::uint64_t out_piece =
             room ? std::min<std::uint64_t>(out.size() - done_out, 1u << 30) : 1;
-        stream.next_out =
-            reinterpret_cast<Bytef*>(room ? out.data() + done_out : &spare);
+        stream.next_out = reinterpret_cast<Bytef*>(room ? out.data() + done_out : &spare);
         stream.avail_out = static_cast<uInt>(out_piece);
         status = inflate(&stream, Z_NO_FLUSH);
         done_in += in_piece - stream.avail_in;
@@ -192,13 +192,14 @@ std::string Entry_Data(const std::string& path, std::string_view zip, const Entr
     if (start > zip.size() || entry.Compressed > zip.size() - start) {
         Fault(path, entry.Name + ": data past the end of the file");
     }
-    std::string data = Inflate(path, entry, zip.substr(static_cast<std::size_t>(start),
-                                                       static_cast<std::size_t>(entry.Compressed)));
+    std::string data = Inflate(
+        path, entry,
+        zip.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(entry.Compressed)));
     uLong crc = crc32(0, nullptr, 0);
     for (std::size_t at = 0; at < data.size(); at += 1u << 30) {
         const std::size_t piece = std::min<std::size_t>(data.size() - at, 1u << 30);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data() + at),
-                    static_cast<uInt>(piece));
+        crc =
+            crc32(crc, reinterpret_cast<const Bytef*>(data.data() + at), static_cast<uInt>(piece));
     }
     if (crc != entry.Crc) {
         Fault(path, entry.Name + ": CRC does not match its data");
@@ -208,7 +209,8 @@ std::string Entry_Data(const std::string& path, std::string_view zip, const Entr
 
 // A strict parse of one XML part; rows of a sheet must ascend.
 std::string Xml_Fault(const std::string& name, const std::string& xml) {
-    QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size())));
+    QXmlStreamReader reader(
+        QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size())));
     const bool sheet = name.starts_with("xl/worksheets/sheet");
     long long last_row = 0;
     while (!reader.atEnd()) {
@@ -218,7 +220,8 @@ std::string Xml_Fault(const std::string& name, const std::string& xml) {
         }
         if (sheet && reader.isStartElement() && reader.name() == QStringLiteral("row")) {
             bool number = false;
-            const long long row = reader.attributes().value(QStringLiteral("r")).toLongLong(&number);
+            const long long row =
+                reader.attributes().value(QStringLiteral("r")).toLongLong(&number);
             if (!number || row <= last_row) {
                 reader.raiseError(QStringLiteral("row %1 after row %2")
                                       .arg(reader.attributes().value(QStringLiteral("r")))

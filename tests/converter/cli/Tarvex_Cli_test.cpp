@@ -225,8 +225,9 @@ TEST(Tarvex_Cli, ReadOnlyVolumeIsSaid) {
     work.Write("KV_ECU.cfg", Two_Channels);
     work.Write("trip.osc", Two_Frames);
     work.Write("trip.csv", "previous table");
-    const std::string script = "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" "
-                               "|| exit 77; cd \"$1\" && exec \"$2\" convert trip.osc";
+    const std::string script =
+        "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" "
+        "|| exit 77; cd \"$1\" && exec \"$2\" convert trip.osc";
     const auto run = test_support::Run_Process(
         "/usr/bin/unshare", {"-m", "/bin/sh", "-c", script, "sh", work.Path(), TARVEX_CLI},
         work.Path(), {{"LC_ALL", "C"}});

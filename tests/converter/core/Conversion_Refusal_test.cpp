@@ -132,14 +132,15 @@ TEST_P(Refused_Conversion, LeavesThePreviousTableAndNoNewFile) {
          true},
         {"table held by another program", Two_Channels, Samples({1, 2}), Convert_Status::Refused,
          [](Refused_Conversion& test, Meddling_Outlets&) {
-             return std::shared_ptr<void>(std::make_shared<test_support::Held_Elsewhere>(test.Table));
+             return std::shared_ptr<void>(
+                 std::make_shared<test_support::Held_Elsewhere>(test.Table));
          },
          true},
         {"office lock file", Two_Channels, Samples({1, 2}), Convert_Status::Refused,
          [](Refused_Conversion& test, Meddling_Outlets&) {
-             test.Folder.Write(platform::Office_Lock_File_Path(test.Table).substr(
-                                   test.Folder.Path().size() + 1),
-                               "x");
+             test.Folder.Write(
+                 platform::Office_Lock_File_Path(test.Table).substr(test.Folder.Path().size() + 1),
+                 "x");
              return std::shared_ptr<void>();
          },
          true},
@@ -220,8 +221,7 @@ TEST_P(Refused_Conversion, CutLastFrameGivesASoundTableAndSaysSo) {
             EXPECT_EQ(Workbook_Fault(Table), "");
         } else {
             // The table ends as the recording does: the cut row without a line end.
-            EXPECT_TRUE(Read_Bytes(Table).ends_with(c.Csv_Ending))
-                << Read_Bytes(Table);
+            EXPECT_TRUE(Read_Bytes(Table).ends_with(c.Csv_Ending)) << Read_Bytes(Table);
         }
     }
 }

@@ -264,8 +264,9 @@ TEST_F(Workbook_Conversion, TimeColumnHoldsSecondsAsNumbers) {
 // Markup characters in the header and the captions are escaped: a strict reader takes the
 // workbook, and the cells show them as they are.
 TEST_F(Workbook_Conversion, MarkupCharactersAreEscaped) {
-    Configure("[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=A&B<\"x\">\r\n1_Active=1\r\n"
-              "[CAP]\r\nLength=48\r\n");
+    Configure(
+        "[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=A&B<\"x\">\r\n1_Active=1\r\n"
+        "[CAP]\r\nLength=48\r\n");
     std::string header = Header_Area();
     header.replace(header.find("  KV-ECU 4 cyl  "), 16, "A&B <ECU> \"12\" &");
     const auto result = Convert(Samples({850, 870}, header));
@@ -280,8 +281,9 @@ TEST_F(Workbook_Conversion, MarkupCharactersAreEscaped) {
 // Cells of many decimals are texts longer than any number cell; rows of them, with numbers
 // and times, fill the row buffer many times over without passing its end (ASan watches).
 TEST_F(Workbook_Conversion, LongTextCellsFitTheRowBuffer) {
-    Configure("[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=A\r\n1_Prec=255\r\n1_Active=1\r\n"
-              "[CAP]\r\nLength=48\r\n");
+    Configure(
+        "[LOG]\r\nQuantity_GEN=1\r\n[GEN]\r\n1_Name=A\r\n1_Prec=255\r\n1_Active=1\r\n"
+        "[CAP]\r\nLength=48\r\n");
     State.Settings.Line_Number = true;
     State.Settings.Time_Column = true;
     std::vector<std::int16_t> values;
@@ -594,8 +596,8 @@ std::string Stored_Zip(const std::vector<std::pair<std::string, std::string>>& e
     std::string zip;
     std::string directory;
     for (const auto& [name, data] : entries) {
-        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()),
-                               static_cast<uInt>(data.size()));
+        const auto crc =
+            crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
         const std::string sizes = number(crc, 4) + number(data.size(), 4) + number(data.size(), 4);
         directory += number(0x02014b50, 4) + number(20, 2) + number(20, 2) + number(0, 2) +
                      number(0, 2) + number(0, 4) + sizes + number(name.size(), 2) + number(0, 2) +
@@ -629,14 +631,14 @@ TEST_F(Workbook_Conversion, StrictReaderFindsDamagedWorkbooks) {
         const char* Fault;  // a part of the fault's text; empty: sound
     };
     const Case cases[] = {
-        {"whole", "<worksheet><sheetData><row r=\"1\"/><row r=\"3\"/></sheetData></worksheet>",
-         ""},
+        {"whole", "<worksheet><sheetData><row r=\"1\"/><row r=\"3\"/></sheetData></worksheet>", ""},
         {"cut", "<worksheet><sheetData><row r=\"1\"><c", "sheet1.xml: line 1"},
         {"row left open",
          "<worksheet><sheetData><row r=\"1\"><c><v>1</v></c></sheetData></worksheet>",
          "sheet1.xml"},
-        {"bare ampersand", "<worksheet><sheetData><row r=\"1\"><c><is><t>A&B</t></is></c></row>"
-                           "</sheetData></worksheet>",
+        {"bare ampersand",
+         "<worksheet><sheetData><row r=\"1\"><c><is><t>A&B</t></is></c></row>"
+         "</sheetData></worksheet>",
          "sheet1.xml"},
         {"rows out of order",
          "<worksheet><sheetData><row r=\"2\"/><row r=\"2\"/></sheetData></worksheet>",

@@ -565,7 +565,8 @@ class TForm_OSC_Test : public QObject {
     void FrameMismatchIsSaid_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("said");
-        QTest::newRow("English") << "English" << "The last row holds 4 of 14 samples";
+        QTest::newRow("English") << "English"
+                                 << "The last row holds 4 of 14 samples";
         QTest::newRow("Russian") << "Russian" << UTF8("В последней строке отсчётов: 4 из 14");
     }
     void FrameMismatchIsSaid() {

@@ -377,7 +377,8 @@ class TForm_Plot_Test : public QObject {
     void CutLastFrameIsSaid_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("said");
-        QTest::newRow("English") << "English" << "The last frame holds 4 of 14 samples";
+        QTest::newRow("English") << "English"
+                                 << "The last frame holds 4 of 14 samples";
         QTest::newRow("Russian") << "Russian" << UTF8("В последнем кадре отсчётов: 4 из 14");
     }
     void CutLastFrameIsSaid() {
@@ -390,7 +391,8 @@ class TForm_Plot_Test : public QObject {
         for (const char* name : {"KV_ECU.cfg", "Russian.lng"}) {
             Copy_Data(folder, name);
         }
-        folder.Write("cut.osc", Read_Bytes(std::string(DATA_FOLDER) + "/sample.osc").substr(0, 50000));
+        folder.Write("cut.osc",
+                     Read_Bytes(std::string(DATA_FOLDER) + "/sample.osc").substr(0, 50000));
         converter::Converter_State state = Window_State(folder, language.toStdString());
         state.Settings.File_OSC_Name = "cut.osc";
         TForm_OSC window(std::move(state));

@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <csignal>
 #include <map>
 #include <optional>
 #include <set>
@@ -512,8 +512,8 @@ TEST(Manager_Cli, RunStartsTheApplicationOnlyOnce) {
 TEST(Manager_Cli, RunsAtOnceStartOneProgram) {
     One_App app;
     ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);
-    auto held = platform::File_Lock::Take(app.suite.Folder / "Manager.lock",
-                                          std::chrono::milliseconds(0));
+    auto held =
+        platform::File_Lock::Take(app.suite.Folder / "Manager.lock", std::chrono::milliseconds(0));
     ASSERT_TRUE(held.has_value());
     Process_Result runs[2];
     std::thread first([&] { runs[0] = app.Cli({"run", "1"}); });
@@ -885,8 +885,13 @@ std::optional<Process_Result> Killed_At_Rename(const std::string& folder, int n,
     if (!strace) {
         return std::nullopt;
     }
-    std::vector<std::string> traced{"-f", "-o", "/dev/null", "-e", "trace=rename",
-                                    "-e", "inject=rename:signal=SIGKILL:when=" + std::to_string(n),
+    std::vector<std::string> traced{"-f",
+                                    "-o",
+                                    "/dev/null",
+                                    "-e",
+                                    "trace=rename",
+                                    "-e",
+                                    "inject=rename:signal=SIGKILL:when=" + std::to_string(n),
                                     MANAGER_CLI};
     traced.insert(traced.end(), arguments.begin(), arguments.end());
     return test_support::Run_Process("/usr/bin/strace", traced, folder,
@@ -905,16 +910,16 @@ TEST(Manager_Cli, InterruptedReturnLosesNoPresentFile) {
         }
         s.Cli({"status"});  // names a new point left without its list
         const auto tree = Tree(s.suite.Folder.Path());
-        for (const auto& [name, bytes] :
-             std::map<std::string, std::string>{{"a.ini", "a now"}, {"b.ini", "b now"},
-                                                {"d.ini", "d now"}}) {
+        for (const auto& [name, bytes] : std::map<std::string, std::string>{
+                 {"a.ini", "a now"}, {"b.ini", "b now"}, {"d.ini", "d now"}}) {
             bool kept = tree.count("Data/" + name) && tree.at("Data/" + name) == bytes;
             for (const auto& [path, held] : tree) {
                 const auto slash = path.rfind('/');
-                if (held == bytes && path.substr(slash + 1) == name && path.rfind(s.Name + "/History/Recovery/", 0) == 0) {
+                if (held == bytes && path.substr(slash + 1) == name &&
+                    path.rfind(s.Name + "/History/Recovery/", 0) == 0) {
                     const std::string list = path.substr(0, slash) + "/Recovery.ini";
-                    kept = kept || (tree.count(list) && tree.at(list).find("Name=" + name) !=
-                                                            std::string::npos);
+                    kept = kept || (tree.count(list) &&
+                                    tree.at(list).find("Name=" + name) != std::string::npos);
                 }
             }
             EXPECT_TRUE(kept) << name;

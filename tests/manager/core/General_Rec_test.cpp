@@ -7,8 +7,8 @@
 
 #include "manager/core/General_App.h"
 #include "manager/core/General_Names.h"
-#include "manager/view/General_Panel.h"
 #include "manager/core/Point_List.h"
+#include "manager/view/General_Panel.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
