@@ -24,11 +24,8 @@ using test_support::Read_Bytes;
 using test_support::Recording_Outlets;
 using test_support::Samples;
 using test_support::Temp_Folder;
+using test_support::Two_Channels;
 
-const std::string Two_Channels =
-    "[LOG]\r\nQuantity_GEN=2\r\n[GEN]\r\n"
-    "1_Name=RPM\r\n1_Dim=Dim_RPM\r\n1_Prec=0\r\n1_Active=1\r\n"
-    "2_Name=TempVap\r\n2_Dim=Dim_Degree\r\n2_Prec=1\r\n2_Active=1\r\n";
 const std::string With_Cap = Two_Channels + "[CAP]\r\nLength=48\r\n";
 
 // The header line with the given frequency field, padded to the first sample at byte 96.

@@ -27,6 +27,13 @@ inline std::string Samples(std::initializer_list<std::int16_t> values, std::stri
     return Samples(std::span<const std::int16_t>(values.begin(), values.size()), std::move(header));
 }
 
+// RPM (no decimals) and TempVap (one decimal), both active: the captions R.P.M.,rpm and
+// Vaporizer temperature,°C.
+inline const std::string Two_Channels =
+    "[LOG]\r\nQuantity_GEN=2\r\n[GEN]\r\n"
+    "1_Name=RPM\r\n1_Dim=Dim_RPM\r\n1_Prec=0\r\n1_Active=1\r\n"
+    "2_Name=TempVap\r\n2_Dim=Dim_Degree\r\n2_Prec=1\r\n2_Active=1\r\n";
+
 // A state for a temporary working folder with fixed separators, as a test wants them.
 inline converter::Converter_State Make_State(const Temp_Folder& folder, char field = ';',
                                              char decimal = ',') {

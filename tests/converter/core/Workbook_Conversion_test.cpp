@@ -31,6 +31,7 @@ using test_support::Read_Bytes;
 using test_support::Recording_Outlets;
 using test_support::Samples;
 using test_support::Temp_Folder;
+using test_support::Two_Channels;
 
 struct Cell {
     bool Is_Text = false;
@@ -154,12 +155,6 @@ class Workbook {
     std::map<std::string, std::string> Parts_;
     std::vector<std::string> Style_Formats_;
 };
-
-// RPM (no decimals) and TempVap (one decimal), both active.
-const std::string Two_Channels =
-    "[LOG]\r\nQuantity_GEN=2\r\n[GEN]\r\n"
-    "1_Name=RPM\r\n1_Dim=Dim_RPM\r\n1_Prec=0\r\n1_Active=1\r\n"
-    "2_Name=TempVap\r\n2_Dim=Dim_Degree\r\n2_Prec=1\r\n2_Active=1\r\n";
 
 // Frequency, file date and time, ECU name, date and version, padded to the first sample.
 std::string Header_Area() {
