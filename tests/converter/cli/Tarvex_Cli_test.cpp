@@ -149,6 +149,9 @@ TEST(Tarvex_Cli, FormatChoosesTableOrWorkbook) {
         EXPECT_EQ(run.Exit_Status, 0) << run.Err;
         EXPECT_EQ(run.Out, "trip.osc -> " + written + "\n");
         EXPECT_EQ(Read_Bytes(written).substr(0, 4), workbook ? "PK\x03\x04" : "R.P.");
+        if (workbook) {
+            EXPECT_EQ(converter::Workbook_Fault(written), "");
+        }
         EXPECT_NE(platform::File_Exists(work / "trip.csv"), workbook);
     }
 }
@@ -319,6 +322,7 @@ TEST(Tarvex_Cli, WorkbookCutByTheSizeLimitKeepsThePreviousOne) {
     std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg", work / "KV_ECU.cfg");
     std::filesystem::copy_file(DATA_FOLDER "/sample.osc", work / "sample.osc");
     ASSERT_EQ(Tarvex({"convert", "--format", "xlsx", "sample.osc"}, work.Path()).Exit_Status, 0);
+    EXPECT_EQ(converter::Workbook_Fault(work / "sample.xlsx"), "");
     const auto size = static_cast<long long>(std::filesystem::file_size(work / "sample.xlsx"));
     for (const long long limit : {1LL << 10, 64LL << 10, size / 2, size - 1}) {
         SCOPED_TRACE(limit);
@@ -352,6 +356,7 @@ TEST(Tarvex_Cli, WorkbookCutByTheSizeLimitKeepsThePreviousOne) {
 
     const auto whole = Tarvex({"convert", "--format", "xlsx", "sample.osc"}, work.Path());
     EXPECT_EQ(whole.Exit_Status, 0) << whole.Err;
+    EXPECT_EQ(converter::Workbook_Fault(work / "sample.xlsx"), "");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
         names.push_back(entry.path().filename().string());

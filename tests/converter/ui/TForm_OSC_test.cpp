@@ -33,6 +33,7 @@
 #include "tests/converter/ui/Window_Fixture.h"
 #include "tests/support/Unreadable_File.h"
 #include "tests/support/Window_Texts.h"
+#include "tests/support/Workbook_Check.h"
 #include "ui_common/Mnemonics.h"
 
 using converter::Convert_Status;
@@ -650,7 +651,7 @@ class TForm_OSC_Test : public QObject {
         window.Convert();
         QVERIFY(!box->isEnabled());
         QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);
-        QCOMPARE(Read_Bytes(folder / "sample.xlsx").substr(0, 2), std::string("PK"));
+        QCOMPARE(converter::Workbook_Fault(folder / "sample.xlsx"), std::string());
         QVERIFY(!std::filesystem::exists(folder / "sample.csv"));
         box->setCurrentIndex(box->findText(QStringLiteral(".csv")));
         QCOMPARE(window.State().Settings.Table_Format, converter::Table_Type::Csv);
