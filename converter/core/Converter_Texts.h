@@ -136,7 +136,8 @@ inline constexpr std::array<common::Text_Pair, 117> Converter_Built_In_Texts{{
     {"MSG_Lock_File",
      "The lock file %1 says it is open. Close the program that has the table open; if none "
      "has, delete that file."},
-    {"MSG_Remove_Lock_File", "No program holds the table now. Remove the lock file and convert?"},
+    {"MSG_Remove_Lock_File",
+     "No program on this computer holds the table now. Remove the lock file and convert?"},
     {"MSG_Cannot_Remove_Lock_File", "%1: cannot remove the lock file: %2"},
     {"MSG_Read_Only_Volume", "%1: the volume is read-only, so the table cannot be written there"},
     {"MSG_Frame_Mismatch",

@@ -203,8 +203,7 @@ Convert_Result Conversion::Run() {
         if (sample_count <= 0) {
             Fail("MSG_Ends_Before_Samples", {recording_path});
         }
-        result.Rows = std::max<std::int64_t>(sample_count, 0) / channels +
-                      (std::max<std::int64_t>(sample_count, 0) % channels != 0 ? 1 : 0);
+        result.Rows = sample_count / channels + (sample_count % channels != 0 ? 1 : 0);
         result.Columns = static_cast<std::int64_t>(
             std::count_if(Request_.Channels.begin(), Request_.Channels.end(),
                           [](const auto& record) { return record.Active; }));
@@ -220,8 +219,8 @@ Convert_Result Conversion::Run() {
         }
         progress.Hide();
         result.Frame_Entries = channels;
-        result.Cut_Frame_Samples = Cut_Frame_Samples(recording_size, widths ? widths->Length : 0,
-                                                     static_cast<std::size_t>(channels));
+        // Of the rows written: a part that ends before the recording does ends on a whole frame.
+        result.Cut_Frame_Samples = sample_count % channels;
         result.Warning = Mismatch_Message(Request_, result);
         return Open_Table(result);
     } catch (const platform::File_Error& error) {
@@ -305,12 +304,6 @@ Conversion_Request Request_Of(const Converter_State& state) {
 std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal) {
     Converter_State texts = Texts_Of(request);
     return Refusal_Message(texts, refusal);
-}
-
-std::int64_t Cut_Frame_Samples(std::int64_t recording_size, std::int64_t first_sample,
-                               std::size_t entries) {
-    const std::int64_t samples = recording_size / 2 - first_sample;
-    return entries == 0 || samples <= 0 ? 0 : samples % static_cast<std::int64_t>(entries);
 }
 
 std::string Mismatch_Message(const Conversion_Request& request, std::int64_t cut_frame_samples,

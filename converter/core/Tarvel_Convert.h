@@ -35,11 +35,6 @@ Convert_Result Convert(const Conversion_Request& request, const Conversion_Outle
 // A refusal in words of the request's language, naming the file and the reason (UTF-8).
 std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal);
 
-// The samples of a recording's last frame when they do not fill it, 0 when the samples from
-// first_sample on make whole frames of entries.
-std::int64_t Cut_Frame_Samples(std::int64_t recording_size, std::int64_t first_sample,
-                               std::size_t entries);
-
 // That the last frame holds only cut_frame_samples of frame_entries samples: the recording was
 // cut short or the configuration does not match it, in words of the request's language
 // (UTF-8); empty for whole frames.

@@ -1048,7 +1048,8 @@ void TForm_OSC::Offer_Lock_File_Removal(const Convert_Result& result, const std:
                 }
                 Start_Conversion(first_row, last_row);
             });
-    box->setModal(false);
+    // Modal to the window: its recording, format and folder stay those of the table asked about.
+    box->setWindowModality(Qt::WindowModal);
     box->show();
 }
 

@@ -62,19 +62,42 @@ void Finish_Interrupted_Switch(Manager_State& state, std::uint8_t n) {
             Message(state, "MNG_MSG_Switch_Undone",
                     {Slot_Label(state, n), executable, slot.Ver, slot.Date}));
     }
-    End_Switch(slot);
+    if (const auto ended = platform::Delete_File(path); !ended) {
+        state.Start_Problems.push_back(Slot_Label(state, n) + ": " + path + ": " + ended.Reason());
+    }
 }
 
 // What replacements of the slot's files left when they were killed: the executable's, the
 // lists', the saved copies'.
 void Remove_Leftovers(const App_Data_Record& slot) {
-    platform::Remove_Leftover_Temporaries_In(slot.Dir);
+    platform::Remove_Leftover_Temporaries(slot.Dir + slot.Name + ".exe");
     platform::Remove_Leftover_Temporaries_In(slot.History_App_Dir);
     platform::Remove_Leftover_Temporaries_In(slot.History_Rec_Dir);
     for (const auto& entry : platform::List_Folder(slot.History_Rec_Dir, "*")) {
         if (entry.Is_Folder) {
             platform::Remove_Leftover_Temporaries_In(slot.History_Rec_Dir + entry.Name + Separator);
         }
+    }
+}
+
+// Leftovers and an interrupted switch are seen to only while no other manager works on the
+// suite (its switch in progress looks interrupted); a failure is reported and the slot still
+// opens.
+void Repair_After_Interruption(Manager_State& state, std::uint8_t n) {
+    try {
+        // A suite without a lock file has seen no change by a manager that locks: no lock file
+        // is made only to look.
+        const std::string lock_path = Suite_Lock_Path(state);
+        const auto lock = platform::File_Exists(lock_path)
+                              ? platform::File_Lock::Take(lock_path, std::chrono::milliseconds(0))
+                              : std::nullopt;
+        if (platform::File_Exists(lock_path) && !lock) {
+            return;
+        }
+        Remove_Leftovers(state.App_Data[n]);
+        Finish_Interrupted_Switch(state, n);
+    } catch (const platform::File_Error& error) {
+        state.Start_Problems.push_back(Slot_Label(state, n) + ": " + error.what());
     }
 }
 
@@ -202,8 +225,7 @@ bool Open_App_History(Manager_State& state, std::uint8_t n) {
         slot.History_Rec_Dir.clear();
         return false;
     }
-    Remove_Leftovers(slot);
-    Finish_Interrupted_Switch(state, n);
+    Repair_After_Interruption(state, n);
     return true;
 }
 
@@ -404,9 +426,21 @@ Run_Result Start_Unless_Running(const Suite& suite, std::uint8_t s) {
 }  // namespace
 
 Run_Result Run_Application(const Suite& suite, std::uint8_t s) {
-    Run_Result result;
-    const auto lock = Lock_Suite(suite, s, result.Problems);
-    if (!lock) {
+    bool lockable = true;
+    const auto lock = [&]() -> std::optional<platform::File_Lock> {
+        try {
+            return platform::File_Lock::Take(Suite_Lock_Path(suite), suite.Lock_Wait);
+        } catch (const platform::File_Error&) {
+            // A suite that cannot hold a lock file (read-only media) can be changed by no
+            // manager: starting its program is safe.
+            lockable = false;
+            return std::nullopt;
+        }
+    }();
+    if (!lock && lockable) {
+        Run_Result result;
+        result.Problems.push_back(
+            Message(suite, "MNG_MSG_Locked", {Slot_Label(suite, s), Suite_Lock_Path(suite)}));
         result.Reason = result.Problems.back();
         return result;
     }

@@ -99,8 +99,8 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
             }
         }
 
-        // First the present files are saved, listed and registered, durably (each file is
-        // synced as it is put in place), so an interruption of what follows never loses one.
+        // First the present files are saved, listed and registered (each file synced to the disk
+        // before it is renamed into place), so an interruption of what follows loses none.
         struct Planned {
             const App_History_Record* File;
             std::string Present;

@@ -616,6 +616,7 @@ class TForm_OSC_Test : public QObject {
         QVERIFY(box != nullptr);
         QVERIFY2(box->text().contains(QString::fromStdString(lock)), qPrintable(box->text()));
         QVERIFY(box->text().contains(QStringLiteral("Remove the lock file and convert?")));
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
         QCOMPARE(Read_Bytes(folder / "sample.csv"), std::string("previous table"));
         box->button(QMessageBox::Yes)->click();
         QCOMPARE(Wait_For_Conversion(window, finished), Convert_Status::Converted);

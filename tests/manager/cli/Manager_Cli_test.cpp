@@ -505,9 +505,6 @@ TEST(Manager_Cli, RunStartsTheApplicationOnlyOnce) {
     EXPECT_EQ(Started_Log(app.App).size(), 1u);
 }
 
-#ifndef _WIN32
-// x=$(manager-cli run 1) must not wait for the started program: it gets /dev/null for its
-// standard streams, no other descriptor of the manager, and a session of its own.
 // Two runs at once start one program; neither starts while another manager changes the suite.
 TEST(Manager_Cli, RunsAtOnceStartOneProgram) {
     One_App app;
@@ -533,6 +530,9 @@ TEST(Manager_Cli, RunsAtOnceStartOneProgram) {
                         Native(app.Who() + ": already running\n")}));
 }
 
+#ifndef _WIN32
+// x=$(manager-cli run 1) must not wait for the started program: it gets /dev/null for its
+// standard streams, no other descriptor of the manager, and a session of its own.
 TEST(Manager_Cli, StartedProgramHoldsNoneOfTheCallersPipes) {
     One_App app;
     const auto run = test_support::Run_Process(
@@ -881,17 +881,23 @@ TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
 // when strace cannot run here.
 std::optional<Process_Result> Killed_At_Rename(const std::string& folder, int n,
                                                std::vector<std::string> arguments) {
-    static const bool strace = fs::exists("/usr/bin/strace");
+    // strace must be there and allowed to trace (ptrace may be denied in a container).
+    static const bool strace =
+        fs::exists("/usr/bin/strace") &&
+        test_support::Run_Process("/usr/bin/strace", {"-o", "/dev/null", "/bin/true"}, folder)
+                .Exit_Status == 0;
     if (!strace) {
         return std::nullopt;
     }
+    // Whichever rename call the C library makes on this machine.
+    const std::string calls = "rename,renameat,renameat2";
     std::vector<std::string> traced{"-f",
                                     "-o",
                                     "/dev/null",
                                     "-e",
-                                    "trace=rename",
+                                    "trace=" + calls,
                                     "-e",
-                                    "inject=rename:signal=SIGKILL:when=" + std::to_string(n),
+                                    "inject=" + calls + ":signal=SIGKILL:when=" + std::to_string(n),
                                     MANAGER_CLI};
     traced.insert(traced.end(), arguments.begin(), arguments.end());
     return test_support::Run_Process("/usr/bin/strace", traced, folder,
