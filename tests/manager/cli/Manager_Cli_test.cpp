@@ -900,8 +900,10 @@ std::optional<Process_Result> Killed_At_Rename(const std::string& folder, int n,
                                     "inject=" + calls + ":signal=SIGKILL:when=" + std::to_string(n),
                                     MANAGER_CLI};
     traced.insert(traced.end(), arguments.begin(), arguments.end());
-    return test_support::Run_Process("/usr/bin/strace", traced, folder,
-                                     {{"LC_ALL", "C"}, {"TZ", "UTC"}});
+    // LeakSanitizer cannot work in a traced program: a sanitized build checks leaks elsewhere.
+    return test_support::Run_Process(
+        "/usr/bin/strace", traced, folder,
+        {{"LC_ALL", "C"}, {"TZ", "UTC"}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
 }
 
 // Killed at any step, a return loses no present file: each is at its place or saved in a
