@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows both windows as Windows shows them (Qt's windows platform under Wine, Wine's fonts and
 # window frames, on an Xvfb display) and saves them into docs/: the converter's main window, its
-# plot (--plot) and the manager's, in English and in Russian, from the programs laid out as the installer lays
+# plot (--plot) and that of a recording cut inside a frame, and the manager's, in English and in Russian, from the programs laid out as the installer lays
 # them out.
 #   scripts/windows-screenshots.sh [BUILD_FOLDER]      (default build-windows)
 set -euo pipefail
@@ -40,6 +40,8 @@ printf '[APP_1]\r\nDir=C:\\Screenshots\r\nName=kv-tarvex\r\nVer=%s\r\nDate=16.12
     "$version" > "$suite/Install.ini"
 # An archived earlier version, so the manager has one to offer.
 mkdir -p "$suite/kv-tarvex/History/Application"
+# A recording cut inside a frame, as a pulled cable leaves it: its plot says so.
+head -c 50000 "$suite/kv-tarvex/sample.osc" > "$suite/kv-tarvex/cut.osc"
 cp "$suite/kv-tarvex/kv-tarvex.exe" "$suite/kv-tarvex/History/Application/kv-tarvex 1.04 01.06.2026.exe"
 
 # shot FILE LANGUAGE FOLDER PROGRAM [ARGUMENTS...]: starts the program in FOLDER of the suite
@@ -82,6 +84,8 @@ for language in English Russian; do
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' 'C:\Screenshots\kv-tarvex\sample.osc'
     shot "windows-tarvex-plot-$language.png" "$language" kv-tarvex \
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\sample.osc'
+    shot "windows-tarvex-plot-cut-$language.png" "$language" kv-tarvex \
+        'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\cut.osc'
     shot "windows-manager-$language.png" "$language" Manager 'C:\Screenshots\Manager\Manager.exe'
 done
 rm -f "$shots/desktop.png"
