@@ -15,8 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The MinGW runtime is linked in, so the programs run without its DLLs beside them.
+# The MinGW runtime is linked in, so the programs run without its DLLs beside them; so is zlib,
+# whose import library would otherwise be found first (a clean Windows has no zlib1.dll).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(ZLIB_USE_STATIC_LIBS ON)
 # Release programs without symbols (a static Qt brings tens of megabytes of them).
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 

@@ -45,6 +45,24 @@ for file in Install.ini Uninstall.exe Manager/Manager.exe Manager/manager-cli.ex
         exit 1
     fi
 done
+# Every program the installer lays out imports only DLLs that Windows itself has: Wine brings
+# more (zlib1.dll, for one), so a program that runs under Wine may not start on a clean PC.
+# The list: Windows' own DLLs that the programs, a static Qt and the NSIS uninstaller use.
+system_dlls=" kernel32.dll msvcrt.dll shell32.dll advapi32.dll authz.dll comdlg32.dll comctl32.dll
+    d3d11.dll d3d9.dll dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll netapi32.dll ole32.dll
+    oleaut32.dll shcore.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll winmm.dll
+    ws2_32.dll wtsapi32.dll crypt32.dll bcrypt.dll secur32.dll setupapi.dll winspool.drv"
+system_dlls=" $(echo $system_dlls) "  # one blank between names, and around them
+while IFS= read -r -d '' program; do
+    for dll in $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p'); do
+        name="$(tr '[:upper:]' '[:lower:]' <<<"$dll")"
+        if [[ "$name" != api-ms-win-* && "$system_dlls" != *" $name "* ]]; then
+            echo "windows-tests: ${program#"$root/"} imports $dll, which Windows does not have" >&2
+            exit 1
+        fi
+    done
+done < <(find "$root" -iname '*.exe' -print0)
+echo "installed programs import only Windows' own DLLs"
 for shortcut in Tarvex.lnk Manager.lnk Uninstall.lnk; do
     [ -f "$menu/$shortcut" ] || { echo "windows-tests: no Start-menu shortcut $shortcut" >&2; exit 1; }
 done
