@@ -306,19 +306,15 @@ std::string Refusal_Message(const Conversion_Request& request, const Conversion_
     return Refusal_Message(texts, refusal);
 }
 
-std::string Mismatch_Message(const Conversion_Request& request, std::int64_t cut_frame_samples,
-                             std::int64_t frame_entries) {
-    if (cut_frame_samples == 0) {
+std::string Mismatch_Message(const Conversion_Request& request, const Convert_Result& result) {
+    if (result.Cut_Frame_Samples == 0) {
         return {};
     }
-    return Refusal_Message(request, {Convert_Status::Converted,
-                                     "MSG_Frame_Mismatch",
-                                     {request.Recording, std::to_string(cut_frame_samples),
-                                      std::to_string(frame_entries), request.Configuration}});
-}
-
-std::string Mismatch_Message(const Conversion_Request& request, const Convert_Result& result) {
-    return Mismatch_Message(request, result.Cut_Frame_Samples, result.Frame_Entries);
+    return Refusal_Message(request,
+                           {Convert_Status::Converted,
+                            "MSG_Frame_Mismatch",
+                            {request.Recording, std::to_string(result.Cut_Frame_Samples),
+                             std::to_string(result.Frame_Entries), request.Configuration}});
 }
 
 Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets) {

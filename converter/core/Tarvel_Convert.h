@@ -35,11 +35,9 @@ Convert_Result Convert(const Conversion_Request& request, const Conversion_Outle
 // A refusal in words of the request's language, naming the file and the reason (UTF-8).
 std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal);
 
-// That the last frame holds only cut_frame_samples of frame_entries samples: the recording was
-// cut short or the configuration does not match it, in words of the request's language
-// (UTF-8); empty for whole frames.
-std::string Mismatch_Message(const Conversion_Request& request, std::int64_t cut_frame_samples,
-                             std::int64_t frame_entries);
+// That the result's last frame holds only Cut_Frame_Samples of Frame_Entries samples: the recording
+// was cut short or the configuration does not match it, in words of the request's language (UTF-8);
+// empty for whole frames.
 std::string Mismatch_Message(const Conversion_Request& request, const Convert_Result& result);
 
 // Convert(Request_Of(state)): what the window's Convert does.

@@ -88,10 +88,11 @@ void Repair_After_Interruption(Manager_State& state, std::uint8_t n) {
         // A suite without a lock file has seen no change by a manager that locks: no lock file
         // is made only to look.
         const std::string lock_path = Suite_Lock_Path(state);
-        const auto lock = platform::File_Exists(lock_path)
+        const bool lockable = platform::File_Exists(lock_path);
+        const auto lock = lockable
                               ? platform::File_Lock::Take(lock_path, std::chrono::milliseconds(0))
                               : std::nullopt;
-        if (platform::File_Exists(lock_path) && !lock) {
+        if (lockable && !lock) {
             return;
         }
         Remove_Leftovers(state.App_Data[n]);
