@@ -1,10 +1,17 @@
 #include "common/Keyed_Store.h"
 
+#include "platform/Code_Page.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "text/Text.h"
 
 namespace common {
+namespace {
+
+constexpr std::string_view Utf16_Mark = "\xFF\xFE";
+
+}  // namespace
+
 void Keyed_Store::Add_Line(std::string_view line) {
     line = text::Trim_Front(line);
     if (line.empty() || line.front() == '{' || line.front() == '[') {
@@ -52,6 +59,12 @@ bool Keyed_Store::Load_Keyed_File(const std::string& path) {
 void Keyed_Store::Load_Keyed_Text(std::string_view contents) {
     Release_Keyed_Store();
     Present_ = true;
+    std::string decoded;
+    if (contents.starts_with(Utf16_Mark)) {
+        Utf16_ = true;
+        decoded = platform::UTF16LE_To_UTF8(contents.substr(Utf16_Mark.size()));
+        contents = decoded;
+    }
     for (const std::string_view line : text::Split_Lines(contents)) {
         Add_Line(line);
     }
@@ -66,7 +79,17 @@ bool Keyed_Store::Open_Keyed_File(const std::string& path) {
     return false;
 }
 
-bool Keyed_Store::Find_Key(std::string_view key) {
+std::string Keyed_Store::To_Caller(std::string_view held) const {
+    return Utf16_ ? platform::UTF8_To_Code_Page(held, platform::System_Code_Page())
+                  : std::string(held);
+}
+
+std::string Keyed_Store::From_Caller(std::string_view text) const {
+    return Utf16_ ? platform::Code_Page_To_UTF8(text, platform::System_Code_Page())
+                  : std::string(text);
+}
+
+bool Keyed_Store::Find_Held(std::string_view key) {
     const auto found = text::Find_Ignoring_Case(Key_List, key);
     if (!found) {
         Last_Index = -1;
@@ -75,6 +98,30 @@ bool Keyed_Store::Find_Key(std::string_view key) {
     Last_Index = static_cast<std::int64_t>(*found);
     Last_Value = Value_List[*found];
     Last_Comment = Comment_List[*found];
+    return true;
+}
+
+bool Keyed_Store::Find_Key(std::string_view key) {
+    if (!Find_Held(key)) {
+        return false;
+    }
+    Last_Value = To_Caller(Last_Value);
+    Last_Comment = To_Caller(Last_Comment);
+    return true;
+}
+
+bool Keyed_Store::Find_Path_Key(std::string_view key) {
+    if (!Find_Held(key)) {
+        return false;
+    }
+    Last_Comment = To_Caller(Last_Comment);
+#ifdef _WIN32
+    // File names are UTF-8 inside the programs; a code-page file holds them in the system's
+    // code page, as the ANSI file functions wrote them.
+    if (!Utf16_) {
+        Last_Value = platform::Code_Page_To_UTF8(Last_Value, platform::System_Code_Page());
+    }
+#endif
     return true;
 }
 
@@ -103,16 +150,47 @@ bool Keyed_Store::Read_Key_Boolean(std::string_view key) {
 }
 
 void Keyed_Store::Set_Key(std::string_view key, std::string_view value, std::string_view comment) {
-    if (Find_Key(key)) {
+    Set_Held(key, From_Caller(value), From_Caller(comment));
+}
+
+void Keyed_Store::Set_Path_Key(std::string_view key, std::string_view path,
+                               std::string_view comment) {
+#ifdef _WIN32
+    if (!Utf16_) {
+        const std::uint16_t code_page = platform::System_Code_Page();
+        std::string held = platform::UTF8_To_Code_Page(path, code_page);
+        if (platform::Code_Page_To_UTF8(held, code_page) == path) {
+            Set_Held(key, std::move(held), std::string(comment));
+            return;
+        }
+        // A name the system's code page cannot hold: the whole file goes over to UTF-16.
+        Become_Utf16();
+    }
+#endif
+    Set_Held(key, std::string(path), From_Caller(comment));
+}
+
+void Keyed_Store::Set_Held(std::string_view key, std::string value, std::string comment) {
+    if (Find_Held(key)) {
         const auto i = static_cast<std::size_t>(Last_Index);
         Key_List[i] = key;
-        Value_List[i] = value;
-        Comment_List[i] = comment;
+        Value_List[i] = std::move(value);
+        Comment_List[i] = std::move(comment);
         return;
     }
     Key_List.emplace_back(key);
-    Value_List.emplace_back(value);
-    Comment_List.emplace_back(comment);
+    Value_List.push_back(std::move(value));
+    Comment_List.push_back(std::move(comment));
+}
+
+void Keyed_Store::Become_Utf16() {
+    const std::uint16_t code_page = platform::System_Code_Page();
+    for (auto* list : {&Key_List, &Value_List, &Comment_List}) {
+        for (auto& text : *list) {
+            text = platform::Code_Page_To_UTF8(text, code_page);
+        }
+    }
+    Utf16_ = true;
 }
 
 void Keyed_Store::Save_Keyed_File(const std::string& path) {
@@ -124,6 +202,9 @@ void Keyed_Store::Save_Keyed_File(const std::string& path) {
         contents += Comment_List[i];
         contents += "}\r\n";
     }
+    if (Utf16_) {
+        contents = std::string(Utf16_Mark) + platform::UTF8_To_UTF16LE(contents);
+    }
     platform::Replace_File(path, contents);
     Release_Keyed_Store();
 }
@@ -133,6 +214,7 @@ void Keyed_Store::Release_Keyed_Store() {
     Value_List.clear();
     Comment_List.clear();
     Present_ = false;
+    Utf16_ = false;
 }
 
 std::int32_t Read_Integer_From_File(const std::string& path, std::string_view key,

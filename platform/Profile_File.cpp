@@ -119,18 +119,24 @@ std::string Profile_File::From_Caller(std::string_view text) const {
 
 std::string Profile_File::Path_From_Held(std::string_view text) const {
 #ifdef _WIN32
-    return To_Caller(text);  // the ANSI file functions take the system's code page
+    // File names are UTF-8 inside the programs; a file in a code page holds them in the
+    // system's, as Windows' own ANSI functions wrote them.
+    return Utf16_ ? std::string(text) : Code_Page_To_UTF8(text, System_Code_Page());
 #else
     return std::string(text);  // file names are UTF-8, as a UTF-16 file's texts are held
 #endif
 }
 
-std::string Profile_File::Path_To_Held(std::string_view path) const {
-#ifdef _WIN32
-    return From_Caller(path);
-#else
-    return std::string(path);
-#endif
+void Profile_File::Become_Utf16() {
+    const std::uint16_t code_page = System_Code_Page();
+    for (auto& section : Sections_) {
+        section.Header = Code_Page_To_UTF8(section.Header, code_page);
+        for (auto& line : section.Lines) {
+            line = Code_Page_To_UTF8(line, code_page);
+        }
+    }
+    Utf16_ = true;
+    Index_Lines();
 }
 
 std::optional<std::string> Profile_File::Read(std::string_view section,
@@ -176,7 +182,19 @@ void Profile_File::Write_String(std::string_view section, std::string_view key,
 
 void Profile_File::Write_Path(std::string_view section, std::string_view key,
                               std::string_view path) {
-    Write_Held(section, key, Path_To_Held(path));
+#ifdef _WIN32
+    if (!Utf16_) {
+        const std::string held = UTF8_To_Code_Page(path, System_Code_Page());
+        if (Code_Page_To_UTF8(held, System_Code_Page()) == path) {
+            Write_Held(section, key, held);
+            return;
+        }
+        // A name the system's code page cannot hold: the whole file goes over to UTF-16, as
+        // Windows' profile functions keep one.
+        Become_Utf16();
+    }
+#endif
+    Write_Held(section, key, std::string(path));
 }
 
 void Profile_File::Write_Held(std::string_view section, std::string_view key,

@@ -32,9 +32,9 @@ class Profile_File {
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
     std::string Read_String(std::string_view section, std::string_view key,
                             std::string_view default_value) const;
-    // A value that names a file or a folder, in the encoding the system's file names use:
-    // UTF-8 on POSIX systems (also from a UTF-16 file, whose texts would otherwise pass
-    // through the code page and lose what it cannot hold), the code page on Windows.
+    // A value that names a file or a folder, in UTF-8 as paths are held inside the programs:
+    // from a UTF-16 file without passing through the code page, which would lose what it
+    // cannot hold; from a code-page file on Windows read in the system's code page.
     std::string Read_Path(std::string_view section, std::string_view key,
                           std::string_view default_value) const;
     bool Section_Exists(std::string_view section) const;
@@ -42,7 +42,8 @@ class Profile_File {
     std::size_t Section_Count() const { return Section_Index_.size(); }
 
     void Write_String(std::string_view section, std::string_view key, std::string_view value);
-    // Writes a path as Read_Path reads it.
+    // Writes a path as Read_Path reads it. On Windows a path that the system's code page
+    // cannot hold turns the whole file into UTF-16 (with its byte-order mark).
     void Write_Path(std::string_view section, std::string_view key, std::string_view path);
 
     // The file's bytes as Save writes them.
@@ -66,7 +67,8 @@ class Profile_File {
     std::string To_Caller(std::string_view text) const;
     std::string From_Caller(std::string_view text) const;
     std::string Path_From_Held(std::string_view text) const;
-    std::string Path_To_Held(std::string_view path) const;
+    // Every line read in the system's code page and held as UTF-8; saved as UTF-16 from now on.
+    void Become_Utf16();
     std::optional<std::string> Read_Held(std::string_view section, std::string_view key) const;
     void Write_Held(std::string_view section, std::string_view key,
                     const std::string& stored_value);

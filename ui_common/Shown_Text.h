@@ -38,15 +38,15 @@ inline std::string To_UTF8(const QString& text) {
     return text.toStdString();
 }
 
-// File names as the system's file functions take them: UTF-8 on POSIX systems, the ANSI code
-// page on Windows (QString's local 8-bit encoding on each), with the system's separators (Qt's
-// dialogs and drops give "/" on Windows too).
+// File names are UTF-8 inside the programs on every system (the platform layer hands them to
+// Windows' wide functions), with the system's separators (Qt's dialogs and drops give "/" on
+// Windows too).
 inline std::string Path_Text(const QString& path) {
-    return QDir::toNativeSeparators(path).toLocal8Bit().toStdString();
+    return QDir::toNativeSeparators(path).toStdString();
 }
 
 inline QString Shown_Path(std::string_view path) {
-    return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
 // The windows' font; another sans-serif where that one is missing.

@@ -9,6 +9,7 @@
 #include "converter/core/Tarvel_CFG.h"
 #include "converter/core/Tarvel_Convert.h"
 #include "converter/core/Tarvel_LNG.h"
+#include "platform/Command_Line.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Temporary_Files.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     platform::Report_Writes_Past_Size_Limit();
     platform::Remove_Temporaries_On_Signals();
     platform::Show_UTF8_On_Terminal();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = platform::Program_Arguments(argc, argv);
     const cli::Cli_Request request = cli::Parse_Cli(arguments);
     switch (request.Action) {
         case cli::Cli_Action::Help:

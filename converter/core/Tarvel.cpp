@@ -92,14 +92,17 @@ void Load_Settings(Converter_State& state) {
         return;
     }
     auto& settings = state.Settings;
+    // Names of files and folders are read as paths (UTF-8 inside the programs).
     for (auto [key, setting] : {std::pair{"File_CFG_Name", &settings.File_CFG_Name},
                                 std::pair{"File_OSC_Path", &settings.File_OSC_Path},
                                 std::pair{"File_OSC_Name", &settings.File_OSC_Name},
-                                std::pair{"Language", &settings.Language},
                                 std::pair{"Output_Folder", &settings.Output_Folder}}) {
-        if (store.Find_Key(key)) {
+        if (store.Find_Path_Key(key)) {
             *setting = store.Last_Value;
         }
+    }
+    if (store.Find_Key("Language")) {
+        settings.Language = store.Last_Value;
     }
     settings.Output_Folder = std::string(text::Trim_Text(settings.Output_Folder));
     for (auto [key, setting] : {std::pair{"Line_Number", &settings.Line_Number},
@@ -127,7 +130,7 @@ void Load_Settings(Converter_State& state) {
     }
     settings.Recent_Recordings.clear();
     for (std::size_t i = 1; i <= Settings_Class::Recent_Limit; ++i) {
-        if (store.Find_Key("Recent_" + std::to_string(i))) {
+        if (store.Find_Path_Key("Recent_" + std::to_string(i))) {
             const std::string path(text::Trim_Text(store.Last_Value));
             if (!path.empty()) {
                 settings.Recent_Recordings.push_back(path);
@@ -142,9 +145,9 @@ void Save_Settings(Converter_State& state) {
     const std::string path = Settings_File_Path(state);
     store.Open_Keyed_File(path);
     const auto& settings = state.Settings;
-    store.Set_Key("File_CFG_Name", settings.File_CFG_Name, "");
-    store.Set_Key("File_OSC_Path", settings.File_OSC_Path, "");
-    store.Set_Key("File_OSC_Name", settings.File_OSC_Name, "");
+    store.Set_Path_Key("File_CFG_Name", settings.File_CFG_Name, "");
+    store.Set_Path_Key("File_OSC_Path", settings.File_OSC_Path, "");
+    store.Set_Path_Key("File_OSC_Name", settings.File_OSC_Name, "");
     store.Set_Key("Language", settings.Language, "");
     store.Set_Key("Line_Number", Bool_To_Text(settings.Line_Number), "");
     store.Set_Key("Launch_Excel", Bool_To_Text(settings.Launch_Excel), "");
@@ -154,7 +157,7 @@ void Save_Settings(Converter_State& state) {
     // Keys past the first six only once they differ from the default, so that a file written
     // with the defaults keeps its six keys.
     if (!settings.Output_Folder.empty() || store.Find_Key("Output_Folder")) {
-        store.Set_Key("Output_Folder", settings.Output_Folder, "");
+        store.Set_Path_Key("Output_Folder", settings.Output_Folder, "");
     }
     if (settings.Time_Column || store.Find_Key("Time_Column")) {
         store.Set_Key("Time_Column", Bool_To_Text(settings.Time_Column), "");
@@ -171,7 +174,7 @@ void Save_Settings(Converter_State& state) {
         store.Set_Key("Plot_Channels", Plot_Channels_Text(*settings.Plot_Channels), "");
     }
     for (std::size_t i = 0; i < settings.Recent_Recordings.size(); ++i) {
-        store.Set_Key("Recent_" + std::to_string(i + 1), settings.Recent_Recordings[i], "");
+        store.Set_Path_Key("Recent_" + std::to_string(i + 1), settings.Recent_Recordings[i], "");
     }
     store.Save_Keyed_File(path);
 }

@@ -66,7 +66,7 @@ Command_Line Read_Command_Line(const QStringList& arguments) {
 // What the window said, for whoever started --convert: its messages go with it.
 void Write_Messages(const converter::ui::TForm_OSC& window) {
     for (const QMessageBox* box : window.findChildren<QMessageBox*>()) {
-        std::fprintf(stderr, "%s\n", box->text().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", box->text().toUtf8().constData());
     }
 }
 
@@ -74,7 +74,7 @@ void Write_Messages(const converter::ui::TForm_OSC& window) {
 // message box would wait for nobody.
 int Refuse(const QString& text, bool converting) {
     if (converting) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     } else {
         QMessageBox::warning(nullptr, QStringLiteral("Tarvex"), text);
     }
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     window->Convert();
     if (!window->Converting()) {
         std::fprintf(stderr, "%s: nothing to convert (no configuration or no such recording)\n",
-                     recording.toLocal8Bit().constData());
+                     recording.toUtf8().constData());
         Write_Messages(*window);
         window->close();
         return 1;

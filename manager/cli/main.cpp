@@ -14,6 +14,7 @@
 #include "manager/core/General_Rec.h"
 #include "manager/core/Point_List.h"
 #include "manager/core/Process_Service.h"
+#include "platform/Command_Line.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
@@ -57,7 +58,12 @@ std::string Program_Folder(const std::string& given) {
     if (!platform::Is_Absolute_Path(folder)) {
         folder = platform::Current_Folder() + platform::Path_Separator + folder;
     }
-    folder = std::filesystem::path(folder).lexically_normal().string();
+    // Through char8_t: a narrow path would pass through the system's code page on Windows.
+    const std::u8string normal =
+        std::filesystem::path(std::u8string(folder.begin(), folder.end()))
+            .lexically_normal()
+            .u8string();
+    folder.assign(normal.begin(), normal.end());
     while (folder.size() > 1 && folder.back() == platform::Path_Separator) {
         folder.pop_back();
     }
@@ -256,7 +262,7 @@ int main(int argc, char** argv) {
     platform::Report_Writes_Past_Size_Limit();
     platform::Remove_Temporaries_On_Signals();
     platform::Show_UTF8_On_Terminal();
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = platform::Program_Arguments(argc, argv);
     const cli::Cli_Request request = cli::Parse_Cli(arguments);
     switch (request.Action) {
         case cli::Cli_Action::Help:

@@ -5,12 +5,13 @@
 #include <thread>
 
 #include "platform/windows/Handle.h"
+#include "platform/windows/Wide.h"
 #include "platform/windows/Windows_Error.h"
 
 namespace platform {
 
 std::optional<File_Lock> File_Lock::Take(const std::string& path, std::chrono::milliseconds wait) {
-    Handle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+    Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {

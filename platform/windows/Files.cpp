@@ -13,6 +13,7 @@
 #include "platform/System_Listing.h"
 #include "platform/Temporary_Files.h"
 #include "platform/windows/Handle.h"
+#include "platform/windows/Wide.h"
 #include "platform/windows/Windows_Error.h"
 #include "text/Text.h"
 
@@ -22,8 +23,8 @@ namespace {
 // Closes a folder search when it goes out of scope.
 class Search {
   public:
-    Search(const std::string& pattern, WIN32_FIND_DATAA& found)
-        : Value(::FindFirstFileA(pattern.c_str(), &found)) {}
+    Search(const std::string& pattern, WIN32_FIND_DATAW& found)
+        : Value(::FindFirstFileW(Wide(pattern).c_str(), &found)) {}
     Search(const Search&) = delete;
     Search& operator=(const Search&) = delete;
     ~Search() {
@@ -50,7 +51,7 @@ std::string Join(const std::string& folder, std::string_view name) {
 }
 
 DWORD Attributes(const std::string& path) {
-    return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
+    return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(Wide(path).c_str());
 }
 
 // Opens path for reading, shared with every other reader and writer, and refuses what is no
@@ -60,7 +61,7 @@ HANDLE Open_Regular(const std::string& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw Make_File_Error(path, EISDIR);
     }
-    Handle file(::CreateFileA(path.c_str(), GENERIC_READ, Share_All, nullptr, OPEN_EXISTING,
+    Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, Share_All, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         throw Make_Windows_File_Error(path, ::GetLastError());
@@ -73,10 +74,10 @@ HANDLE Open_Regular(const std::string& path) {
 
 // The volume that holds path is mounted read-only (a write-protected stick, a CD).
 bool On_Read_Only_Volume(const std::string& path) {
-    char root[MAX_PATH + 1] = {};
+    wchar_t root[MAX_PATH + 1] = {};
     DWORD flags = 0;
-    return ::GetVolumePathNameA(path.c_str(), root, sizeof root) &&
-           ::GetVolumeInformationA(root, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+    return ::GetVolumePathNameW(Wide(path).c_str(), root, MAX_PATH + 1) &&
+           ::GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
            (flags & FILE_READ_ONLY_VOLUME) != 0;
 }
 
@@ -117,26 +118,28 @@ std::string Random_Suffix() {
 // Moves the new file over the old one. A file that is running or mapped (an executable in use
 // elsewhere) refuses to be replaced but may be renamed: it is moved aside first, and removed
 // when nothing holds it any more.
-DWORD Move_Into_Place(const std::string& source, const std::string& target) {
+DWORD Move_Into_Place(const std::string& source_path, const std::string& target_path) {
     constexpr DWORD Replace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    if (::MoveFileExA(source.c_str(), target.c_str(), Replace)) {
+    const std::wstring source = Wide(source_path);
+    const std::wstring target = Wide(target_path);
+    if (::MoveFileExW(source.c_str(), target.c_str(), Replace)) {
         return ERROR_SUCCESS;
     }
     const DWORD refused = ::GetLastError();
     if (refused != ERROR_ACCESS_DENIED && refused != ERROR_SHARING_VIOLATION) {
         return refused;
     }
-    const std::string aside = target + "." + Random_Suffix() + ".old";
-    if (!::MoveFileExA(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    const std::wstring aside = Wide(target_path + "." + Random_Suffix() + ".old");
+    if (!::MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
         return refused;
     }
-    if (!::MoveFileExA(source.c_str(), target.c_str(), Replace)) {
+    if (!::MoveFileExW(source.c_str(), target.c_str(), Replace)) {
         const DWORD failed = ::GetLastError();
-        ::MoveFileExA(aside.c_str(), target.c_str(), Replace);
+        ::MoveFileExW(aside.c_str(), target.c_str(), Replace);
         return failed;
     }
-    if (!::DeleteFileA(aside.c_str())) {
-        ::MoveFileExA(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    if (!::DeleteFileW(aside.c_str())) {
+        ::MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     }
     return ERROR_SUCCESS;
 }
@@ -169,7 +172,7 @@ bool Folder_Exists(const std::string& path) {
 std::int64_t File_Size(const std::string& path) {
     // Read from the folder entry: a file held open without sharing has its size too.
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (path.empty() || !::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+    if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return -1;
     }
@@ -193,7 +196,7 @@ File_Hold Why_File_Is_Held(const std::string& path) {
         return File_Hold::Read_Only_File;
     }
     // Another program that holds the file without sharing it makes this open fail.
-    const Handle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    const Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         return ::GetLastError() == ERROR_WRITE_PROTECT ? File_Hold::Read_Only_Volume
@@ -204,26 +207,25 @@ File_Hold Why_File_Is_Held(const std::string& path) {
 
 std::vector<Folder_Entry> System_Listing(const std::string& folder, const std::string& pattern) {
     std::vector<Folder_Entry> entries;
-    WIN32_FIND_DATAA found{};
+    WIN32_FIND_DATAW found{};
     // Every entry, matched here: the system's own matching also takes 8.3 short names.
     const Search search(Join(folder.empty() ? "." : folder, "*"), found);
     if (search.Value == INVALID_HANDLE_VALUE) {
         return entries;
     }
     do {
-        const std::string_view name = found.cFileName;
+        const std::string name = Utf8(found.cFileName);
         if (name == "." || name == ".." || !text::Matches_Wildcard(pattern, name)) {
             continue;
         }
-        entries.push_back(
-            {std::string(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    } while (::FindNextFileA(search.Value, &found));
+        entries.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (::FindNextFileW(search.Value, &found));
     return entries;
 }
 
 bool Same_File(const std::string& a, const std::string& b) {
     const auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-        const Handle file(::CreateFileA(path.c_str(), 0, Share_All, nullptr, OPEN_EXISTING,
+        const Handle file(::CreateFileW(Wide(path).c_str(), 0, Share_All, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         return file.Valid() && ::GetFileInformationByHandle(file.Value, &info) != 0;
     };
@@ -240,37 +242,38 @@ bool Same_Path(const std::string& a, const std::string& b) {
         return false;
     }
     const auto full = [](const std::string& path) {
-        const DWORD length = ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-        std::string buffer(length, '\0');
-        const DWORD written = ::GetFullPathNameA(path.c_str(), length, buffer.data(), nullptr);
+        const std::wstring wide = Wide(path);
+        const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+        std::wstring buffer(length, L'\0');
+        const DWORD written = ::GetFullPathNameW(wide.c_str(), length, buffer.data(), nullptr);
         buffer.resize(written < length ? written : 0);
-        return buffer.empty() ? path : buffer;
+        return buffer.empty() ? path : Utf8(buffer);
     };
     return Same_File(a, b) || text::Same_Ignoring_Case(full(a), full(b));
 }
 
 std::string Current_Folder() {
-    const DWORD length = ::GetCurrentDirectoryA(0, nullptr);
-    std::string buffer(length, '\0');
-    const DWORD written = ::GetCurrentDirectoryA(length, buffer.data());
+    const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring buffer(length, L'\0');
+    const DWORD written = ::GetCurrentDirectoryW(length, buffer.data());
     if (written == 0 || written >= length) {
         throw Make_Windows_File_Error(".", ::GetLastError());
     }
     buffer.resize(written);
-    return buffer;
+    return Utf8(buffer);
 }
 
 std::string Executable_Path() {
-    std::string buffer(MAX_PATH, '\0');
+    std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
-            ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) {
             throw Make_Windows_File_Error("the program's own file", ::GetLastError());
         }
         if (length < buffer.size()) {
             buffer.resize(length);
-            return buffer;
+            return Utf8(buffer);
         }
         buffer.resize(buffer.size() * 2);
     }
@@ -314,9 +317,9 @@ Replacement_File::Replacement_File(std::string path, const std::string& /*mode_s
     }
     for (int attempt = 0;; ++attempt) {
         Temporary_ = Target_ + ".part-" + Random_Suffix();
-        const HANDLE file =
-            ::CreateFileA(Temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = ::CreateFileW(Wide(Temporary_).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             Handle_ = reinterpret_cast<std::intptr_t>(file);
             Ticket_ = Register_Temporary(Temporary_);
@@ -334,7 +337,7 @@ Replacement_File::~Replacement_File() {
         ::CloseHandle(reinterpret_cast<HANDLE>(Handle_));
     }
     if (!Committed_) {
-        ::DeleteFileA(Temporary_.c_str());
+        ::DeleteFileW(Wide(Temporary_).c_str());
     }
     Unregister_Temporary(Ticket_);
 }
@@ -374,8 +377,9 @@ void Replacement_File::Commit() {
     const HANDLE file =
         Handle_ != -1
             ? reinterpret_cast<HANDLE>(Handle_)
-            : ::CreateFileA(Temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            : ::CreateFileW(Wide(Temporary_).c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
     Handle_ = -1;
     if (file == INVALID_HANDLE_VALUE) {
         throw Make_Windows_File_Error(Path_, ::GetLastError());
@@ -406,7 +410,7 @@ void Copy_File(const std::string& source, const std::string& target) {
 }
 
 Outcome Delete_File(const std::string& path) {
-    if (!::DeleteFileA(path.c_str())) {
+    if (!::DeleteFileW(Wide(path).c_str())) {
         return Outcome::Failed(Windows_Reason(::GetLastError()));
     }
     return {};
@@ -416,7 +420,7 @@ void Create_Folder(const std::string& path) {
     if (Folder_Exists(path)) {
         return;
     }
-    if (!::CreateDirectoryA(path.c_str(), nullptr)) {
+    if (!::CreateDirectoryW(Wide(path).c_str(), nullptr)) {
         const DWORD error = ::GetLastError();
         if (!(error == ERROR_ALREADY_EXISTS && Folder_Exists(path))) {
             throw Make_Windows_File_Error(path, error);

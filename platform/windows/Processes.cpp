@@ -3,10 +3,12 @@
 // windows.h first: tlhelp32.h needs its types.
 #include <windows.h>
 
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include "platform/Files.h"
 #include "platform/windows/Handle.h"
+#include "platform/windows/Wide.h"
 #include "platform/windows/Windows_Error.h"
 #include "text/Text.h"
 
@@ -23,12 +25,34 @@ std::string Image_Path(DWORD id) {
     if (!process.Valid()) {
         return {};
     }
-    char buffer[MAX_PATH * 4] = {};
-    DWORD length = sizeof buffer;
-    if (!::QueryFullProcessImageNameA(process.Value, 0, buffer, &length)) {
+    wchar_t buffer[MAX_PATH * 4] = {};
+    DWORD length = MAX_PATH * 4;
+    if (!::QueryFullProcessImageNameW(process.Value, 0, buffer, &length)) {
         return {};
     }
-    return std::string(buffer, length);
+    return Utf8(std::wstring_view(buffer, length));
+}
+
+// A program whose manifest asks for administrator rights cannot be created as a child: the
+// shell starts it, asking the user for them first.
+Outcome Start_Elevated(const std::string& executable, const std::string& folder) {
+    const std::wstring file = Wide(executable);
+    const std::wstring directory = Wide(folder);
+    SHELLEXECUTEINFOW start{};
+    start.cbSize = sizeof start;
+    start.fMask = SEE_MASK_NOASYNC;
+    start.lpVerb = L"open";
+    start.lpFile = file.c_str();
+    start.lpDirectory = folder.empty() ? nullptr : directory.c_str();
+    start.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExW(&start)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_CANCELLED) {
+            return Outcome::Failed("it asks for administrator rights, and they were not given");
+        }
+        return Outcome::Failed(Windows_Reason(error));
+    }
+    return {};
 }
 
 }  // namespace
@@ -39,11 +63,11 @@ std::vector<Process_Entry> List_Processes() {
     if (!snapshot.Valid()) {
         return processes;
     }
-    PROCESSENTRY32 entry{};
+    PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32First(snapshot.Value, &entry); more;
-         more = ::Process32Next(snapshot.Value, &entry)) {
-        const std::string name = entry.szExeFile;
+    for (BOOL more = ::Process32FirstW(snapshot.Value, &entry); more;
+         more = ::Process32NextW(snapshot.Value, &entry)) {
+        const std::string name = Utf8(entry.szExeFile);
         if (entry.th32ProcessID != 0 && !name.empty()) {
             processes.push_back({static_cast<std::int64_t>(entry.th32ProcessID), name,
                                  Image_Path(entry.th32ProcessID)});
@@ -75,15 +99,22 @@ Outcome Terminate_Process(std::int64_t id) {
 
 Outcome Start_Program(const std::string& executable, const std::string& folder) {
     // The program's own path is its only argument, quoted for names with blanks.
-    std::string command_line = "\"" + executable + "\"";
-    STARTUPINFOA startup{};
+    const std::wstring program = Wide(executable);
+    const std::wstring directory = Wide(folder);
+    std::wstring command_line = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     // No inherited handles; detached from this console and from its Ctrl+C.
     const DWORD flags = DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP;
-    if (!::CreateProcessA(executable.c_str(), command_line.data(), nullptr, nullptr, FALSE, flags,
-                          nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
-        return Outcome::Failed(Windows_Reason(::GetLastError()));
+    if (!::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, flags,
+                          nullptr, folder.empty() ? nullptr : directory.c_str(), &startup,
+                          &started)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_ELEVATION_REQUIRED) {
+            return Start_Elevated(executable, folder);
+        }
+        return Outcome::Failed(Windows_Reason(error));
     }
     ::CloseHandle(started.hThread);
     ::CloseHandle(started.hProcess);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Temporary_Registry.h"
+#include "platform/windows/Wide.h"
 
 namespace platform {
 namespace {
@@ -21,7 +22,8 @@ BOOL WINAPI Remove_On_Console_Event(DWORD event) {
 void Remove_Registered_Temporaries() {
     for (auto& slot : Temporary_Slots) {
         if (slot.Slot_State.load() == Temporary_Slot::Ready) {
-            ::DeleteFileA(slot.Path);
+            // A console event runs its handler on a thread of its own: no signal's limits.
+            ::DeleteFileW(Wide(slot.Path).c_str());
         }
     }
 }
@@ -33,7 +35,7 @@ void Remove_Temporaries_On_Signals() {
 void Remove_If_Nobody_Holds(const std::string& path) {
     // Opened by nobody else (a replacement in progress keeps its file open): removed when this
     // handle closes.
-    const HANDLE leftover = ::CreateFileA(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+    const HANDLE leftover = ::CreateFileW(Wide(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (leftover != INVALID_HANDLE_VALUE) {
         ::CloseHandle(leftover);

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/windows/Wide.h"
+
 namespace platform {
 
 std::string Windows_Reason(unsigned long code) {
@@ -28,12 +30,13 @@ std::string Windows_Reason(unsigned long code) {
         default:
             break;
     }
-    char* buffer = nullptr;
-    const DWORD length = ::FormatMessageA(
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
-    std::string reason = length > 0 && buffer != nullptr ? std::string(buffer, length)
-                                                         : "error " + std::to_string(code);
+        nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    std::string reason = length > 0 && buffer != nullptr
+                             ? Utf8(std::wstring_view(buffer, length))
+                             : "error " + std::to_string(code);
     ::LocalFree(buffer);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                                reason.back() == ' ' || reason.back() == '.')) {

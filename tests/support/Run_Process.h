@@ -60,6 +60,18 @@ inline std::vector<std::string> Environment_With(
 }
 
 #ifdef _WIN32
+// UTF-8, as the programs hold paths, for Windows' wide functions.
+inline std::wstring Wide(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
 // One argument quoted as the C runtime splits a command line.
 inline std::string Quote_Argument(const std::string& argument) {
     if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
@@ -105,21 +117,24 @@ inline Process_Result Run_Process(const std::string& program,
         command_line += ' ';
         command_line += detail::Quote_Argument(argument);
     }
-    std::string env_block;
+    std::wstring env_block;
     for (const auto& text : env_text) {
-        env_block += text;
-        env_block += '\0';
+        env_block += detail::Wide(text);
+        env_block += L'\0';
     }
-    env_block += '\0';
+    env_block += L'\0';
+    std::wstring wide_line = detail::Wide(command_line);
+    const std::wstring wide_program = detail::Wide(program);
+    const std::wstring wide_folder = detail::Wide(folder);
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
-        return ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+        return ::CreateFileW(detail::Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     };
     const HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = open(out_path, GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE err = open(err_path, GENERIC_WRITE, CREATE_ALWAYS);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
@@ -133,8 +148,9 @@ inline Process_Result Run_Process(const std::string& program,
         if (attempt > 0) {
             ::Sleep(200);
         }
-        ok = ::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
-                              env_block.data(), folder.c_str(), &startup, &started);
+        ok = ::CreateProcessW(wide_program.c_str(), wide_line.data(), nullptr, nullptr, TRUE,
+                              CREATE_UNICODE_ENVIRONMENT, env_block.data(), wide_folder.c_str(),
+                              &startup, &started);
         error = ok ? 0 : ::GetLastError();
     }
     for (const HANDLE handle : {in, out, err}) {
