@@ -33,6 +33,9 @@ std::string Image_Path(DWORD id) {
     return Utf8(std::wstring_view(buffer, length));
 }
 
+// ERROR_ELEVATION_REQUIRED, which MinGW's headers leave out.
+constexpr DWORD Elevation_Required = 740;
+
 // A program whose manifest asks for administrator rights cannot be created as a child: the
 // shell starts it, asking the user for them first.
 Outcome Start_Elevated(const std::string& executable, const std::string& folder) {
@@ -111,7 +114,7 @@ Outcome Start_Program(const std::string& executable, const std::string& folder) 
                           nullptr, folder.empty() ? nullptr : directory.c_str(), &startup,
                           &started)) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_ELEVATION_REQUIRED) {
+        if (error == Elevation_Required) {
             return Start_Elevated(executable, folder);
         }
         return Outcome::Failed(Windows_Reason(error));

@@ -14,6 +14,7 @@
 
 namespace {
 
+using common::Fit_Key;
 using common::Keyed_Store;
 using test_support::Native;
 using test_support::Read_Bytes;
@@ -247,6 +248,39 @@ TEST_F(Keyed_Store_Test, FailedSaveKeepsStoreAndFile) {
     EXPECT_EQ(Read_Bytes(Path), "Key=1\r\n");
     EXPECT_TRUE(Store.Present());
     EXPECT_EQ(Entries_Of(Store), (std::vector<Entry>{{"Key", "2", ""}}));
+}
+
+// The settings name recordings and folders in any script: a path the system's code page cannot
+// hold turns the file into UTF-16 on Windows (other texts keep reading in the code page);
+// elsewhere paths are bytes of UTF-8 as they are. Every value reads back the same.
+TEST_F(Keyed_Store_Test, PathsInAnyScriptReadBackTheSame) {
+    const std::string plain = Native("C:/Data");
+    const std::string other = Native("C:/Записи Ивана Σ");
+    Store.Open_Keyed_File(Path);
+    Store.Set_Path_Key("File_OSC_Path", plain, "");
+    Store.Set_Key("Language", "Russian", "");
+    Store.Save_Keyed_File(Path);
+    EXPECT_EQ(Read_Bytes(Path), Fit_Key("File_OSC_Path") + plain + " {}\r\n" +
+                                    Fit_Key("Language") + "Russian {}\r\n");
+
+    Store.Open_Keyed_File(Path);
+    Store.Set_Path_Key("Recent_1", other, "");
+    Store.Save_Keyed_File(Path);
+#ifdef _WIN32
+    EXPECT_TRUE(Read_Bytes(Path).starts_with(std::string("\xFF\xFE" "F\0", 4)));
+#else
+    // (A loaded file's keys are held upper-cased.)
+    EXPECT_EQ(Read_Bytes(Path), Fit_Key("FILE_OSC_PATH") + plain + " {}\r\n" +
+                                    Fit_Key("LANGUAGE") + "Russian {}\r\n" +
+                                    Fit_Key("Recent_1") + other + " {}\r\n");
+#endif
+    ASSERT_TRUE(Store.Load_Keyed_File(Path));
+    ASSERT_TRUE(Store.Find_Path_Key("recent_1"));
+    EXPECT_EQ(Store.Last_Value, other);
+    ASSERT_TRUE(Store.Find_Path_Key("File_OSC_Path"));
+    EXPECT_EQ(Store.Last_Value, plain);
+    ASSERT_TRUE(Store.Find_Key("Language"));
+    EXPECT_EQ(Store.Last_Value, "Russian");
 }
 
 TEST(Read_Integer_From_File_Test, FallsBackToDefault) {

@@ -24,7 +24,7 @@ using test_support::Temp_Folder;
 struct Current_Folder_Change {
     explicit Current_Folder_Change(const std::string& folder)
         : Previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
+        std::filesystem::current_path(test_support::Fs_Path(folder));
     }
     ~Current_Folder_Change() { std::filesystem::current_path(Previous); }
     Current_Folder_Change(const Current_Folder_Change&) = delete;
@@ -247,6 +247,44 @@ TEST(Files_List_Folder_Test, EmptyFolderMeansTheCurrentOne) {
     const std::vector<std::pair<std::string, bool>> expected = {
         {"file", false}, {"sub", true}, {"tmp", false}};
     EXPECT_EQ(got, expected);
+}
+
+// Names in scripts that no single-byte code page holds together (Cyrillic, Greek, Japanese):
+// on Windows every one passes the wide functions, whatever the system's code page.
+TEST(Files_Other_Script_Test, EveryServiceTakesAndGivesNamesInAnyScript) {
+    const Temp_Folder temp;
+    const std::string folder = temp / "Записи Ивана Σ 日本";
+    platform::Create_Folder(folder);
+    ASSERT_TRUE(platform::Folder_Exists(folder));
+    const std::string recording = folder + platform::Path_Separator + "поездка.osc";
+    platform::Replace_File(recording, "12345");
+    EXPECT_TRUE(platform::File_Exists(recording));
+    EXPECT_EQ(platform::File_Size(recording), 5);
+    EXPECT_EQ(platform::Read_Whole_File(recording), "12345");
+    EXPECT_EQ(platform::Why_File_Is_Held(recording), platform::File_Hold::None);
+    const std::string copy = folder + platform::Path_Separator + "копия.osc";
+    platform::Copy_File(recording, copy);
+    EXPECT_EQ(Read_Bytes(copy), "12345");
+    EXPECT_TRUE(platform::Same_File(recording, recording));
+    EXPECT_FALSE(platform::Same_File(recording, copy));
+
+    std::vector<std::string> listed;
+    for (const auto& entry : platform::List_Folder(temp.Path(), "*")) {
+        listed.push_back(entry.Name);
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{"Записи Ивана Σ 日本"});
+    listed.clear();
+    for (const auto& entry : platform::List_Folder(folder, "*.osc")) {
+        listed.push_back(entry.Name);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"копия.osc", "поездка.osc"}));
+    {
+        const Current_Folder_Change change(folder);
+        EXPECT_TRUE(platform::Same_Path(platform::Current_Folder(), folder));
+        EXPECT_NE(platform::Current_Folder().find("Записи Ивана Σ 日本"), std::string::npos);
+    }
+    EXPECT_TRUE(platform::Delete_File(copy));
+    EXPECT_EQ(Names_In(folder), std::vector<std::string>{"поездка.osc"});
 }
 
 TEST(Files_Executable_Path_Test, NamesThisRunningProgram) {

@@ -15,6 +15,9 @@
 
 namespace {
 
+using namespace std::string_literals;
+
+using test_support::Native;
 using test_support::Read_Bytes;
 using test_support::Temp_Folder;
 
@@ -242,6 +245,38 @@ TEST(Profile_File_Read_Test, CountsDifferentlyNamedSections) {
     const platform::Profile_File profile(temp.Write("mixed.ini", Mixed_File));
     // General (twice), Other, Comments_Only, Header_Only, Keys.
     EXPECT_EQ(profile.Section_Count(), 5u);
+}
+
+// Paths are UTF-8 inside the programs. One the system's code page holds keeps a code-page file
+// as it is; one it cannot hold turns the file into UTF-16 on Windows (as its profile functions
+// keep one), and stays bytes of UTF-8 elsewhere; either way it reads back the same.
+TEST(Profile_File_Write_Test, PathsInAnyScriptReadBackTheSame) {
+    const Temp_Folder temp;
+    const std::string path = temp / "Install.ini";
+    const std::string plain = Native("C:/Tools");
+    const std::string other = Native("C:/Users/Иван Σ/Tools");
+    {
+        platform::Profile_File install(path);
+        install.Write_Path("APP_1", "Dir", plain);
+        install.Write_String("APP_1", "Ver", "1.05");
+        install.Save();
+    }
+    EXPECT_EQ(Read_Bytes(path), "[APP_1]\r\nDir=" + plain + "\r\nVer=1.05\r\n");
+    {
+        platform::Profile_File install(path);
+        install.Write_Path("APP_2", "Dir", other);
+        install.Save();
+    }
+    const platform::Profile_File install(path);
+    EXPECT_EQ(install.Read_Path("APP_1", "Dir", ""), plain);
+    EXPECT_EQ(install.Read_Path("APP_2", "Dir", ""), other);
+    EXPECT_EQ(install.Read("APP_1", "Ver"), "1.05");
+#ifdef _WIN32
+    EXPECT_TRUE(Read_Bytes(path).starts_with("\xFF\xFE[\0A\0P\0P\0_\0"s));
+#else
+    EXPECT_EQ(Read_Bytes(path), "[APP_1]\r\nDir=" + plain + "\r\nVer=1.05\r\n[APP_2]\r\nDir=" +
+                                    other + "\r\n");
+#endif
 }
 
 // A text editor's "Unicode" file: read in the system's code page, written back in UTF-16 LE,

@@ -38,13 +38,15 @@ inline std::string Utf8_Path(const std::filesystem::path& path) {
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class Temp_Folder {
   public:
-    Temp_Folder() {
+    // name_part, when given, ends the folder's name (a name in another script, say).
+    explicit Temp_Folder(std::string_view name_part = {}) {
         const auto base = std::filesystem::temp_directory_path();
         std::random_device seed;
         std::mt19937_64 generator(seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
             const auto candidate =
-                base / ("tools-test-" + std::to_string(generator() % 1000000000));
+                base / Fs_Path("tools-test-" + std::to_string(generator() % 1000000000) +
+                               std::string(name_part));
             std::error_code error;
             if (std::filesystem::create_directory(candidate, error)) {
                 Path_ = Utf8_Path(candidate);

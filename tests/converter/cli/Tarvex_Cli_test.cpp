@@ -135,6 +135,34 @@ TEST(Tarvex_Cli, ConvertsSeveralRecordingsFromAnyFolderAndReportsEachFailure) {
                            ": the recording ends before its first sample\n");
 }
 
+// A recording given by its full path in a folder named in scripts that no one code page holds
+// together, converted in a working folder named so too (as a technician's user folder may be).
+TEST(Tarvex_Cli, PathsInAnyScriptAreConverted) {
+    Temp_Folder temp;
+    for (const char* folder : {"Настройки Σ", "Записи Ивана Σ"}) {
+        std::filesystem::create_directory(test_support::Fs_Path(temp / folder));
+    }
+    temp.Write("Настройки Σ/KV_ECU.cfg", Two_Channels);
+    temp.Write("Записи Ивана Σ/поездка.osc", Two_Frames);
+    const std::string recording = temp / "Записи Ивана Σ/поездка.osc";
+    for (const std::string format : {"csv", "xlsx"}) {
+        SCOPED_TRACE(format);
+        const auto run = Tarvex({"convert", "-n", "-s", ";", "-d", ",", "-f", format, recording},
+                                temp / "Настройки Σ");
+        ASSERT_EQ(run.Exit_Status, 0) << run.Err;
+        const std::string table = temp / ("Записи Ивана Σ/поездка." + format);
+        EXPECT_EQ(run.Out, recording + " -> " + table + "\n");
+        if (format == "csv") {
+            EXPECT_EQ(Read_Bytes(table), Example_Table);
+        } else {
+            EXPECT_EQ(converter::Workbook_Fault(table), "");
+        }
+    }
+    const auto missing = Tarvex({"convert", temp / "Записи Ивана Σ/нет.osc"}, temp / "Настройки Σ");
+    EXPECT_EQ(missing.Err, "tarvex-cli: " + (temp / "Записи Ивана Σ/нет.osc") +
+                               ": cannot open the recording: No such file or directory\n");
+}
+
 // --format xlsx gives a workbook beside the recording in place of the table; a build without
 // the workbook library says so and writes nothing.
 TEST(Tarvex_Cli, FormatChoosesTableOrWorkbook) {

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Code_Page.h"
 #include "platform/File_Lock.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
@@ -66,19 +67,20 @@ std::string Other_Version(std::size_t extra) {
 }
 
 void Write_File(const std::string& path, const std::string& bytes, bool program = false) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    fs::create_directories(test_support::Fs_Path(path).parent_path());
+    std::ofstream out(test_support::Fs_Path(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     ASSERT_TRUE(out) << path;
     if (program) {
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+        fs::permissions(test_support::Fs_Path(path), fs::perms::owner_all,
+                        fs::perm_options::add);
     }
 }
 
 std::string Read_Quietly(const std::string& path) {
     try {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(test_support::Fs_Path(path), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     } catch (const std::ios_base::failure&) {
         return {};  // a /proc file of a process that ended while it was read
@@ -119,12 +121,10 @@ std::vector<std::int64_t> Programs_Under(const std::string& folder) {
         if (handle == nullptr) {
             continue;
         }
-        char image[MAX_PATH * 2] = {};
-        DWORD size = sizeof image;
         DWORD exit_code = 0;
         const bool live = ::GetExitCodeProcess(handle, &exit_code) && exit_code == STILL_ACTIVE;
-        if (live && ::QueryFullProcessImageNameA(handle, 0, image, &size) &&
-            platform::Native_Path(image).rfind(platform::Native_Path(folder) + "\\", 0) == 0) {
+        if (live && platform::Native_Path(process.Executable_Path)
+                            .rfind(platform::Native_Path(folder) + "\\", 0) == 0) {
             found.push_back(process.Id);
         }
         ::CloseHandle(handle);
@@ -306,9 +306,17 @@ std::string Utc_Stamp() {
 
 // A suite with one application in slot 1, installed as version 1.04 of 01.05.2012.
 struct One_App {
-    explicit One_App(const std::string& executable = Stand_In()) {
+    // A suite folder named with name_part at its end; its Install.ini is in UTF-16 then, as the
+    // installer writes one.
+    explicit One_App(const std::string& executable = Stand_In(), std::string_view name_part = {})
+        : suite(name_part) {
         Write_File(App + "/" + Name + ".exe", executable, true);
-        suite.Write_Install(suite.Install_Section(1, Name, "1.04", "01.05.2012"));
+        const std::string install = suite.Install_Section(1, Name, "1.04", "01.05.2012");
+        if (name_part.empty()) {
+            suite.Write_Install(install);
+        } else {
+            suite.Write_Install_UTF16(install);
+        }
     }
 
     Process_Result Cli(const std::vector<std::string>& arguments) const {
@@ -637,6 +645,39 @@ TEST(Manager_Cli, SetVersionSwapsTheRunningProgramAndStartsItAgain) {
     const auto status = app.Cli({"status"});
     EXPECT_NE(status.Out.find("  version: 1.05\n  date: 01.06.2012\n"), std::string::npos)
         << status.Out;
+}
+
+// A suite under a user folder named in scripts that no one code page holds together (the
+// installer's default folder holds the user's name): Run, Set and Return work there, and the
+// point list the Return writes names the data folder whole, so returning to it works too.
+TEST(Manager_Cli, SuiteInAFolderOfAnyScriptIsManaged) {
+    One_App app(Stand_In(), " Иван Σ");
+    ASSERT_EQ(app.Cli({"run", "1"}).Exit_Status, 0);
+    ASSERT_EQ(Wait_For_Starts(app.App, 1).size(), 1u);
+
+    const std::string archived = Other_Version(5);
+    Write_File(app.Archive("1.05", "01.06.2012"), archived, true);
+    const auto set = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
+    EXPECT_EQ(set.Exit_Status, 0) << set.Err;
+    EXPECT_EQ(Read_Bytes(app.Executable()), archived);
+    EXPECT_EQ(Wait_For_Starts(app.App, 2).size(), 2u);
+
+    const std::string data = app.suite.Folder / "Данные";
+    const std::string then = "2012.05.31 14-05-09";
+    Write_File(data + "/a.ini", "a now");
+    Write_File(app.Point(then) + "/a.ini", "a then");
+    Write_File(app.Point(then) + "/Recovery.ini",
+               "\xFF\xFE" + platform::UTF8_To_UTF16LE(Count_Line(1) + File_Entry(1, data, "a.ini")));
+    const auto back = app.Cli({"return", "1", then});
+    EXPECT_EQ(back.Exit_Status, 0) << back.Err;
+    EXPECT_EQ(Read_Bytes(data + "/a.ini"), "a then");
+    const std::string said = app.Who() + ": returned to point \"" + then +
+                             "\"; the present files are saved in point \"";
+    ASSERT_EQ(back.Out.rfind(said, 0), 0u) << back.Out;
+    const std::string saved = back.Out.substr(said.size(), 19);
+    const auto again = app.Cli({"return", "1", saved});
+    EXPECT_EQ(again.Exit_Status, 0) << again.Err;
+    EXPECT_EQ(Read_Bytes(data + "/a.ini"), "a now");
 }
 
 TEST(Manager_Cli, SetVersionLeavesAStoppedApplicationStopped) {

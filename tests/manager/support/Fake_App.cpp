@@ -21,10 +21,10 @@ namespace {
 #ifdef _WIN32
 
 long long Own_Size() {
-    char path[MAX_PATH] = {};
+    wchar_t path[MAX_PATH] = {};
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (::GetModuleFileNameA(nullptr, path, MAX_PATH) == 0 ||
-        !::GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+    if (::GetModuleFileNameW(nullptr, path, MAX_PATH) == 0 ||
+        !::GetFileAttributesExW(path, GetFileExInfoStandard, &data)) {
         return -1;
     }
     return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "manager/core/Manager_State.h"
 #include "manager/core/Process_Service.h"
+#include "platform/Code_Page.h"
 #include "platform/Files.h"
 #include "tests/support/Temp_Folder.h"
 
@@ -60,7 +62,10 @@ class Scripted_Processes : public manager::Process_Service {
 // folder per application with its executable.
 class Suite {
   public:
-    Suite() { std::filesystem::create_directory(Folder / "Manager"); }
+    // name_part ends the suite folder's name.
+    explicit Suite(std::string_view name_part = {}) : Folder(name_part) {
+        std::filesystem::create_directory(Fs_Path(Folder / "Manager"));
+    }
 
     std::string Base() const { return Folder.Path() + platform::Path_Separator; }
     std::string Manager_Folder() const { return Folder / "Manager"; }
@@ -68,11 +73,15 @@ class Suite {
 
     // An application folder with Name/Name.exe holding the given bytes.
     std::string Add_Application(const std::string& name, const std::string& bytes = "exe") const {
-        std::filesystem::create_directories(Folder / name);
+        std::filesystem::create_directories(Fs_Path(Folder / name));
         return Folder.Write(name + platform::Path_Separator + name + ".exe", bytes);
     }
 
     void Write_Install(const std::string& text) const { Folder.Write("Install.ini", text); }
+    // In UTF-16, as the installer writes it, so a folder in any script is named whole.
+    void Write_Install_UTF16(const std::string& text) const {
+        Folder.Write("Install.ini", "\xFF\xFE" + platform::UTF8_To_UTF16LE(text));
+    }
 
     // An [APP_n] section for an application in this suite.
     std::string Install_Section(int slot, const std::string& name, const std::string& ver,
