@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Keyed_Store.h"
 #include "tests/support/Run_Process.h"
 #include "tests/support/Temp_Folder.h"
 
@@ -42,6 +43,39 @@ TEST(Window_Command_Line, ConvertsInTheGivenFolderAndEnds) {
     const std::string settings = test_support::Read_Bytes(program / "kv-tarvex.ini");
     EXPECT_NE(settings.find("sample.osc"), std::string::npos) << settings;
     EXPECT_FALSE(std::filesystem::exists(recordings / "kv-tarvex.ini"));
+}
+
+// The program's folder and the recording's, named in scripts that no one code page holds
+// together, the recording given by its full path as a file association gives it. The settings
+// name the recording's folder whole, so a second start reads them back.
+TEST(Window_Command_Line, ConvertsWithPathsInAnyScript) {
+    const Temp_Folder program(" Программа Σ");
+    const Temp_Folder recordings(" Записи Ивана Σ");
+    std::filesystem::copy_file(DATA_FOLDER "/KV_ECU.cfg",
+                               test_support::Fs_Path(program / "KV_ECU.cfg"));
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc",
+                               test_support::Fs_Path(recordings / "поездка.osc"));
+    std::filesystem::copy_file(DATA_FOLDER "/sample.osc",
+                               test_support::Fs_Path(program / "reference.osc"));
+    program.Write("kv-tarvex.ini", "Launch_Excel False {}\r\n");
+    const auto reference =
+        test_support::Run_Process(TARVEX_CLI, {"convert", "reference.osc"}, program.Path());
+    ASSERT_EQ(reference.Exit_Status, 0) << reference.Err;
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        std::filesystem::remove(test_support::Fs_Path(recordings / "поездка.csv"));
+        const auto run = Run_Window(
+            {"--folder", program.Path(), "--convert", recordings / "поездка.osc"}, program.Path());
+        ASSERT_EQ(run.Exit_Status, 0) << run.Err;
+        EXPECT_EQ(test_support::Read_Bytes(recordings / "поездка.csv"),
+                  test_support::Read_Bytes(program / "reference.csv"));
+    }
+    common::Keyed_Store settings;
+    ASSERT_TRUE(settings.Load_Keyed_File(program / "kv-tarvex.ini"));
+    ASSERT_TRUE(settings.Find_Path_Key("File_OSC_Path"));
+    EXPECT_EQ(settings.Last_Value, recordings.Path());
+    ASSERT_TRUE(settings.Read_Key_Boolean("Launch_Excel"));
+    EXPECT_FALSE(settings.Last_Boolean);
 }
 
 TEST(Window_Command_Line, FailuresEndWithAStatusAndTheReason) {

@@ -45,7 +45,9 @@ constexpr int Wait_Ms = 60000;
 
 // The main window on the sample, with its plot open and its summary in.
 struct Plotted {
-    explicit Plotted(const std::string& language = "English") {
+    // name_part ends the name of the working folder, which holds the recording.
+    explicit Plotted(const std::string& language = "English", std::string_view name_part = {})
+        : Folder(name_part) {
         for (const char* name : {"KV_ECU.cfg", "sample.osc", "Russian.lng"}) {
             Copy_Data(Folder, name);
         }
@@ -440,6 +442,15 @@ class TForm_Plot_Test : public QObject {
         QCOMPARE(Find<QPushButton>(*plot, "Button_Plot_Home")->text(), UTF8("Показать всё"));
         QVERIFY(ready.wait(Wait_Ms));
         QVERIFY(plot->Summary_Ready());
+    }
+
+    // A recording and a working folder named in scripts that no one code page holds together.
+    void RecordingInAFolderOfAnyScriptIsPlotted() {
+        Plotted plotted("English", " Записи Ивана Σ");
+        QVERIFY(plotted.Plot->windowTitle().contains(QStringLiteral("sample.osc")));
+        const QImage picture = plotted.Lanes->grab().toImage();
+        const QRgb background = plotted.Lanes->palette().base().color().rgb();
+        QVERIFY(Trace_Pixels(picture, plotted.Lanes->Lane_Band(0), background) > 0);
     }
 
     // While the summary is built, the lanes draw the part read so far and nothing past it.

@@ -17,7 +17,8 @@ namespace test_support {
 
 // A working folder with the data files a test asks for, and a state for the window in it.
 inline void Copy_Data(const Temp_Folder& folder, const std::string& name) {
-    std::filesystem::copy_file(std::string(DATA_FOLDER) + "/" + name, folder / name);
+    std::filesystem::copy_file(std::string(DATA_FOLDER) + "/" + name,
+                               test_support::Fs_Path(folder / name));
 }
 
 inline converter::Converter_State Window_State(const Temp_Folder& folder,
