@@ -35,5 +35,6 @@ build_tree() {
     local folder="$1"
     shift
     cmake -S "$repo_root" -B "$folder" -G Ninja "$@"
-    cmake --build "$folder" --parallel
+    # One job per core: ninja's own default (cores + 2) overloads a small CI machine.
+    cmake --build "$folder" --parallel "$(nproc)"
 }

@@ -30,12 +30,9 @@ windows_build() {
 
 start_wine() {
     # A Wine prefix of our own; the messages Wine prints about itself are left out.
-    export WINEPREFIX="$1/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    mkdir -p "$1"
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        wineboot --init </dev/null >/dev/null 2>&1
-        wineserver --wait  # the prefix is made in the background
-    fi
+    export WINEPREFIX="$1/wine-prefix" WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    "$repo_root/scripts/wine-prefix.sh" "$1"
     # One Wine server for every program, kept until the script ends. The first Wine program
     # starts the prefix's services (services.exe, plugplay.exe, ...), which keep the output they
     # inherit open: started here with their output away, they cannot hold a caller's pipes open.
@@ -46,12 +43,6 @@ start_wine() {
         echo "$(basename "$0"): Wine could not start the services of $WINEPREFIX" >&2
         exit 1
     fi
-    # Wine hands no QT_ variable of this machine's environment to a program, so the prefix's
-    # own environment gives them: fonts for the offscreen platform (it has no system fonts of
-    # its own), and Qt's messages and test reports on the standard error without a console.
-    wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'Z:\usr\share\fonts\truetype\dejavu' \
-        /f </dev/null >/dev/null 2>&1
-    wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f </dev/null >/dev/null 2>&1
 }
 
 in_wine() {

@@ -29,14 +29,21 @@ if [ "$with_windows" = OFF ]; then
     exit 0
 fi
 
-# The installer: installed silently, used, and uninstalled.
+# The installer: installed silently, used, and uninstalled. Into a folder named in scripts that
+# no one code page holds together, as a user folder may be named, under a Western system (Wine
+# takes the code page 1252 from the C.UTF-8 locale; UTF-8 passes the names between Linux and
+# Wine).
+export LC_ALL=C.UTF-8
 cmake --build "$folder" --target installer
 installer="$folder/kv-service-tools-$(project_version)-win64.exe"
-target='C:\kv-service-tools'
-root="$WINEPREFIX/drive_c/kv-service-tools"
+target='C:\Пользователи Σ\kv-service-tools'
+root="$WINEPREFIX/drive_c/Пользователи Σ/kv-service-tools"
 menu="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/KV Service Tools"
 rm -rf "$root"
-in_wine 300 "$installer" /S "/D=$target"
+# NSIS takes the folder after /D= unquoted, blanks and all: Wine quotes an argument that holds a
+# blank, so the folder goes as words that Wine joins with blanks.
+# shellcheck disable=SC2086
+in_wine 300 "$installer" /S /D=$target
 for file in Install.ini Uninstall.exe Manager/Manager.exe Manager/manager-cli.exe \
     kv-tarvex/kv-tarvex.exe kv-tarvex/tarvex-cli.exe kv-tarvex/KV_ECU.cfg kv-tarvex/Russian.lng \
     kv-tarvex/sample.osc kv-tarvex/Language/Russian.lng; do
@@ -63,11 +70,25 @@ while IFS= read -r -d '' program; do
     done
 done < <(find "$root" -iname '*.exe' -print0)
 echo "installed programs import only Windows' own DLLs"
+# Windows' profile functions write a name outside the code page whole only into a UTF-16 file.
+if [ "$(head -c 2 "$root/Install.ini" | od -An -tx1 | tr -d ' ')" != fffe ]; then
+    echo "windows-tests: the installer wrote Install.ini in the code page, not in UTF-16" >&2
+    exit 1
+fi
 for shortcut in Tarvex.lnk Manager.lnk Uninstall.lnk; do
     [ -f "$menu/$shortcut" ] || { echo "windows-tests: no Start-menu shortcut $shortcut" >&2; exit 1; }
 done
-file_type() { wine reg query 'HKCU\Software\Classes\KV.Recording\shell\open\command' /ve 2>/dev/null </dev/null || true; }
-if ! file_type | grep -q -- '--folder "C:\\kv-service-tools\\kv-tarvex"'; then
+# The command of the file type, read from an export (UTF-16): reg query's output passes the
+# console's code page, which turns the folder's name into "?".
+file_type() {
+    local export="$WINEPREFIX/drive_c/file-type.reg"
+    rm -f "$export"
+    wine reg export 'HKCU\Software\Classes\KV.Recording\shell\open\command' 'C:\file-type.reg' \
+        </dev/null >/dev/null 2>&1 || true
+    [ -f "$export" ] && iconv -f UTF-16 -t UTF-8 "$export" | sed -e 's/\\"/"/g' -e 's/\\\\/\\/g'
+    rm -f "$export"
+}
+if ! file_type | grep -q -F -- "--folder \"$target\\kv-tarvex\""; then
     echo "windows-tests: .osc recordings do not open in the converter: $(file_type)" >&2
     exit 1
 fi
@@ -80,9 +101,9 @@ reference="$WINEPREFIX/drive_c/reference"
 rm -rf "$reference" && mkdir -p "$reference"
 cp "$root/kv-tarvex/sample.osc" "$work/"
 cp "$root/kv-tarvex/sample.osc" "$reference/"
-(cd "$root/kv-tarvex" && LC_ALL=en_US.UTF-8 in_wine 120 tarvex-cli.exe convert 'C:\reference\sample.osc')
+(cd "$root/kv-tarvex" && in_wine 120 tarvex-cli.exe convert 'C:\reference\sample.osc')
 # The window's first run opens the table as well (Launch_Excel); Wine has no program for it.
-(cd "$work" && LC_ALL=en_US.UTF-8 in_wine 120 "$root/kv-tarvex/kv-tarvex.exe" -platform offscreen \
+(cd "$work" && in_wine 120 "$root/kv-tarvex/kv-tarvex.exe" -platform offscreen \
     --folder "$target\kv-tarvex" --convert sample.osc)
 cmp "$work/sample.csv" "$reference/sample.csv"
 rm -rf "$reference"
