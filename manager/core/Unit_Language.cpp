@@ -113,6 +113,7 @@ void Load_LNG_Settings(LNG_Data_record& data, const std::string& folder,
     data.Font_Style = defaults.Font_Style;
     data.Font_Color = defaults.Font_Color;
 
+    bool charset_given = false;
     common::Keyed_Store store;
     if (store.Load_Keyed_File(folder + Separator + application + ".ini")) {
         if (store.Find_Key("Language")) {
@@ -123,6 +124,7 @@ void Load_LNG_Settings(LNG_Data_record& data, const std::string& folder,
         }
         if (store.Read_Key_Integer(data.Name + "_C")) {
             data.Font_Charset = store.Last_Integer;
+            charset_given = true;
         }
         if (store.Read_Key_Integer("Font_Size")) {
             data.Font_Size = store.Last_Integer;
@@ -138,6 +140,18 @@ void Load_LNG_Settings(LNG_Data_record& data, const std::string& folder,
         store.Release_Keyed_Store();
     }
     data.File = folder + Separator + "Language" + Separator + data.Name + ".lng";
+    if (!charset_given) {
+        // The converter keeps only its language's name in its settings: the character set is
+        // the one the language file names, the manager's own first, else the application's.
+        for (const std::string& file : {data.File, folder + Separator + data.Name + ".lng"}) {
+            const std::int32_t charset =
+                common::Read_Integer_From_File(file, "Single_Byte_Character", 0);
+            if (charset != 0) {
+                data.Font_Charset = charset;
+                break;
+            }
+        }
+    }
 }
 
 Font_Style_Set Parse_Font_Style(std::string_view style_text) {

@@ -152,6 +152,20 @@ TEST_F(Load_LNG_Settings_Test, ReadsLanguageAndItsFontKeys) {
     EXPECT_EQ(data.Font_Color, Navy);
 }
 
+// Without "<Language>_C" the language file names the character set: the manager's own in
+// Language/, else the application's beside its settings (the converter's layout).
+TEST_F(Load_LNG_Settings_Test, WithoutItsCharsetTheLanguageFileNamesIt) {
+    Write_Settings("Language Russian {}\r\n");
+    EXPECT_EQ(Load().Font_Charset, 1);
+    Temp.Write("Russian.lng", "Single_Byte_Character 204\r\nDim_RPM x\r\n");
+    EXPECT_EQ(Load().Font_Charset, 204);
+    std::filesystem::create_directories(Temp / "Language");
+    Temp.Write("Language/Russian.lng", "Russian\r\nSingle_Byte_Character 238\r\n");
+    EXPECT_EQ(Load().Font_Charset, 238);
+    Write_Settings("Language Russian {}\r\nRussian_C 161 {}\r\n");
+    EXPECT_EQ(Load().Font_Charset, 161);
+}
+
 TEST_F(Load_LNG_Settings_Test, KeysCountInAnySectionAndTheFirstOneWins) {
     Write_Settings(
         "[Main]\r\n"

@@ -545,21 +545,24 @@ class TForm_GEN_Test : public QObject {
     }
 
     // What could not be done is said in the window's language, the slot named in it too.
+    // The converter's Language menu writes only "Language Russian" into its settings: the
+    // character set then comes from the language file, as the installed layout has it.
     void MessagesSpeakTheWindowsLanguage_data() {
-        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("English") << false << "slot 1 (Tool): %1: no such executable";
-        QTest::newRow("Russian") << true
-                                 << QString::fromUtf8(
-                                        "приложение 1 (Tool): %1: нет такого исполняемого файла");
+        const QString russian =
+            QString::fromUtf8("приложение 1 (Tool): %1: нет такого исполняемого файла");
+        QTest::newRow("English") << "" << "slot 1 (Tool): %1: no such executable";
+        QTest::newRow("Russian") << "Language Russian {}\r\nRussian_C 204 {}\r\n" << russian;
+        QTest::newRow("Russian, as the converter writes it") << "Language Russian {}\r\n"
+                                                             << russian;
     }
     void MessagesSpeakTheWindowsLanguage() {
-        QFETCH(bool, russian);
+        QFETCH(QString, settings);
         QFETCH(QString, expected);
         Window_Suite suite({1});
-        if (russian) {
-            suite.Tools.Folder.Write("Tool/Tool.ini",
-                                     "Language Russian {}\r\nRussian_C 204 {}\r\n");
+        if (!settings.isEmpty()) {
+            suite.Tools.Folder.Write("Tool/Tool.ini", settings.toStdString());
             std::filesystem::create_directories(suite.Tools.Folder / "Tool/Language");
             std::filesystem::copy_file(DATA_FOLDER "/Manager_Russian.lng",
                                        suite.Tools.Folder / "Tool/Language/Russian.lng");
