@@ -87,7 +87,7 @@ void Repair_After_Interruption(Manager_State& state, std::uint8_t n) {
     try {
         // A suite without a lock file has seen no change by a manager that locks: no lock file
         // is made only to look.
-        const std::string lock_path = Suite_Lock_Path(state);
+        const std::string lock_path = Application_Lock_Path(state.App_Data[n]);
         const bool lockable = platform::File_Exists(lock_path);
         const auto lock = lockable
                               ? platform::File_Lock::Take(lock_path, std::chrono::milliseconds(0))
@@ -251,13 +251,13 @@ void Save_App_Ini(const App_Data_Record& slot) {
     ini.Save();
 }
 
-std::string Suite_Lock_Path(const Suite& suite) {
-    return (suite.Base_Dir.empty() ? suite.Program_Dir : suite.Base_Dir) + "Manager.lock";
+std::string Application_Lock_Path(const App_Data_Record& slot) {
+    return slot.Dir + "History" + Separator + "Manager.lock";
 }
 
-std::optional<platform::File_Lock> Lock_Suite(const Suite& suite, std::uint8_t s,
-                                              Reports& problems) {
-    const std::string path = Suite_Lock_Path(suite);
+std::optional<platform::File_Lock> Lock_Application(const Suite& suite, std::uint8_t s,
+                                                    Reports& problems) {
+    const std::string path = Application_Lock_Path(suite.App_Data[s]);
     const std::string who = Slot_Label(suite, s);
     try {
         auto lock = platform::File_Lock::Take(path, suite.Lock_Wait);
@@ -266,7 +266,8 @@ std::optional<platform::File_Lock> Lock_Suite(const Suite& suite, std::uint8_t s
         }
         return lock;
     } catch (const platform::File_Error& error) {
-        problems.push_back(Message(suite, "MNG_MSG_Lock_Failed", {who, error.what()}));
+        problems.push_back(
+            Message(suite, "MNG_MSG_Lock_Failed", {who, error.Path(), error.Reason()}));
         return std::nullopt;
     }
 }
@@ -344,7 +345,7 @@ Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ve
             Message(suite, "MNG_MSG_No_Archive", {Slot_Label(suite, s), archive}));
         return result;
     }
-    const auto lock = Lock_Suite(suite, s, result.Problems);
+    const auto lock = Lock_Application(suite, s, result.Problems);
     if (!lock) {
         return result;
     }
@@ -430,10 +431,11 @@ Run_Result Run_Application(const Suite& suite, std::uint8_t s) {
     bool lockable = true;
     const auto lock = [&]() -> std::optional<platform::File_Lock> {
         try {
-            return platform::File_Lock::Take(Suite_Lock_Path(suite), suite.Lock_Wait);
+            return platform::File_Lock::Take(Application_Lock_Path(suite.App_Data[s]),
+                                             suite.Lock_Wait);
         } catch (const platform::File_Error&) {
-            // A suite that cannot hold a lock file (read-only media) can be changed by no
-            // manager: starting its program is safe.
+            // An application that cannot hold a lock file (read-only media) can be changed by
+            // no manager: starting its program is safe.
             lockable = false;
             return std::nullopt;
         }
@@ -441,7 +443,8 @@ Run_Result Run_Application(const Suite& suite, std::uint8_t s) {
     if (!lock && lockable) {
         Run_Result result;
         result.Problems.push_back(
-            Message(suite, "MNG_MSG_Locked", {Slot_Label(suite, s), Suite_Lock_Path(suite)}));
+            Message(suite, "MNG_MSG_Locked",
+                    {Slot_Label(suite, s), Application_Lock_Path(suite.App_Data[s])}));
         result.Reason = result.Problems.back();
         return result;
     }

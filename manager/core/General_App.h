@@ -43,13 +43,14 @@ struct Installed_Version {
 // (or a file that cannot be read), from the slot's record.
 Installed_Version Read_Installed_Version(const App_Data_Record& slot);
 
-// "Manager.lock" in the suite folder (the folder above the manager's).
-std::string Suite_Lock_Path(const Suite& suite);
-// Takes the suite's lock for an operation on slot s that changes the applications' files, so
-// two managers never change them at once. Nothing, with a report, when another manager holds it
-// past Lock_Wait or it cannot be made.
-std::optional<platform::File_Lock> Lock_Suite(const Suite& suite, std::uint8_t s,
-                                              Reports& problems);
+// "Manager.lock" in the History folder of an opened slot's application: a folder the manager
+// writes in any case (the suite folder itself may be closed to it, a drive's root say).
+std::string Application_Lock_Path(const App_Data_Record& slot);
+// Takes the application's lock for an operation on slot s that changes its files, so two
+// managers never change them at once. Nothing, with a report, when another manager holds it
+// past Lock_Wait or it cannot be made (the report names the file and the system's reason).
+std::optional<platform::File_Lock> Lock_Application(const Suite& suite, std::uint8_t s,
+                                                    Reports& problems);
 
 struct Operation_Result {
     bool Done = false;

@@ -62,7 +62,7 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
         result.Problems.push_back(Message(suite, "MNG_MSG_No_Point", {who, point}));
         return result;
     }
-    const auto lock = Lock_Suite(suite, s, result.Problems);
+    const auto lock = Lock_Application(suite, s, result.Problems);
     if (!lock) {
         return result;
     }

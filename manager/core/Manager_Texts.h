@@ -39,8 +39,9 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 25> M
     {"MNG_MSG_Kept",
      "%1: the installed version %2 of %3 had no archived copy; its version or date cannot be "
      "listed, so it was kept as %4"},
-    {"MNG_MSG_Locked", "%1: another manager is working on the suite (%2); nothing was changed"},
-    {"MNG_MSG_Lock_Failed", "%1: %2 (the suite's lock; nothing was changed)"},
+    {"MNG_MSG_Locked",
+     "%1: another manager is working on this application (%2); nothing was changed"},
+    {"MNG_MSG_Lock_Failed", "%1: the lock file %2 cannot be made: %3; nothing was changed"},
     {"MNG_MSG_Not_Stopped", "%1: %2: the program did not stop; nothing was changed"},
     {"MNG_MSG_Not_Stopped_Why", "%1: %2: the program did not stop (%3); nothing was changed"},
     {"MNG_MSG_Copy_Runs",

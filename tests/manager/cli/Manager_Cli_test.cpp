@@ -328,6 +328,8 @@ struct One_App {
     }
     std::string Point(const std::string& point) const { return App + "/History/Recovery/" + point; }
     std::string Who() const { return "slot 1 (" + Name + ")"; }
+    // The application's lock, which Set and Return hold while they change its files.
+    std::string Lock() const { return Native(App + "/History/Manager.lock"); }
 
     Suite suite;
     std::string Name = App_Name();
@@ -518,7 +520,7 @@ TEST(Manager_Cli, RunsAtOnceStartOneProgram) {
     One_App app;
     ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);
     auto held =
-        platform::File_Lock::Take(app.suite.Folder / "Manager.lock", std::chrono::milliseconds(0));
+        platform::File_Lock::Take(app.Lock(), std::chrono::milliseconds(0));
     ASSERT_TRUE(held.has_value());
     Process_Result runs[2];
     std::thread first([&] { runs[0] = app.Cli({"run", "1"}); });
@@ -679,6 +681,37 @@ TEST(Manager_Cli, SuiteInAFolderOfAnyScriptIsManaged) {
     EXPECT_EQ(again.Exit_Status, 0) << again.Err;
     EXPECT_EQ(Read_Bytes(data + "/a.ini"), "a now");
 }
+
+#ifndef _WIN32
+// A suite whose own folder cannot be written (a drive's root, a protected parent): Set and
+// Return write only in the application's folder, and so does their lock.
+TEST(Manager_Cli, SuiteFolderThatCannotBeWrittenIsManaged) {
+    One_App app;
+    Write_File(app.Archive("1.05", "01.06.2012"), Other_Version(5), true);
+    const std::string then = "2012.05.31 14-05-09";
+    Write_File(app.App + "/data.ini", "now");
+    Write_File(app.Point(then) + "/data.ini", "then");
+    Write_File(app.Point(then) + "/Recovery.ini",
+               Count_Line(1) + File_Entry(1, app.App + "/", "data.ini"));
+    ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);
+    // The suite folder read-only, the application's folder below it writable.
+    const std::string script =
+        "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+        "mount --bind \"$2\" \"$2\" && mount -o remount,bind,rw \"$2\" || exit 77; "
+        "cd \"$1/Manager\" && \"$3\" set-version 1 1.05 01.06.2012 && \"$3\" return 1 \"$4\"";
+    const auto run = test_support::Run_Process(
+        "/usr/bin/unshare",
+        {"-m", "/bin/sh", "-c", script, "sh", app.suite.Folder.Path(), app.App, MANAGER_CLI, then},
+        app.suite.Folder.Path(), {{"LC_ALL", "C"}, {"TZ", "UTC"}});
+    if (run.Exit_Status == 77 || run.Err.find("unshare:") != std::string::npos) {
+        GTEST_SKIP() << "no read-only mount here: " << run.Err;
+    }
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(Read_Bytes(app.Executable()), Other_Version(5));
+    EXPECT_EQ(Read_Bytes(app.App + "/data.ini"), "then");
+    EXPECT_FALSE(fs::exists(app.suite.Folder / "Manager.lock"));
+}
+#endif
 
 TEST(Manager_Cli, SetVersionLeavesAStoppedApplicationStopped) {
     One_App app;
@@ -908,7 +941,7 @@ TEST(Manager_Cli, ReturnPutsTheChosenFilesBackAndSavesThePresentOnes) {
         expected[rec + s.Older + "/Recovery.ini"] = Count_Line(number) + older_list;
         expected[rec + "Recovery.ini"] =
             Count_Line(2) + "[Dir_1]\r\nName=" + s.Older + "\r\n[Dir_2]\r\nName=" + stamp + "\r\n";
-        expected["Manager.lock"] = "";  // the suite's lock, taken while the files changed
+        expected[s.Name + "/History/Manager.lock"] = "";  // taken while the files changed
         EXPECT_EQ(Tree(s.suite.Folder.Path()), expected) << shown;
 
         const auto status = s.Cli({"status"});
@@ -1166,15 +1199,15 @@ TEST(Manager_Cli, SetVersionWhileAnotherManagerWorksChangesNothing) {
     ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);
     const auto before = Tree(app.suite.Folder.Path());
     const auto held =
-        platform::File_Lock::Take(app.suite.Base() + "Manager.lock", std::chrono::seconds(1));
+        platform::File_Lock::Take(app.Lock(), std::chrono::seconds(1));
     ASSERT_TRUE(held.has_value());
     const auto run = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
     EXPECT_EQ(run.Exit_Status, 1);
     EXPECT_EQ(run.Err,
-              Native("manager-cli: " + app.Who() + ": another manager is working on the suite (" +
-                     app.suite.Base() + "Manager.lock); nothing was changed\n"));
+              "manager-cli: " + app.Who() + ": another manager is working on this application (" +
+                  app.Lock() + "); nothing was changed\n");
     auto expected = before;
-    expected["Manager.lock"] = "";
+    expected[app.Name + "/History/Manager.lock"] = "";
     EXPECT_EQ(Tree(app.suite.Folder.Path()), expected);
 }
 

@@ -259,20 +259,20 @@ TEST_F(Switching, ProgramNotRunningIsNotStarted) {
     EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
 }
 
-// One manager at a time: while another holds the suite's lock past the wait, Set changes
-// nothing and says why; once it is free, Set goes on.
+// One manager at a time: while another holds the application's lock past the wait, Set
+// changes nothing and says why; once it is free, Set goes on.
 TEST_F(Switching, AnotherManagerAtWorkRefusesTheSwitch) {
     State.Lock_Wait = std::chrono::milliseconds(50);
     Processes.Running = {{11, "Tool.exe", {}}};
     {
         const auto held =
-            platform::File_Lock::Take(Suite_Lock_Path(State), std::chrono::seconds(1));
+            platform::File_Lock::Take(Application_Lock_Path(State.App_Data[1]), std::chrono::seconds(1));
         ASSERT_TRUE(held.has_value());
         const auto result = Set();
         EXPECT_FALSE(result.Done);
         ASSERT_EQ(result.Problems.size(), 1u);
-        EXPECT_NE(result.Problems[0].find("another manager is working on the suite (" +
-                                          Tools.Base() + "Manager.lock)"),
+        EXPECT_NE(result.Problems[0].find("another manager is working on this application (" +
+                                          Application_Lock_Path(State.App_Data[1]) + ")"),
                   std::string::npos)
             << result.Problems[0];
         EXPECT_TRUE(Processes.Terminated.empty());
@@ -280,6 +280,20 @@ TEST_F(Switching, AnotherManagerAtWorkRefusesTheSwitch) {
     }
     EXPECT_TRUE(Set().Done);
     EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
+}
+
+// A lock that cannot be made is named in the report with the system's reason.
+TEST_F(Switching, LockThatCannotBeMadeIsNamed) {
+    const std::string lock = Application_Lock_Path(State.App_Data[1]);
+    platform::Create_Folder(lock);  // a folder where the lock file would be
+    const auto result = Set();
+    EXPECT_FALSE(result.Done);
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_EQ(result.Problems[0].rfind("slot 1 (Tool): the lock file " + lock + " cannot be made: ",
+                                       0),
+              0u)
+        << result.Problems[0];
+    EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
 }
 
 TEST_F(Switching, MissingArchiveChangesNothing) {

@@ -309,18 +309,19 @@ TEST_F(Recovery, TwoReturnsInOneSecondMakeTwoPoints) {
                                           "\r\n[Dir_3]\r\nName=" + Stamp + " 2\r\n");
 }
 
-// One manager at a time changes a suite: while another holds the suite's lock, a return waits
+// One manager at a time changes an application: while another holds its lock, a return waits
 // a while and then changes nothing.
 TEST_F(Recovery, AnotherManagerAtWorkRefusesTheReturn) {
     State.Lock_Wait = std::chrono::milliseconds(50);
-    const auto held = platform::File_Lock::Take(Suite_Lock_Path(State), std::chrono::seconds(1));
+    const auto held =
+        platform::File_Lock::Take(Application_Lock_Path(State.App_Data[1]), std::chrono::seconds(1));
     ASSERT_TRUE(held.has_value());
     Processes.Running = {{7, "Tool.exe", {}}};
     Choose(Point);
     const auto result = Return();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("another manager is working on the suite"),
+    EXPECT_NE(result.Problems[0].find("another manager is working on this application"),
               std::string::npos);
     EXPECT_TRUE(Processes.Terminated.empty());
     EXPECT_EQ(In_App("config.ini"), "present config");
