@@ -102,10 +102,22 @@ rm -rf "$reference" && mkdir -p "$reference"
 cp "$root/kv-tarvex/sample.osc" "$work/"
 cp "$root/kv-tarvex/sample.osc" "$reference/"
 (cd "$root/kv-tarvex" && in_wine 120 tarvex-cli.exe convert 'C:\reference\sample.osc')
-# The window's first run opens the table as well (Launch_Excel); Wine has no program for it.
-(cd "$work" && in_wine 120 "$root/kv-tarvex/kv-tarvex.exe" -platform offscreen \
-    --folder "$target\kv-tarvex" --convert sample.osc)
+# The window's first run opens the table as well (Launch_Excel); Wine has no program for it,
+# which the window says so, with how to choose one.
+said="$(cd "$work" && in_wine 120 "$root/kv-tarvex/kv-tarvex.exe" -platform offscreen \
+    --folder "$target\kv-tarvex" --convert sample.osc 2>&1)"
 cmp "$work/sample.csv" "$reference/sample.csv"
+if ! grep -q -F 'sample.csv: no program is set to open .csv files. To choose one' <<<"$said"; then
+    echo "windows-tests: the window did not say that no program opens .csv files: $said" >&2
+    exit 1
+fi
+# Windows shows Qt's icon of the program (IDI_ICON1) in the title bars and the taskbar.
+for program in kv-tarvex/kv-tarvex.exe Manager/Manager.exe; do
+    if ! grep -q -a -P 'I\x00D\x00I\x00_\x00I\x00C\x00O\x00N\x001\x00' "$root/$program"; then
+        echo "windows-tests: $program has no icon named IDI_ICON1, which Qt gives its windows" >&2
+        exit 1
+    fi
+done
 rm -rf "$reference"
 [ -f "$root/kv-tarvex/kv-tarvex.ini" ] || { echo "windows-tests: the converter kept no settings" >&2; exit 1; }
 echo "installed kv-tarvex.exe converted the sample as tarvex-cli.exe does and kept its settings"

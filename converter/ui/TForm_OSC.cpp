@@ -313,11 +313,7 @@ void TForm_OSC::Build_Controls() {
     connect(ListBox_GEN_Batch_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const QString table = item->data(Qt::UserRole).toString();
         if (!table.isEmpty()) {
-            const std::string path = Path_Text(table);
-            const platform::Outcome opened = platform::Shell_Open(path);
-            if (!opened) {
-                Report(path + ": " + opened.Reason());
-            }
+            Open_With_Desktop(Path_Text(table));
         }
     });
     connect(ComboBox_GEN_Table_Format_, &QComboBox::currentIndexChanged, this,
@@ -487,6 +483,7 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
         {&Remove_Lock_File_Text_, &Main_Window_Texts::Remove_Lock_File},
         {&Cut_Frame_Text_, &Main_Window_Texts::Cut_Frame},
         {&Cannot_Remove_Lock_File_Text_, &Main_Window_Texts::Cannot_Remove_Lock_File},
+        {&No_Program_Text_, &Main_Window_Texts::No_Program},
         {&Batch_Recordings_Text_, &Main_Window_Texts::Batch_Recordings},
         {&Batch_Progress_Text_, &Main_Window_Texts::Batch_Progress},
         {&Batch_Done_Text_, &Main_Window_Texts::Batch_Done},
@@ -842,10 +839,7 @@ void TForm_OSC::Conversion_Ended() {
         Report(Failure_Text(job->Result, job->Message).toStdString());
     }
     if (!job->Table_To_Open.empty()) {
-        const platform::Outcome opened = platform::Shell_Open(job->Table_To_Open);
-        if (!opened) {
-            Report(job->Table_To_Open + ": " + opened.Reason());
-        }
+        Open_With_Desktop(job->Table_To_Open);
     }
     emit Conversion_Finished(static_cast<int>(job->Result.Status));
 }
@@ -1058,10 +1052,24 @@ void TForm_OSC::Open_Written(bool folder) {
     if (folder) {
         path = path.substr(0, path.find_last_of(platform::Path_Separator));
     }
+    Open_With_Desktop(path);
+}
+
+void TForm_OSC::Open_With_Desktop(const std::string& path) {
     const platform::Outcome opened = platform::Shell_Open(path);
-    if (!opened) {
-        Report(path + ": " + opened.Reason());
+    if (opened) {
+        return;
     }
+    if (opened.Reason() == platform::No_Program_Reason) {
+        const auto dot = path.find_last_of('.');
+        const auto separator = path.find_last_of(platform::Path_Separator);
+        const bool typed = dot != std::string::npos &&
+                           (separator == std::string::npos || dot > separator);
+        Report(No_Program_Text_.arg(Shown_Path(path), Shown_Path(typed ? path.substr(dot) : ""))
+                   .toStdString());
+        return;
+    }
+    Report(path + ": " + opened.Reason());
 }
 
 void TForm_OSC::closeEvent(QCloseEvent* event) {

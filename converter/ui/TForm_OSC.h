@@ -90,6 +90,9 @@ class TForm_OSC : public QMainWindow {
     void Refresh_Configuration();
     void Fit();
     void Report(const std::string& utf8_message);
+    // Hands a table or folder to the desktop; a failure is reported, the case of no program
+    // for the table's type with how to choose one.
+    void Open_With_Desktop(const std::string& path);
 
     void Menu_OpenClick();
     void Menu_LanguageClick(std::size_t index);
@@ -132,6 +135,7 @@ class TForm_OSC : public QMainWindow {
     // The line said of a conversion whose recording's last frame is cut short; empty when not.
     QString Cut_Frame_Line(const converter::Convert_Result& result) const;
     QString Cannot_Remove_Lock_File_Text_;
+    QString No_Program_Text_;
     QString Batch_Recordings_Text_;
     QString Batch_Progress_Text_;
     QString Batch_Done_Text_;

@@ -50,6 +50,7 @@ const std::pair<std::string Main_Window_Texts::*, std::string_view> Window_Text_
     {&Main_Window_Texts::Remove_Lock_File, "MSG_Remove_Lock_File"},
     {&Main_Window_Texts::Cut_Frame, "MSG_Frame_Mismatch_Short"},
     {&Main_Window_Texts::Cannot_Remove_Lock_File, "MSG_Cannot_Remove_Lock_File"},
+    {&Main_Window_Texts::No_Program, "MSG_No_Program"},
     {&Main_Window_Texts::Label_GEN_Batch, "Label_GEN_Batch"},
     {&Main_Window_Texts::Batch_Recordings, "MSG_Batch_Recordings"},
     {&Main_Window_Texts::Batch_Progress, "MSG_Batch_Progress"},

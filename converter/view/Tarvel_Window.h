@@ -51,6 +51,7 @@ struct Main_Window_Texts {
     // After a recording whose last frame is cut short: "%1" its samples, "%2" a frame's.
     std::string Cut_Frame;
     std::string Cannot_Remove_Lock_File;
+    std::string No_Program;
     // Several recordings at once: the list's name; "%1" count and "%2" names in the recording box;
     // "%1" of "%2" converting "%3"; "%1" of "%2" converted in "%3" s; one outcome per recording
     // ("%1" recording, "%2" table or reason, "%3" rows); what Cancel does in a batch.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/windows/Wide.h"
 #include "platform/windows/Windows_Error.h"
@@ -13,8 +14,13 @@ Outcome Shell_Open(const std::string& path) {
     const HINSTANCE result =
         ::ShellExecuteW(nullptr, L"open", Wide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     // Values above 32 mean the document was handed to its program.
-    if (reinterpret_cast<std::intptr_t>(result) <= 32) {
-        return Outcome::Failed(Windows_Reason(::GetLastError()));
+    const std::intptr_t code = reinterpret_cast<std::intptr_t>(result);
+    if (code <= 32) {
+        const DWORD error = ::GetLastError();
+        if (code == SE_ERR_NOASSOC || error == ERROR_NO_ASSOCIATION) {
+            return Outcome::Failed(std::string(No_Program_Reason));
+        }
+        return Outcome::Failed(Windows_Reason(error));
     }
     return {};
 }

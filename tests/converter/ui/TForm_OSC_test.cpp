@@ -415,14 +415,10 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(convert->text(), UTF8("Конвертировать"));
     }
 
-    // Qt's own dialogs and buttons speak the window's language, and English again after it.
+    // Qt's own dialogs and buttons speak the window's language, and English again after it:
+    // from the translation built into the program, so also on Windows, where Qt has none.
     void QtOwnTextsFollowTheLanguage() {
-        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
-                           QStringLiteral("/qtbase_ru.qm"))) {
-            QSKIP(
-                "no Russian translation of Qt here (Debian has it in qt6-translations-l10n; "
-                "the static Qt of the Windows build carries none)");
-        }
+        QVERIFY(QFile::exists(QStringLiteral(":/translations/qtbase_ru.qm")));
         Temp_Folder folder;
         Copy_Languages(folder);
         TForm_OSC window(Window_State(folder, "Russian"));
