@@ -41,7 +41,6 @@ Plot_Lanes::Plot_Lanes(const Frame_Reader& reader, std::int64_t frequency, char 
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(320, 200);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setCursor(Qt::CrossCursor);
 }
@@ -53,6 +52,7 @@ void Plot_Lanes::Set_Texts(const Texts& texts) {
 
 void Plot_Lanes::Set_Lanes(std::vector<Lane> lanes) {
     Lanes_ = std::move(lanes);
+    updateGeometry();
     Take_Scales();
 }
 
@@ -130,6 +130,23 @@ void Plot_Lanes::Fix_Mark(int which) {
         update();
         emit Cursor_Moved();
     }
+}
+
+int Plot_Lanes::Least_Lane_Height() const {
+    // A caption line and three lines of trace, the room one scale mark takes.
+    return 4 * fontMetrics().lineSpacing() + Margin;
+}
+
+QSize Plot_Lanes::minimumSizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int axis = 2 * metrics.lineSpacing() + 3 * Margin;
+    const auto count = static_cast<int>(std::max<std::size_t>(Lanes_.size(), 1));
+    // A band is the area's height shared out in whole pixels: one pixel a lane to spare.
+    return QSize(320, axis + count * (Least_Lane_Height() + 1)).expandedTo(QSize(320, 200));
+}
+
+QSize Plot_Lanes::sizeHint() const {
+    return minimumSizeHint().expandedTo(QSize(600, 300));
 }
 
 QRect Plot_Lanes::Plot_Area() const {

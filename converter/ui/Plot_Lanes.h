@@ -59,6 +59,13 @@ class Plot_Lanes : public QWidget {
     // there is none).
     void Fix_Mark(int which);
 
+    // The least height of a lane: its caption and a trace with a scale mark that can be read.
+    int Least_Lane_Height() const;
+    // Room for every lane at its least height, the scales and the time axis: below it the lanes
+    // scroll (in the plot window's scroll area) rather than shrink.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
     // The lanes' area and a lane's band in it, in the widget's pixels.
     QRect Plot_Area() const;
     QRect Lane_Band(std::size_t lane) const;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QVBoxLayout>
@@ -128,7 +131,7 @@ TForm_Plot::TForm_Plot(Converter_State& state, Plot_Recording recording, QWidget
     Build_Controls();
     Apply_Texts();
     const QSize remembered(State_.Settings.Plot_Width, State_.Settings.Plot_Height);
-    resize(remembered.isValid() && !remembered.isEmpty() ? remembered : Start_Size);
+    resize(remembered.isValid() && !remembered.isEmpty() ? remembered : Opening_Size());
     Sized_ = true;
     Let_Enter_Press_Buttons(*this);
     Start_Summary();
@@ -190,7 +193,14 @@ void TForm_Plot::Build_Controls() {
     channels->addWidget(CheckListBox_Plot_, 1);
     auto* middle = new QHBoxLayout;
     middle->addLayout(channels);
-    middle->addWidget(Lanes_, 1);
+    // Lanes keep their least height: when they do not all fit, their area scrolls.
+    Scroll_Plot_Lanes_ = Make<QScrollArea>("Scroll_Plot_Lanes", this);
+    Scroll_Plot_Lanes_->setFrameShape(QFrame::NoFrame);
+    Scroll_Plot_Lanes_->setWidgetResizable(true);
+    Scroll_Plot_Lanes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Scroll_Plot_Lanes_->setWidget(Lanes_);
+    Scroll_Plot_Lanes_->setFocusPolicy(Qt::NoFocus);  // the lanes take the keys themselves
+    middle->addWidget(Scroll_Plot_Lanes_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commands);
     layout->addWidget(Label_Plot_Cut_Frame_);
@@ -414,6 +424,23 @@ bool TForm_Plot::Save_Picture(const QString& path) {
 void TForm_Plot::Report(const QString& text) {
     // The window may close after it: the message stays with the main window.
     Show_Message(parentWidget() != nullptr ? parentWidget() : this, windowTitle(), text);
+}
+
+QSize TForm_Plot::Opening_Size() {
+    // As tall as every shown lane at its least height needs, within the screen's work area
+    // (less a title bar); the lanes scroll where even that is too little.
+    resize(Start_Size);
+    layout()->activate();
+    const int missing =
+        Lanes_->minimumSizeHint().height() - Scroll_Plot_Lanes_->viewport()->height();
+    QSize size(Start_Size.width(), Start_Size.height() + std::max(0, missing));
+    if (const QScreen* shown_on =
+            screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = shown_on->availableGeometry();
+        const int title = 2 * fontMetrics().lineSpacing();
+        size = size.boundedTo(QSize(room.width(), room.height() - title));
+    }
+    return size;
 }
 
 void TForm_Plot::resizeEvent(QResizeEvent* event) {

@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QResizeEvent;
+class QScrollArea;
 class QProgressBar;
 class QPushButton;
 class QThread;
@@ -55,6 +56,8 @@ class TForm_Plot : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The size the window opens at when none is remembered.
+    QSize Opening_Size();
 
   private:
     friend struct Summary_Job;
@@ -93,6 +96,7 @@ class TForm_Plot : public QWidget {
     QLabel* Label_Plot_Channels_;
     QListWidget* CheckListBox_Plot_;
     Plot_Lanes* Lanes_;
+    QScrollArea* Scroll_Plot_Lanes_;
     QLabel* Label_Plot_Readout_;
     QLabel* Label_Plot_Difference_;
     QLabel* Label_Plot_Cut_Frame_;  // shown only when the last frame is cut short

@@ -12,6 +12,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest>
@@ -340,6 +343,39 @@ class TForm_Plot_Test : public QObject {
         auto* list = Find<QListWidget>(*plot, "CheckListBox_Plot");
         QCOMPARE(list->item(0)->checkState(), Qt::Checked);
         QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+    }
+
+    // Every channel ticked: each lane keeps its least height (a caption and a trace that can be
+    // read) and the lanes scroll where they do not fit; the window opens within its screen.
+    void EveryLaneCanBeReadAtAnySize() {
+        Plotted plotted;
+        auto* list = Find<QListWidget>(*plotted.Plot, "CheckListBox_Plot");
+        for (int row = 0; row < list->count(); ++row) {
+            list->item(row)->setCheckState(Qt::Checked);
+        }
+        const QRect screen = plotted.Plot->screen()->availableGeometry();
+        QVERIFY(plotted.Plot->height() <= screen.height());
+        QVERIFY(plotted.Plot->width() <= screen.width());
+        auto* scroll = Find<QScrollArea>(*plotted.Plot, "Scroll_Plot_Lanes");
+        for (const QSize size : {plotted.Plot->size(), QSize(700, 350)}) {
+            plotted.Plot->resize(size);
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            for (std::size_t lane = 0; lane < 14; ++lane) {
+                QVERIFY2(
+                    plotted.Lanes->Lane_Band(lane).height() >= plotted.Lanes->Least_Lane_Height(),
+                    qPrintable(QStringLiteral("lane %1: %2 of %3 (lanes %4, least %5)")
+                                   .arg(lane)
+                                   .arg(plotted.Lanes->Lane_Band(lane).height())
+                                   .arg(plotted.Lanes->Least_Lane_Height())
+                                   .arg(plotted.Lanes->height())
+                                   .arg(plotted.Lanes->minimumSizeHint().height())));
+            }
+            QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        }
+        const QImage picture = plotted.Lanes->grab().toImage();
+        const QRgb background = plotted.Lanes->palette().base().color().rgb();
+        QVERIFY(Trace_Pixels(picture, plotted.Lanes->Lane_Band(13), background) > 0);
     }
 
     // Tab reaches every control in reading order; each has a name a screen reader says.
