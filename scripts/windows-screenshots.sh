@@ -45,8 +45,10 @@ head -c 50000 "$suite/kv-tarvex/sample.osc" > "$suite/kv-tarvex/cut.osc"
 cp "$suite/kv-tarvex/kv-tarvex.exe" "$suite/kv-tarvex/History/Application/kv-tarvex 1.04 01.06.2026.exe"
 
 # shot FILE LANGUAGE FOLDER PROGRAM [ARGUMENTS...]: starts the program in FOLDER of the suite
-# with the converter's settings naming LANGUAGE (the manager takes its language from there too),
-# waits for its window, and saves the desktop cut to the window.
+# with the converter's settings naming LANGUAGE (the manager takes its language from there too)
+# and holding the line $extra_setting when it is set, waits for its window, and saves the
+# desktop cut to the window.
+extra_setting=""
 shot() {
     local file="$1" language="$2" program_folder="$3"
     shift 3
@@ -54,6 +56,7 @@ shot() {
         printf 'Language %s {}\r\n' "$language"
         # The manager's texts are in the code page the settings name (1251 for Russian).
         [ "$language" = Russian ] && printf 'Russian_C 204 {}\r\n'
+        [ -n "$extra_setting" ] && printf '%s {}\r\n' "$extra_setting"
         printf 'Launch_Excel False {}\r\n'
     } > "$suite/kv-tarvex/kv-tarvex.ini"
     # Wine's font engine draws no text in line edits and combo boxes; FreeType draws them.
@@ -84,6 +87,11 @@ for language in English Russian; do
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' 'C:\Screenshots\kv-tarvex\sample.osc'
     shot "windows-tarvex-plot-$language.png" "$language" kv-tarvex \
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\sample.osc'
+    # Every channel ticked, at the size the plot opens at on the 1280 x 800 desktop.
+    extra_setting="Plot_Channels KV_ECU.cfg:1,2,3,4,5,6,7,8,9,10,11,12,13,14"
+    shot "windows-tarvex-plot-all-$language.png" "$language" kv-tarvex \
+        'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\sample.osc'
+    extra_setting=""
     shot "windows-tarvex-plot-cut-$language.png" "$language" kv-tarvex \
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\cut.osc'
     shot "windows-manager-$language.png" "$language" Manager 'C:\Screenshots\Manager\Manager.exe'
