@@ -1063,8 +1063,8 @@ void TForm_OSC::Open_With_Desktop(const std::string& path) {
     if (opened.Reason() == platform::No_Program_Reason) {
         const auto dot = path.find_last_of('.');
         const auto separator = path.find_last_of(platform::Path_Separator);
-        const bool typed = dot != std::string::npos &&
-                           (separator == std::string::npos || dot > separator);
+        const bool typed =
+            dot != std::string::npos && (separator == std::string::npos || dot > separator);
         Report(No_Program_Text_.arg(Shown_Path(path), Shown_Path(typed ? path.substr(dot) : ""))
                    .toStdString());
         return;

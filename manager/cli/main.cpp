@@ -14,8 +14,8 @@
 #include "manager/core/General_Rec.h"
 #include "manager/core/Point_List.h"
 #include "manager/core/Process_Service.h"
-#include "platform/Command_Line.h"
 #include "platform/Code_Page.h"
+#include "platform/Command_Line.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Locale.h"
@@ -59,10 +59,9 @@ std::string Program_Folder(const std::string& given) {
         folder = platform::Current_Folder() + platform::Path_Separator + folder;
     }
     // Through char8_t: a narrow path would pass through the system's code page on Windows.
-    const std::u8string normal =
-        std::filesystem::path(std::u8string(folder.begin(), folder.end()))
-            .lexically_normal()
-            .u8string();
+    const std::u8string normal = std::filesystem::path(std::u8string(folder.begin(), folder.end()))
+                                     .lexically_normal()
+                                     .u8string();
     folder.assign(normal.begin(), normal.end());
     while (folder.size() > 1 && folder.back() == platform::Path_Separator) {
         folder.pop_back();

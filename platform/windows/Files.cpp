@@ -318,8 +318,8 @@ Replacement_File::Replacement_File(std::string path, const std::string& /*mode_s
     for (int attempt = 0;; ++attempt) {
         Temporary_ = Target_ + ".part-" + Random_Suffix();
         const HANDLE file = ::CreateFileW(Wide(Temporary_).c_str(), GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             Handle_ = reinterpret_cast<std::intptr_t>(file);
             Ticket_ = Register_Temporary(Temporary_);
@@ -374,12 +374,11 @@ void Replacement_File::Write_At(std::int64_t offset, std::string_view bytes) {
 
 void Replacement_File::Commit() {
     // After a Commit that failed, the file is opened again to flush it.
-    const HANDLE file =
-        Handle_ != -1
-            ? reinterpret_cast<HANDLE>(Handle_)
-            : ::CreateFileW(Wide(Temporary_).c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = Handle_ != -1
+                            ? reinterpret_cast<HANDLE>(Handle_)
+                            : ::CreateFileW(Wide(Temporary_).c_str(), GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     Handle_ = -1;
     if (file == INVALID_HANDLE_VALUE) {
         throw Make_Windows_File_Error(Path_, ::GetLastError());

@@ -34,9 +34,8 @@ std::string Windows_Reason(unsigned long code) {
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    std::string reason = length > 0 && buffer != nullptr
-                             ? Utf8(std::wstring_view(buffer, length))
-                             : "error " + std::to_string(code);
+    std::string reason = length > 0 && buffer != nullptr ? Utf8(std::wstring_view(buffer, length))
+                                                         : "error " + std::to_string(code);
     ::LocalFree(buffer);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                                reason.back() == ' ' || reason.back() == '.')) {

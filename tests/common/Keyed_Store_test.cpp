@@ -260,19 +260,21 @@ TEST_F(Keyed_Store_Test, PathsInAnyScriptReadBackTheSame) {
     Store.Set_Path_Key("File_OSC_Path", plain, "");
     Store.Set_Key("Language", "Russian", "");
     Store.Save_Keyed_File(Path);
-    EXPECT_EQ(Read_Bytes(Path), Fit_Key("File_OSC_Path") + plain + " {}\r\n" +
-                                    Fit_Key("Language") + "Russian {}\r\n");
+    EXPECT_EQ(Read_Bytes(Path), Fit_Key("File_OSC_Path") + plain + " {}\r\n" + Fit_Key("Language") +
+                                    "Russian {}\r\n");
 
     Store.Open_Keyed_File(Path);
     Store.Set_Path_Key("Recent_1", other, "");
     Store.Save_Keyed_File(Path);
 #ifdef _WIN32
-    EXPECT_TRUE(Read_Bytes(Path).starts_with(std::string("\xFF\xFE" "F\0", 4)));
+    EXPECT_TRUE(
+        Read_Bytes(Path).starts_with(std::string("\xFF\xFE"
+                                                 "F\0",
+                                                 4)));
 #else
     // (A loaded file's keys are held upper-cased.)
-    EXPECT_EQ(Read_Bytes(Path), Fit_Key("FILE_OSC_PATH") + plain + " {}\r\n" +
-                                    Fit_Key("LANGUAGE") + "Russian {}\r\n" +
-                                    Fit_Key("Recent_1") + other + " {}\r\n");
+    EXPECT_EQ(Read_Bytes(Path), Fit_Key("FILE_OSC_PATH") + plain + " {}\r\n" + Fit_Key("LANGUAGE") +
+                                    "Russian {}\r\n" + Fit_Key("Recent_1") + other + " {}\r\n");
 #endif
     ASSERT_TRUE(Store.Load_Keyed_File(Path));
     ASSERT_TRUE(Store.Find_Path_Key("recent_1"));

@@ -274,8 +274,8 @@ TEST(Profile_File_Write_Test, PathsInAnyScriptReadBackTheSame) {
 #ifdef _WIN32
     EXPECT_TRUE(Read_Bytes(path).starts_with("\xFF\xFE[\0A\0P\0P\0_\0"s));
 #else
-    EXPECT_EQ(Read_Bytes(path), "[APP_1]\r\nDir=" + plain + "\r\nVer=1.05\r\n[APP_2]\r\nDir=" +
-                                    other + "\r\n");
+    EXPECT_EQ(Read_Bytes(path),
+              "[APP_1]\r\nDir=" + plain + "\r\nVer=1.05\r\n[APP_2]\r\nDir=" + other + "\r\n");
 #endif
 }
 

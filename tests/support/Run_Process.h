@@ -128,8 +128,8 @@ inline Process_Result Run_Process(const std::string& program,
     const std::wstring wide_folder = detail::Wide(folder);
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
-        return ::CreateFileW(detail::Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return ::CreateFileW(detail::Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     };
     const HANDLE in = open("NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE out = open(out_path, GENERIC_WRITE, CREATE_ALWAYS);

@@ -73,8 +73,7 @@ void Write_File(const std::string& path, const std::string& bytes, bool program 
     out.close();
     ASSERT_TRUE(out) << path;
     if (program) {
-        fs::permissions(test_support::Fs_Path(path), fs::perms::owner_all,
-                        fs::perm_options::add);
+        fs::permissions(test_support::Fs_Path(path), fs::perms::owner_all, fs::perm_options::add);
     }
 }
 
@@ -519,8 +518,7 @@ TEST(Manager_Cli, RunStartsTheApplicationOnlyOnce) {
 TEST(Manager_Cli, RunsAtOnceStartOneProgram) {
     One_App app;
     ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);
-    auto held =
-        platform::File_Lock::Take(app.Lock(), std::chrono::milliseconds(0));
+    auto held = platform::File_Lock::Take(app.Lock(), std::chrono::milliseconds(0));
     ASSERT_TRUE(held.has_value());
     Process_Result runs[2];
     std::thread first([&] { runs[0] = app.Cli({"run", "1"}); });
@@ -668,13 +666,14 @@ TEST(Manager_Cli, SuiteInAFolderOfAnyScriptIsManaged) {
     const std::string then = "2012.05.31 14-05-09";
     Write_File(data + "/a.ini", "a now");
     Write_File(app.Point(then) + "/a.ini", "a then");
-    Write_File(app.Point(then) + "/Recovery.ini",
-               "\xFF\xFE" + platform::UTF8_To_UTF16LE(Count_Line(1) + File_Entry(1, data, "a.ini")));
+    Write_File(
+        app.Point(then) + "/Recovery.ini",
+        "\xFF\xFE" + platform::UTF8_To_UTF16LE(Count_Line(1) + File_Entry(1, data, "a.ini")));
     const auto back = app.Cli({"return", "1", then});
     EXPECT_EQ(back.Exit_Status, 0) << back.Err;
     EXPECT_EQ(Read_Bytes(data + "/a.ini"), "a then");
-    const std::string said = app.Who() + ": returned to point \"" + then +
-                             "\"; the present files are saved in point \"";
+    const std::string said =
+        app.Who() + ": returned to point \"" + then + "\"; the present files are saved in point \"";
     ASSERT_EQ(back.Out.rfind(said, 0), 0u) << back.Out;
     const std::string saved = back.Out.substr(said.size(), 19);
     const auto again = app.Cli({"return", "1", saved});
@@ -1198,14 +1197,13 @@ TEST(Manager_Cli, SetVersionWhileAnotherManagerWorksChangesNothing) {
     Write_File(app.Archive("1.05", "01.06.2012"), "archived 1.05", true);
     ASSERT_EQ(app.Cli({"status"}).Exit_Status, 0);
     const auto before = Tree(app.suite.Folder.Path());
-    const auto held =
-        platform::File_Lock::Take(app.Lock(), std::chrono::seconds(1));
+    const auto held = platform::File_Lock::Take(app.Lock(), std::chrono::seconds(1));
     ASSERT_TRUE(held.has_value());
     const auto run = app.Cli({"set-version", "1", "1.05", "01.06.2012"});
     EXPECT_EQ(run.Exit_Status, 1);
-    EXPECT_EQ(run.Err,
-              "manager-cli: " + app.Who() + ": another manager is working on this application (" +
-                  app.Lock() + "); nothing was changed\n");
+    EXPECT_EQ(run.Err, "manager-cli: " + app.Who() +
+                           ": another manager is working on this application (" + app.Lock() +
+                           "); nothing was changed\n");
     auto expected = before;
     expected[app.Name + "/History/Manager.lock"] = "";
     EXPECT_EQ(Tree(app.suite.Folder.Path()), expected);

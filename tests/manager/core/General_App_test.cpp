@@ -265,8 +265,8 @@ TEST_F(Switching, AnotherManagerAtWorkRefusesTheSwitch) {
     State.Lock_Wait = std::chrono::milliseconds(50);
     Processes.Running = {{11, "Tool.exe", {}}};
     {
-        const auto held =
-            platform::File_Lock::Take(Application_Lock_Path(State.App_Data[1]), std::chrono::seconds(1));
+        const auto held = platform::File_Lock::Take(Application_Lock_Path(State.App_Data[1]),
+                                                    std::chrono::seconds(1));
         ASSERT_TRUE(held.has_value());
         const auto result = Set();
         EXPECT_FALSE(result.Done);
@@ -289,9 +289,9 @@ TEST_F(Switching, LockThatCannotBeMadeIsNamed) {
     const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_EQ(result.Problems[0].rfind("slot 1 (Tool): the lock file " + lock + " cannot be made: ",
-                                       0),
-              0u)
+    EXPECT_EQ(
+        result.Problems[0].rfind("slot 1 (Tool): the lock file " + lock + " cannot be made: ", 0),
+        0u)
         << result.Problems[0];
     EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
 }

@@ -313,8 +313,8 @@ TEST_F(Recovery, TwoReturnsInOneSecondMakeTwoPoints) {
 // a while and then changes nothing.
 TEST_F(Recovery, AnotherManagerAtWorkRefusesTheReturn) {
     State.Lock_Wait = std::chrono::milliseconds(50);
-    const auto held =
-        platform::File_Lock::Take(Application_Lock_Path(State.App_Data[1]), std::chrono::seconds(1));
+    const auto held = platform::File_Lock::Take(Application_Lock_Path(State.App_Data[1]),
+                                                std::chrono::seconds(1));
     ASSERT_TRUE(held.has_value());
     Processes.Running = {{7, "Tool.exe", {}}};
     Choose(Point);

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/view/General_LNG.h"
 #include "manager/core/Manager_State.h"
+#include "manager/view/General_LNG.h"
 #include "platform/Locale.h"
 #include "tests/support/Temp_Folder.h"
 #include "tests/support/Unreadable_File.h"

@@ -552,7 +552,8 @@ class TForm_GEN_Test : public QObject {
         QTest::addColumn<QString>("expected");
         const QString russian =
             QString::fromUtf8("приложение 1 (Tool): %1: нет такого исполняемого файла");
-        QTest::newRow("English") << "" << "slot 1 (Tool): %1: no such executable";
+        QTest::newRow("English") << ""
+                                 << "slot 1 (Tool): %1: no such executable";
         QTest::newRow("Russian") << "Language Russian {}\r\nRussian_C 204 {}\r\n" << russian;
         QTest::newRow("Russian, as the converter writes it") << "Language Russian {}\r\n"
                                                              << russian;
