@@ -414,7 +414,7 @@ Run_Result Start_Slot_Program(const Suite& suite, std::uint8_t s) {
 
 namespace {
 
-// Run_Application where the suite's lock is held already.
+// Run_Application where the application's lock is held already.
 Run_Result Start_Unless_Running(const Suite& suite, std::uint8_t s) {
     if (Application_Runs(suite, s)) {
         Run_Result result;

@@ -91,7 +91,7 @@ Run_Result Start_Slot_Program(const Suite& suite, std::uint8_t s);
 // Slot s's program runs: switching its version or returning to a point ends it.
 bool Application_Runs(const Suite& suite, std::uint8_t s);
 
-// Starts slot s's application unless its program runs; under the suite's lock, so two runs at
+// Starts slot s's application unless its program runs; under the application's lock, so two runs at
 // once start one program, and none starts while another manager changes the files.
 Run_Result Run_Application(const Suite& suite, std::uint8_t s);
 
