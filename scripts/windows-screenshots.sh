@@ -54,8 +54,8 @@ shot() {
     shift 3
     {
         printf 'Language %s {}\r\n' "$language"
-        # The manager's texts are in the code page the settings name (1251 for Russian).
-        [ "$language" = Russian ] && printf 'Russian_C 204 {}\r\n'
+        # As the converter's Language menu leaves them: the manager takes the code page of its
+        # texts from its language file.
         [ -n "$extra_setting" ] && printf '%s {}\r\n' "$extra_setting"
         printf 'Launch_Excel False {}\r\n'
     } > "$suite/kv-tarvex/kv-tarvex.ini"
