@@ -125,7 +125,8 @@ void Load_Settings(Converter_State& state) {
             Table_Format_Of(text::Trim_Text(store.Last_Value)).value_or(settings.Table_Format);
     }
     settings.Plot_Channels.reset();
-    if (store.Find_Key("Plot_Channels")) {
+    // It begins with the configuration's file name: a path.
+    if (store.Find_Path_Key("Plot_Channels")) {
         settings.Plot_Channels = Read_Plot_Channels(store.Last_Value);
     }
     settings.Recent_Recordings.clear();
@@ -171,7 +172,7 @@ void Save_Settings(Converter_State& state) {
         store.Set_Key("Plot_Height", std::to_string(settings.Plot_Height), "");
     }
     if (settings.Plot_Channels) {
-        store.Set_Key("Plot_Channels", Plot_Channels_Text(*settings.Plot_Channels), "");
+        store.Set_Path_Key("Plot_Channels", Plot_Channels_Text(*settings.Plot_Channels), "");
     }
     for (std::size_t i = 0; i < settings.Recent_Recordings.size(); ++i) {
         store.Set_Path_Key("Recent_" + std::to_string(i + 1), settings.Recent_Recordings[i], "");
