@@ -25,6 +25,12 @@
 
 namespace {
 
+constexpr const char* Usage =
+    "usage: kv-tarvex [--folder FOLDER] [--convert | --plot] [RECORDING]\n"
+    "  --folder FOLDER  work in FOLDER (configurations, languages, settings)\n"
+    "  --convert        convert RECORDING as Convert would, then end (status 0 when written)\n"
+    "  --plot           open RECORDING's plot beside the window\n";
+
 struct Command_Line {
     QString Folder;
     QString Recording;
@@ -47,6 +53,9 @@ Command_Line Read_Command_Line(const QStringList& arguments) {
                 break;
             }
             line.Folder = arguments.at(i);
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            line.Error = QStringLiteral("unknown option '%1'").arg(argument);
+            break;
         } else if (line.Recording.isEmpty()) {
             line.Recording = argument;
         }
@@ -91,7 +100,9 @@ int main(int argc, char** argv) {
     platform::Remove_Temporaries_On_Signals();
     const Command_Line line = Read_Command_Line(QApplication::arguments());
     if (!line.Error.isEmpty()) {
-        return Refuse(line.Error, line.Convert);
+        // A wrong command line opens no window: it comes from a script or a shortcut.
+        std::fprintf(stderr, "kv-tarvex: %s\n%s", line.Error.toUtf8().constData(), Usage);
+        return 2;
     }
     // A recording named relative to the folder the program was started in stays that file.
     const QString recording =
@@ -105,16 +116,22 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         return Refuse(QString::fromUtf8(error.what()), line.Convert);
     }
+    // A recording that is not there is said, and not opened: it stays out of the box, the
+    // recent list and Convert.
+    const bool missing = !recording.isEmpty() && !QFileInfo(recording).isFile();
+    const QString no_such =
+        QDir::toNativeSeparators(recording) + QStringLiteral(": no such recording");
+    if (missing && line.Convert) {
+        std::fprintf(stderr, "%s\n", no_such.toUtf8().constData());
+        return 1;
+    }
     window->show();
-    if (!recording.isEmpty()) {
+    if (!recording.isEmpty() && !missing) {
         window->Open_Recording_File(recording);
     }
     if (!line.Convert) {
-        // Told now rather than at Convert: the recording the program was started with is gone.
-        if (!recording.isEmpty() && !QFileInfo(recording).isFile()) {
-            ui_common::Show_Message(
-                window.get(), window->windowTitle(),
-                QDir::toNativeSeparators(recording) + QStringLiteral(": no such recording"));
+        if (missing) {
+            ui_common::Show_Message(window.get(), window->windowTitle(), no_such);
         } else if (line.Plot) {
             window->Show_Plot();
         }

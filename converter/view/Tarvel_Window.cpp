@@ -114,7 +114,8 @@ Recording_View Open_Recording(Converter_State& state, std::string_view full_path
     split.Split_Path(path);
     state.Settings.File_OSC_Path = split.Split_Folder;
     state.Settings.File_OSC_Name = split.Split_Name;
-    if (!split.Split_Name.empty()) {
+    // Only a recording that is there joins the recent list.
+    if (!split.Split_Name.empty() && platform::File_Exists(path)) {
         Remember_Recording(state.Settings, path);
     }
     // A path ending in a separator names no recording to convert.

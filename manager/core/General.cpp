@@ -14,11 +14,13 @@ Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments
         return line;
     }
     const auto number = text::Text_To_Integer(arguments[0]);
-    if (!number) {
+    if (!number || *number < 0 || *number >= static_cast<std::int32_t>(Slot_Count)) {
+        // A slot that is none would otherwise open every slot, as if none were given.
         line.Error = "'" + arguments[0] + "' is not a slot number";
-    } else if (*number >= 0 && *number < static_cast<std::int32_t>(Slot_Count)) {
+    } else {
         line.App_Select = static_cast<std::uint8_t>(*number);
     }
+    line.Folder_Given = true;
     std::string folder;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         folder += " ";
@@ -26,6 +28,12 @@ Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments
     }
     line.Folder_Text = std::string(text::Trim_Text(folder));
     return line;
+}
+
+void Check_Given_Folder(Manager_Command_Line& line) {
+    if (line.Error.empty() && line.Folder_Given && !platform::Folder_Exists(line.Folder_Text)) {
+        line.Error = "'" + line.Folder_Text + "' is no folder";
+    }
 }
 
 void Set_Program_Folders(Manager_State& state, const std::string& folder_text) {

@@ -12,13 +12,18 @@ namespace manager {
 struct Manager_Command_Line {
     std::uint8_t App_Select = 0;  // 0: no slot given
     std::string Folder_Text;      // the application folder, or the program folder
-    std::string Error;            // a first argument that is no whole number
+    bool Folder_Given = false;    // the folder came from the command line
+    std::string Error;            // a first argument that is no slot number (0 to 5)
 };
 
-// Two or more arguments: a slot number (outside 0 to 5 counts as 0) and the folder, which may
-// come split at its blanks. Fewer: the current folder, and the argument is ignored.
+// Two or more arguments: a slot number (0 for every slot, 1 to 5 for one) and the folder, which
+// may come split at its blanks. Fewer: the current folder, and the argument is ignored.
 Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments,
                                        const std::string& current_folder);
+
+// A folder given on the command line that is no folder makes the command line wrong: a mistyped
+// one would otherwise manage the suite found above it.
+void Check_Given_Folder(Manager_Command_Line& line);
 
 // Program_Dir is the folder text with a separator; Base_Dir the text up to and including its
 // last separator, empty when it has none.

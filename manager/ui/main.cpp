@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     manager::Manager_State state;
     state.Processes = &processes;
     state.System_Language_Id = platform::Get_System_Language().Id;
-    const manager::Manager_Command_Line line =
+    manager::Manager_Command_Line line =
         manager::Read_Command_Line(arguments, platform::Current_Folder());
+    manager::Check_Given_Folder(line);
     try {
         manager::Start_Manager(state, line);
     } catch (const std::exception& error) {

@@ -96,6 +96,8 @@ TEST(Window_Command_Line, FailuresEndWithAStatusAndTheReason) {
         {"missing folder", {"--folder", missing, "--convert", "absent.osc"}, 2, missing},
         {"nothing to convert", {"--folder", program.Path(), "--convert"}, 2, "--convert"},
         {"folder not named", {"--convert", "absent.osc", "--folder"}, 2, "--folder"},
+        // Without --convert too: no window opens for a wrong command line.
+        {"unknown option", {"--bogus"}, 2, "kv-tarvex: unknown option '--bogus'\nusage: kv-tarvex"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -198,6 +198,16 @@ TEST_F(Main_Window, OpenRecordingSplitsThePath) {
     }
 }
 
+// Only a recording that is there joins the recent list (a mistyped name given at start does
+// not).
+TEST_F(Main_Window, OnlyRecordingsThatAreThereAreRemembered) {
+    const std::string there = Folder.Write("there.osc", "x");
+    Open_Recording(State, there);
+    Open_Recording(State, Folder / "missing.osc");
+    Open_Recording(State, "--bogus");
+    EXPECT_EQ(State.Settings.Recent_Recordings, std::vector<std::string>{there});
+}
+
 TEST_F(Main_Window, ChangeConfigLoadsItAndEmptiesTheRecordingBox) {
     Folder.Write("KV_ECU.cfg", Three_Parameters);
     Folder.Write("Other.cfg",

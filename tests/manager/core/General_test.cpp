@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/manager/support/Manager_Fixture.h"
+#include "tests/support/Temp_Folder.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ TEST(Read_Command_Line, TakesASlotAndAFolderFromTwoOrMoreArguments) {
         {{"0", "/srv/app"}, 0, "/srv/app"},
         {{"5", "/srv/app"}, 5, "/srv/app"},
         {{"$2", "/srv/app"}, 2, "/srv/app"},
-        {{"6", "/srv/app"}, 0, "/srv/app"},
-        {{"7", "/srv/app"}, 0, "/srv/app"},
-        {{"258", "/srv/app"}, 0, "/srv/app"},
-        {{"-1", "/srv/app"}, 0, "/srv/app"},
+        {{"6", "/srv/app"}, 0, "/srv/app", true},
+        {{"9", "/srv/app"}, 0, "/srv/app", true},
+        {{"258", "/srv/app"}, 0, "/srv/app", true},
+        {{"-1", "/srv/app"}, 0, "/srv/app", true},
         {{"2", ""}, 2, ""},
         {{"x", "/srv/app"}, 0, "/srv/app", true},
         {{"2a", "/srv/app"}, 0, "/srv/app", true},
@@ -59,6 +60,27 @@ TEST(Read_Command_Line, TakesASlotAndAFolderFromTwoOrMoreArguments) {
         EXPECT_EQ(line.App_Select, c.App_Select);
         EXPECT_EQ(line.Folder_Text, c.Folder_Text);
         EXPECT_EQ(!line.Error.empty(), c.Error) << line.Error;
+    }
+}
+
+// A folder given on the command line must be one: a mistyped one would manage the suite above it.
+TEST(Check_Given_Folder, AGivenFolderThatIsNoneMakesTheLineWrong) {
+    const test_support::Temp_Folder temp;
+    const std::string missing = temp / "Nope";
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {{"1", temp.Path()}, ""},
+        {{"1", missing}, "'" + missing + "' is no folder"},
+        {{"x", missing}, "'x' is not a slot number"},
+        {{}, ""},  // the current folder, not given
+    };
+    for (const auto& c : cases) {
+        Manager_Command_Line line = Read_Command_Line(c.Arguments, missing);
+        Check_Given_Folder(line);
+        EXPECT_EQ(line.Error, c.Error);
     }
 }
 

@@ -154,8 +154,10 @@ class Window_Suite {
         state.Processes = &Processes;
         state.Wait_Step = std::chrono::milliseconds(10);
         state.Wait_Limit = std::chrono::milliseconds(30);
-        manager::Start_Manager(state,
-                               manager::Read_Command_Line(arguments, Tools.Manager_Folder()));
+        manager::Manager_Command_Line line =
+            manager::Read_Command_Line(arguments, Tools.Manager_Folder());
+        manager::Check_Given_Folder(line);  // as the program does
+        manager::Start_Manager(state, line);
         return state;
     }
 
@@ -595,6 +597,14 @@ class TForm_GEN_Test : public QObject {
              {"x", suite.Tools.App_Folder("Tool")},
              false,
              "the command line: 'x' is not a slot number"},
+            {"slot out of range",
+             {"9", suite.Tools.App_Folder("Tool")},
+             false,
+             "the command line: '9' is not a slot number"},
+            {"folder missing",
+             {"1", suite.Tools.App_Folder("Nope")},
+             false,
+             "the command line: '" + suite.Tools.App_Folder("Nope") + "' is no folder"},
             {"slot not installed",
              {"3", suite.Tools.App_Folder("Tool")},
              false,
@@ -609,8 +619,9 @@ class TForm_GEN_Test : public QObject {
             if (c.Remove_Install) {
                 std::filesystem::remove(suite.Tools.Folder / "Install.ini");
             }
-            const manager::Manager_Command_Line line =
+            manager::Manager_Command_Line line =
                 manager::Read_Command_Line(c.Arguments, suite.Tools.Manager_Folder());
+            manager::Check_Given_Folder(line);
             const Manager_State state = suite.Started(c.Arguments);
             const std::string said = manager::ui::Start_Refusal(state, line);
             QVERIFY2(said.find(c.Said) != std::string::npos,
