@@ -629,6 +629,7 @@ void TForm_OSC::Open_Recording_File(const QString& path) {
     if (Converting() || path.isEmpty()) {
         return;
     }
+    Clear_Outcome();
     Show_Recording_View(Open_Recording(State_, Path_Text(path)));
     Show_Recent();
 }
@@ -641,6 +642,7 @@ void TForm_OSC::Open_Recording_Files(const QStringList& paths) {
         Open_Recording_File(paths.constFirst());
         return;
     }
+    Clear_Outcome();
     Recording_View view;
     std::vector<std::string> recordings;
     for (const QString& path : paths) {
@@ -758,6 +760,9 @@ void TForm_OSC::Set_All(bool active) {
 }
 
 void TForm_OSC::ComboBox_GENChange(const QString& text) {
+    if (!Converting()) {
+        Clear_Outcome();
+    }
     Config_Change_View view;
     try {
         view = Change_Config(State_, Path_Text(text));
@@ -802,13 +807,7 @@ void TForm_OSC::Start_Conversion(std::int64_t first_row, std::int64_t last_row) 
     Progress_Maximum_ = 0;
     Conversion_Clock_.start();
     Recording_Clock_.start();
-    Label_GEN_Batch_->hide();
-    ListBox_GEN_Batch_->hide();
-    ListBox_GEN_Batch_->clear();
-    Label_GEN_Status_->clear();
-    Label_GEN_Status_->setAccessibleName(QString());
-    Button_GEN_Open_Table_->hide();
-    Button_GEN_Open_Folder_->hide();
+    Clear_Outcome();
     Worker_ = QThread::create([job = Job_] { job->Run(); });
     connect(Worker_, &QThread::finished, this, &TForm_OSC::Conversion_Ended);
     Set_Running(true);
@@ -905,6 +904,18 @@ void TForm_OSC::Show_Progress(qint64 position) {
     } else {
         Gauge_GEN_->setFormat(QStringLiteral("%p%"));
     }
+}
+
+void TForm_OSC::Clear_Outcome() {
+    Label_GEN_Batch_->hide();
+    ListBox_GEN_Batch_->hide();
+    ListBox_GEN_Batch_->clear();
+    Label_GEN_Status_->clear();
+    Label_GEN_Status_->setAccessibleName(QString());
+    Label_GEN_Status_->setMinimumHeight(Label_GEN_Status_->fontMetrics().lineSpacing() * 3);
+    Button_GEN_Open_Table_->hide();
+    Button_GEN_Open_Folder_->hide();
+    Written_Table_.clear();
 }
 
 void TForm_OSC::Show_Status(const Convert_Result& result) {

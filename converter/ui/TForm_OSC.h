@@ -108,6 +108,8 @@ class TForm_OSC : public QMainWindow {
     void Show_Progress_Maximum(qint64 maximum);
     void Show_Progress(qint64 position);
     void Show_Status(const converter::Convert_Result& result);
+    // What the last conversion said and wrote goes: a new recording, configuration or batch.
+    void Clear_Outcome();
     void Open_Written(bool folder);
     // A table that only an office lock file holds: asks whether to remove it and convert again.
     void Offer_Lock_File_Removal(const converter::Convert_Result& result,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include "tests/support/Window_Texts.h"
 #include "tests/support/Workbook_Check.h"
 #include "ui_common/Mnemonics.h"
+#include "ui_common/Shown_Text.h"
 
 using converter::Convert_Status;
 using converter::ui::TForm_OSC;
@@ -413,6 +415,40 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(convert->text(), UTF8("Отмена"));
         QTRY_VERIFY_WITH_TIMEOUT(!converting.Converting(), Wait_Ms);
         QCOMPARE(convert->text(), UTF8("Конвертировать"));
+    }
+
+    // What the last conversion said and wrote goes once another recording, batch or
+    // configuration is chosen: the status line never names an older table, nor does Open table
+    // open one.
+    void AnotherRecordingOrConfigurationClearsTheLastOutcome_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("recording") << 0;
+        QTest::newRow("batch") << 1;
+        QTest::newRow("configuration") << 2;
+    }
+    void AnotherRecordingOrConfigurationClearsTheLastOutcome() {
+        QFETCH(int, change);
+        Temp_Folder folder;
+        TForm_OSC window(Sample_State(folder));
+        window.show();
+        Find<QPushButton>(window, "Button_GEN_Convert")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Converting(), Wait_Ms);
+        auto* open_table = Find<QPushButton>(window, "Button_GEN_Open_Table");
+        auto* status = Find<QLabel>(window, "Label_GEN_Status");
+        QVERIFY(open_table->isVisible());
+        QVERIFY(!status->text().isEmpty());
+        const QString other =
+            ui_common::Shown_Path(folder.Write("other.osc", std::string(28, '\0')));
+        if (change == 0) {
+            window.Open_Recording_File(other);
+        } else if (change == 1) {
+            window.Open_Recording_Files({other, ui_common::Shown_Path(folder / "sample.osc")});
+        } else {
+            Find<QComboBox>(window, "ComboBox_GEN_Config")->setEditText(QStringLiteral("Other"));
+        }
+        QVERIFY(!open_table->isVisible());
+        QCOMPARE(status->text(), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name), QString());
     }
 
     // Qt's own dialogs and buttons speak the window's language, and English again after it:
