@@ -10,7 +10,7 @@ namespace manager {
 // are no captions: what a screen reader reads for the point and its files, the line shown while
 // the application is waited for, the question before it is closed ("%1" stands for its
 // executable), and the lines that say what a Set or a Return did.
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 16> MNG_Built_In_Texts{{
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 17> MNG_Built_In_Texts{{
     {"MNG_Manager", "Manager"},
     {"MNG_General", "General"},
     {"MNG_Application", "Application"},
@@ -26,7 +26,9 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 16> M
     {"MNG_Waiting", "Waiting for %1 to close..."},
     {"MNG_Close_Running", "%1 is running and will be closed. Continue?"},
     {"MNG_Set_Done", "Installed version %1 of %2"},
-    {"MNG_Return_Done", "Returned %1 files; the present ones saved in %2"},
+    {"MNG_Return_Done", "Returned %1; the present ones saved in %2"},
+    // A count of files in the language's plural forms, separated by "|".
+    {"MNG_Files", "%1 file|%1 files"},
 }};
 
 // The manager's messages with their built-in English texts ("%1"... stand for the slot, files,

@@ -1,5 +1,6 @@
 #include "manager/ui/TForm_GEN.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -17,9 +18,10 @@
 #include <QStringList>
 #include <QThread>
 
+#include "common/Count_Text.h"
 #include "manager/core/General_App.h"
-#include "manager/view/General_Panel.h"
 #include "manager/core/General_Rec.h"
+#include "manager/view/General_Panel.h"
 #include "platform/Code_Page.h"
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"
@@ -278,6 +280,7 @@ void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
         {&Set_Done_Text_, &MNG_Window_Texts::Set_Done},
         {&Return_Done_Text_, &MNG_Window_Texts::Return_Done},
     };
+    Files_Forms_ = texts.Files;
     for (const auto& [label, field] : labels) {
         label->setText(Language_Text(texts.*field));
         label->setAccessibleName(label->text());
@@ -364,7 +367,8 @@ void TForm_GEN::Place_View() {
         }
         ListBox_Rec_->setCurrentRow(-1);
     }
-    Label_Rec_->setText(Data_Text(view.Label_Rec_Caption));
+    Show_Rec_Line(Data_Text(view.Label_Rec_Caption));
+    Label_Rec_->setToolTip(QString());
     read_with(Label_Rec_, Label_Rec_Name_);
     CheckListBox_Rec_->clear();
     for (const Check_Item& file : view.Point_File_Items) {
@@ -485,7 +489,7 @@ void TForm_GEN::Start_Job(bool return_to_point) {
         return;
     }
     Set_Commands_Enabled(false);
-    Label_Rec_->setText(Waiting_Text_.arg(Data_Text(name)));
+    Show_Rec_Line(Waiting_Text_.arg(Data_Text(name)));
     Label_Rec_->setAccessibleName(Label_Rec_->text());
     Job_ = std::make_shared<Slot_Job>();
     Job_->Suite_Copy = State_;
@@ -517,10 +521,12 @@ void TForm_GEN::Job_Ended() {
     if (job->Installed) {
         done = Set_Done_Text_.arg(Data_Text(job->Ver), Data_Text(job->Date));
     } else if (job->Returned > 0) {
-        done = Return_Done_Text_.arg(QString::number(job->Returned), Data_Text(job->New_Point));
+        const std::string files =
+            common::Count_Text(Files_Forms_, job->Returned, State_.LNG_Data.Name);
+        done = Return_Done_Text_.arg(Language_Text(files), Data_Text(job->New_Point));
     }
     if (!done.isEmpty()) {
-        Label_Rec_->setText(done);
+        Show_Rec_Line(done);
         Label_Rec_->setToolTip(done);
         Label_Rec_->setAccessibleName(done);
     }
@@ -528,6 +534,21 @@ void TForm_GEN::Job_Ended() {
     reports.insert(reports.end(), job->Notes.begin(), job->Notes.end());
     Report(reports);
     emit Operation_Finished();
+}
+
+void TForm_GEN::Show_Rec_Line(const QString& text) {
+    Label_Rec_->setText(text);
+    // Between the list of points (which keeps three rows) and Return.
+    constexpr int Left = 440;
+    constexpr int Width = 193;
+    constexpr int Bottom = 187;
+    constexpr int Least = 40;
+    const int list_top = ListBox_Rec_->y();
+    const int needed = std::max(Least, Label_Rec_->heightForWidth(Width));
+    const int top =
+        std::max(list_top + 3 * ListBox_Rec_->fontMetrics().lineSpacing() + 8, Bottom - needed);
+    Label_Rec_->setGeometry(Left, top, Width, Bottom - top);
+    ListBox_Rec_->resize(Width, top - 2 - list_top);
 }
 
 void TForm_GEN::closeEvent(QCloseEvent* event) {

@@ -106,6 +106,10 @@ class TForm_GEN : public QWidget {
     QString Close_Running_Text_ = QStringLiteral("%1 is running and will be closed. Continue?");
     QString Set_Done_Text_;     // after Set, until the next choice
     QString Return_Done_Text_;  // after Return, likewise
+    std::string Files_Forms_;   // a count of files, in the language's plural forms
+    // Sets the line above Return; it wraps into the room it needs, which the list of points
+    // above it gives up.
+    void Show_Rec_Line(const QString& text);
     QPushButton* Button_Rec_Return_;
 
     QWidget* Panel_GEN_;

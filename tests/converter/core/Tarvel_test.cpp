@@ -177,7 +177,7 @@ TEST(Settings, RecentRecordingsAreRememberedAndKept) {
     Save_Settings(state);
     EXPECT_EQ(Read_Bytes(folder / "Tarvex.ini").find("Recent_"), std::string::npos);
     for (int i = 1; i <= 10; ++i) {
-        Open_Recording(state, folder / ("trip" + std::to_string(i) + ".osc"));
+        Open_Recording(state, folder.Write("trip" + std::to_string(i) + ".osc", "x"));
     }
     Open_Recording(state, folder / "trip5.osc");
     Open_Recording(state, folder.Path() + platform::Path_Separator);  // names no recording

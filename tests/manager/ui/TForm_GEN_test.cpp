@@ -433,8 +433,12 @@ class TForm_GEN_Test : public QObject {
                                           ? points->item(1)->text()
                                           : points->item(0)->text();
             QCOMPARE(said->text(),
-                     QStringLiteral("Returned 1 files; the present ones saved in ") + new_point);
+                     QStringLiteral("Returned 1 file; the present ones saved in ") + new_point);
             QCOMPARE(said->accessibleName(), said->text());
+            // The whole line shows, above Return and below the list of points.
+            QVERIFY(said->heightForWidth(said->width()) <= said->height());
+            QVERIFY(said->geometry().bottom() < back->geometry().top());
+            QVERIFY(said->geometry().top() > points->geometry().bottom());
         } else {
             QCOMPARE(Read_Bytes(app + "Tool.exe"),
                      std::string("archived Tool 1.01 03.03.2012.exe"));
