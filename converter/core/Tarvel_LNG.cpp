@@ -4,6 +4,7 @@
 #include "common/Keyed_Store.h"
 #include "converter/core/Converter_Texts.h"
 #include "platform/Code_Page.h"
+#include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "text/Text.h"
 
@@ -70,12 +71,35 @@ int Language_File_Charset(const Converter_State& state) {
     return common::Read_Integer_From_File(Language_File_Path(state), "Single_Byte_Character", 1);
 }
 
+namespace {
+
+// The manager's texts (its keys begin with "MNG_"), copied into the same folder, are no
+// language of the converter. A file that cannot be read stays listed: choosing it says why.
+bool Is_Manager_Language_File(const std::string& path) {
+    try {
+        const std::string contents = platform::Read_Whole_File(path);
+        for (const std::string_view line : text::Split_Lines(contents)) {
+            if (text::Trim_Front(line).starts_with("MNG_")) {
+                return true;
+            }
+        }
+    } catch (const platform::File_Error&) {
+    }
+    return false;
+}
+
+}  // namespace
+
 void Find_Languages(Converter_State& state) {
     auto& language = state.Language;
     language.Language_List.assign(1, "English");
     for (const auto& entry : platform::List_Folder(state.Working_Folder, "*.lng")) {
         if (language.Language_List.size() == Language_List_Size) {
             break;
+        }
+        if (Is_Manager_Language_File(state.Working_Folder + platform::Path_Separator +
+                                     entry.Name)) {
+            continue;
         }
         language.Language_List.push_back(common::Strip_Extension(entry.Name));
     }

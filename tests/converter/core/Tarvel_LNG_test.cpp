@@ -144,6 +144,8 @@ TEST_F(Language_Files, ListHoldsEnglishAndAtMostNineteenFiles) {
     Folder.Write("English.lng", "");
     Folder.Write("Russian.lng", "");
     Folder.Write("notes.txt", "");
+    // The manager's texts, copied into the same folder, are not listed.
+    Folder.Write("Manager_Russian.lng", "Russian\r\nSingle_Byte_Character 204\r\nMNG_Run x\r\n");
     Find_Languages(State);
     auto list = State.Language.Language_List;
     ASSERT_EQ(list.size(), 3u);
