@@ -10,7 +10,7 @@ namespace manager {
 // are no captions: what a screen reader reads for the point and its files, the line shown while
 // the application is waited for, the question before it is closed ("%1" stands for its
 // executable), and the lines that say what a Set or a Return did.
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 17> MNG_Built_In_Texts{{
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 18> MNG_Built_In_Texts{{
     {"MNG_Manager", "Manager"},
     {"MNG_General", "General"},
     {"MNG_Application", "Application"},
@@ -29,6 +29,13 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 17> M
     {"MNG_Return_Done", "Returned %1; the present ones saved in %2"},
     // A count of files in the language's plural forms, separated by "|".
     {"MNG_Files", "%1 file|%1 files"},
+    // F1: what the manager does ("%1" its version).
+    {"MNG_About",
+     "Manager %1. Keeps archived versions and recovery points of the service suite's "
+     "applications. Set installs the chosen archived version (the running program is closed "
+     "and started again); Run starts the application; Return to this point puts back the "
+     "point's ticked files after saving the present ones in a new point. Ctrl+Q ends the "
+     "manager."},
 }};
 
 // The manager's messages with their built-in English texts ("%1"... stand for the slot, files,

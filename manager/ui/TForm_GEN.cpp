@@ -4,12 +4,14 @@
 #include <exception>
 #include <utility>
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include "Version.h"
 #include "common/Count_Text.h"
 #include "manager/core/General_App.h"
 #include "manager/core/General_Rec.h"
@@ -195,6 +198,22 @@ void TForm_GEN::Build_Controls() {
             &TForm_GEN::ComboBox_App_Set_DateChange);
     connect(ComboBox_App_Set_Date_->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { ComboBox_App_Set_DateChange(ComboBox_App_Set_Date_->currentText()); });
+    // As in the converter: Ctrl+Q ends, F1 says what the manager does.
+    auto* quit = new QAction(this);
+    quit->setObjectName(QStringLiteral("Action_Quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    auto* about = new QAction(this);
+    about->setObjectName(QStringLiteral("Action_About"));
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(about, &QAction::triggered, this, [this] {
+        auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), About_Text_,
+                                    QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("Message_Box_About"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    });
+    addActions({quit, about});
     connect(Button_App_Set_, &QPushButton::clicked, this, &TForm_GEN::Button_App_SetClick);
     connect(Button_App_Run_, &QPushButton::clicked, this, &TForm_GEN::Button_App_RunClick);
     // A click chooses the point, also the one chosen already (its files are listed again); so
@@ -281,6 +300,7 @@ void TForm_GEN::Apply_Texts(const MNG_Window_Texts& texts) {
         {&Return_Done_Text_, &MNG_Window_Texts::Return_Done},
     };
     Files_Forms_ = texts.Files;
+    About_Text_ = Language_Text(texts.About).arg(QString::fromLatin1(Project_Version));
     for (const auto& [label, field] : labels) {
         label->setText(Language_Text(texts.*field));
         label->setAccessibleName(label->text());

@@ -107,6 +107,7 @@ class TForm_GEN : public QWidget {
     QString Set_Done_Text_;     // after Set, until the next choice
     QString Return_Done_Text_;  // after Return, likewise
     std::string Files_Forms_;   // a count of files, in the language's plural forms
+    QString About_Text_;        // F1
     // Sets the line above Return; it wraps into the room it needs, which the list of points
     // above it gives up.
     void Show_Rec_Line(const QString& text);

@@ -30,6 +30,7 @@ const std::pair<std::string MNG_Window_Texts::*, std::string_view> Window_Text_K
     {&MNG_Window_Texts::Set_Done, "MNG_Set_Done"},
     {&MNG_Window_Texts::Return_Done, "MNG_Return_Done"},
     {&MNG_Window_Texts::Files, "MNG_Files"},
+    {&MNG_Window_Texts::About, "MNG_About"},
 };
 
 MNG_Window_Texts Language_Texts(Manager_State& state) {

@@ -30,6 +30,7 @@ struct MNG_Window_Texts {
     std::string Set_Done;               // after Set: "%1" the version installed, "%2" its date
     std::string Return_Done;  // after Return: "%1" the files returned, "%2" the new point's name
     std::string Files;        // a count of files: its plural forms (see common::Count_Text)
+    std::string About;        // F1: what the manager does, "%1" its version
     // The window's font takes face, character set (low 8 bits) and style; size and colour stay.
     std::string Font_Name;
     std::uint8_t Font_Charset = 1;

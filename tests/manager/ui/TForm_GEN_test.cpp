@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "Version.h"
 #include "manager/core/General.h"
 #include "manager/ui/Start_Refusal.h"
 #include "manager/ui/TForm_GEN.h"
@@ -506,6 +507,22 @@ class TForm_GEN_Test : public QObject {
         QCOMPARE(versions->currentText(), QString());
         QVERIFY(!set->isEnabled());
         QCOMPARE(window.State().App_Data[1].Ver, std::string("1.04"));
+    }
+
+    // As in the converter: F1 says what the manager does (with its version), Ctrl+Q ends it.
+    void F1SaysWhatTheManagerDoesAndCtrlQEnds() {
+        Window_Suite suite({1});
+        TForm_GEN window(suite.Started());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key_F1);
+        auto* about = window.findChild<QMessageBox*>(QStringLiteral("Message_Box_About"));
+        QVERIFY(about != nullptr);
+        QVERIFY(about->text().startsWith(QStringLiteral("Manager ") +
+                                         QString::fromLatin1(Project_Version)));
+        about->close();
+        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window.isVisible());
     }
 
     // Clicking the chosen point again lists its files again; showing the slot anew empties the
