@@ -101,14 +101,14 @@ reference="$WINEPREFIX/drive_c/reference"
 rm -rf "$reference" && mkdir -p "$reference"
 cp "$root/kv-tarvex/sample.osc" "$work/"
 cp "$root/kv-tarvex/sample.osc" "$reference/"
-(cd "$root/kv-tarvex" && in_wine 120 tarvex-cli.exe convert 'C:\reference\sample.osc')
-# The window's first run opens the table as well (Launch_Excel); Wine has no program for it,
-# which the window says so, with how to choose one.
+(cd "$root/kv-tarvex" && in_wine 120 tarvex-cli.exe convert -f xlsx 'C:\reference\sample.osc')
+# The window's first run writes a workbook (the first start's format) and opens it as well
+# (Launch_Excel); Wine has no program for it, which the window says, with how to choose one.
 said="$(cd "$work" && in_wine 120 "$root/kv-tarvex/kv-tarvex.exe" -platform offscreen \
     --folder "$target\kv-tarvex" --convert sample.osc 2>&1)"
-cmp "$work/sample.csv" "$reference/sample.csv"
-if ! grep -q -F 'sample.csv: no program is set to open .csv files. To choose one' <<<"$said"; then
-    echo "windows-tests: the window did not say that no program opens .csv files: $said" >&2
+cmp "$work/sample.xlsx" "$reference/sample.xlsx"
+if ! grep -q -F 'sample.xlsx: no program is set to open .xlsx files. To choose one' <<<"$said"; then
+    echo "windows-tests: the window did not say that no program opens .xlsx files: $said" >&2
     exit 1
 fi
 # Windows shows Qt's icon of the program (IDI_ICON1) in the title bars and the taskbar.

@@ -78,8 +78,16 @@ std::string Program_Base_Name_Of(std::string_view executable_path) {
 }
 
 Converter_State Start_Converter_State() {
-    return Make_Converter_State(platform::Current_Folder(),
-                                Program_Base_Name_Of(platform::Executable_Path()));
+    Converter_State state = Make_Converter_State(
+        platform::Current_Folder(), Program_Base_Name_Of(platform::Executable_Path()));
+    Use_First_Start_Defaults(state);
+    return state;
+}
+
+void Use_First_Start_Defaults(Converter_State& state) {
+    if (!platform::File_Exists(Settings_File_Path(state))) {
+        state.Settings.Table_Format = Table_Type::Xlsx;
+    }
 }
 
 std::string Settings_File_Path(const Converter_State& state) {

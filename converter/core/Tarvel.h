@@ -19,8 +19,15 @@ Converter_State Make_Converter_State(std::string working_folder, std::string pro
 // The program base name of an executable path: its file name without folder and extension.
 std::string Program_Base_Name_Of(std::string_view executable_path);
 
-// A state as the program starts: the current folder, the running executable's base name.
+// A state as the program starts: the current folder, the running executable's base name, and
+// the first start's defaults.
 Converter_State Start_Converter_State();
+
+// Without a settings file (the program's first start in its folder) tables are workbooks:
+// they open the same in every spreadsheet program, where a .csv's cell separator follows the
+// system's rule (a blank on English Windows, and every row lands in column A). A settings file
+// keeps what it says; one without the format's key was written when .csv was the default.
+void Use_First_Start_Defaults(Converter_State& state);
 
 // Working folder, separator, program base name, ".ini".
 std::string Settings_File_Path(const Converter_State& state);

@@ -193,6 +193,27 @@ TEST(Settings, RecentRecordingsAreRememberedAndKept) {
 
 // The table format has its own key beside the six: read in any letter case, written only when
 // it is not the default or is there already, so a csv user's file keeps its six keys.
+// The first start (no settings file) writes workbooks; a settings file keeps what it says, and
+// one without the key (written when .csv was the default) keeps .csv.
+TEST(Settings, FirstStartWritesWorkbooks) {
+    Temp_Folder folder;
+    Converter_State first = Make_State(folder);
+    Use_First_Start_Defaults(first);
+    Load_Settings(first);
+    EXPECT_EQ(first.Settings.Table_Format, Table_Type::Xlsx);
+    Save_Settings(first);
+    Converter_State second = Make_State(folder);
+    Use_First_Start_Defaults(second);
+    Load_Settings(second);
+    EXPECT_EQ(second.Settings.Table_Format, Table_Type::Xlsx);
+
+    folder.Write("Tarvex.ini", "Language                     English {}\r\n");
+    Converter_State earlier = Make_State(folder);
+    Use_First_Start_Defaults(earlier);
+    Load_Settings(earlier);
+    EXPECT_EQ(earlier.Settings.Table_Format, Table_Type::Csv);
+}
+
 TEST(Settings, TableFormatHasItsOwnKey) {
     struct Case {
         const char* File;  // before loading
