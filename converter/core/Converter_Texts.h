@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 118> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 119> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -139,6 +139,9 @@ inline constexpr std::array<common::Text_Pair, 118> Converter_Built_In_Texts{{
     {"MSG_Remove_Lock_File",
      "No program on this computer holds the table now. Remove the lock file and convert?"},
     {"MSG_Cannot_Remove_Lock_File", "%1: cannot remove the lock file: %2"},
+    {"MSG_Replace_Config",
+     "The configuration %1 is there already. Replace its parameters with the ones in this "
+     "list?"},
     {"MSG_No_Program",
      "%1: no program is set to open %2 files. To choose one, right-click such a file, choose "
      "Open with, then another app, and tick \"Always use this app\"."},

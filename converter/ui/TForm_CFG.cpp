@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -66,6 +67,13 @@ TForm_CFG::TForm_CFG(converter::Converter_State& state, QWidget* parent)
     setFont(Window_Font());
     const QString folder = Shown_Path(State_.Working_Folder);
     Choose_Config_Path = [folder](QWidget* owner) { return Chooser_Save_Path(owner, folder); };
+    Confirm_Replace = [](QWidget* owner, const QString& question) {
+        QMessageBox box(QMessageBox::Question, owner->windowTitle(), question,
+                        QMessageBox::Yes | QMessageBox::No, owner);
+        box.setObjectName(QStringLiteral("Message_Box_Replace_Config"));
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
 
     Panel_CFG_ = new QWidget(this);
     Panel_CFG_->setObjectName(QStringLiteral("Panel_CFG"));
@@ -173,6 +181,7 @@ void TForm_CFG::FormActivate() {
     Button_CFG_New_->setText(shown(texts.Button_CFG_New));
     Button_CFG_Add_->setText(shown(texts.Button_CFG_Add));
     Button_CFG_Create_->setText(shown(texts.Button_CFG_Create));
+    Replace_Config_Text_ = shown(texts.Replace_Config);
     ComboBox_CFG_Name_->clear();
     for (const auto& item : texts.Name_Items) {
         ComboBox_CFG_Name_->addItem(shown(item));
@@ -194,7 +203,8 @@ void TForm_CFG::FormActivate() {
                                 Button_CFG_Add_, Button_CFG_Create_}) {
         button->setAccessibleName(button->text());
     }
-    Button_CFG_StartClick();
+    // Each activation empties the view, not the draft's list.
+    Clear_View();
     Fit();
 }
 
@@ -202,10 +212,16 @@ void TForm_CFG::Fit() {
     setFixedSize(Fitted_Size(*this, Start_Size));
 }
 
-void TForm_CFG::Button_CFG_StartClick() {
+void TForm_CFG::Clear_View() {
     ListBox_CFG_->clear();
     Button_CFG_NewClick();
     Button_CFG_Del_->setEnabled(Designer_Can_Delete(Draft_));
+}
+
+void TForm_CFG::Button_CFG_StartClick() {
+    Designer_Start(Draft_);
+    Show_List();
+    Button_CFG_NewClick();
 }
 
 void TForm_CFG::Button_CFG_NewClick() {
@@ -256,7 +272,14 @@ void TForm_CFG::Show_List() {
 // Without a parameter there is nothing to write; without a name, nothing is written. Either way
 // the designer closes and its draft is dropped.
 void TForm_CFG::Button_CFG_CreateClick() {
-    const QString path = Designer_Can_Delete(Draft_) ? Choose_Config_Path(this) : QString();
+    QString path = Designer_Can_Delete(Draft_) ? Choose_Config_Path(this) : QString();
+    if (!path.isEmpty()) {
+        const std::string existing = Existing_Config_For(State_, Path_Text(path));
+        if (!existing.empty() &&
+            !Confirm_Replace(this, Replace_Config_Text_.arg(Shown_Path(existing)))) {
+            return;  // the designer stays open with its list
+        }
+    }
     if (!path.isEmpty()) {
         try {
             Create_CFG(State_, Draft_, Path_Text(path));

@@ -29,6 +29,8 @@ class TForm_CFG : public QDialog {
 
     // Asks where Create writes; an empty text is a cancel. A save dialog unless replaced.
     std::function<QString(QWidget* parent)> Choose_Config_Path;
+    // Asks whether Create may rewrite a configuration that is there (Yes / No); tests answer.
+    std::function<bool(QWidget* parent, const QString& question)> Confirm_Replace;
 
     // The parameter list the designer edits: the main window's, as it was at the opening.
     const converter::Designer_Draft& Draft() const { return Draft_; }
@@ -43,6 +45,7 @@ class TForm_CFG : public QDialog {
 
   private:
     void FormActivate();
+    void Clear_View();
     void Button_CFG_StartClick();
     void Button_CFG_DelClick();
     void Button_CFG_NewClick();
@@ -69,6 +72,7 @@ class TForm_CFG : public QDialog {
     QPushButton* Button_CFG_New_;
     QPushButton* Button_CFG_Add_;
     QPushButton* Button_CFG_Create_;
+    QString Replace_Config_Text_;
 };
 
 }  // namespace converter::ui

@@ -48,6 +48,7 @@ Designer_Texts Designer_FormActivate(Converter_State& state) {
     texts.Button_CFG_New = text("Button_CFG_New");
     texts.Button_CFG_Add = text("Button_CFG_Add");
     texts.Button_CFG_Create = text("Button_CFG_Create") + " OSC";
+    texts.Replace_Config = text("MSG_Replace_Config");
     for (const auto key : Channel_Keys) {
         texts.Name_Items.push_back(text(key));
     }
@@ -77,6 +78,18 @@ void Designer_Del(Designer_Draft& draft) {
     if (!draft.Records.empty()) {
         draft.Records.pop_back();
     }
+}
+
+void Designer_Start(Designer_Draft& draft) {
+    draft.Records.clear();
+}
+
+std::string Existing_Config_For(Converter_State& state, std::string_view chosen_path) {
+    auto& split = state.Path_Split;
+    const std::string name =
+        split.Split_Path(chosen_path) ? split.Split_Name : std::string(chosen_path);
+    const std::string path = state.Working_Folder + platform::Path_Separator + name;
+    return platform::File_Exists(path) ? path : std::string();
 }
 
 bool Designer_Can_Delete(const Designer_Draft& draft) {

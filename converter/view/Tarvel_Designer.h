@@ -36,6 +36,7 @@ struct Designer_Texts {
     std::string Button_CFG_New;
     std::string Button_CFG_Add;
     std::string Button_CFG_Create;
+    std::string Replace_Config;  // Create's question before it rewrites a file: "%1" its name
     std::vector<std::string> Name_Items;  // one per Channel_Keys entry
     std::vector<std::string> Dim_Items;   // one per Dim_Keys entry
     int Language_Charset = 1;
@@ -64,6 +65,13 @@ void Designer_Add(Designer_Draft& draft, std::optional<std::size_t> name_item,
 
 // Removes the last parameter; an empty list stays empty.
 void Designer_Del(Designer_Draft& draft);
+
+// "Start a new type of": the draft's list starts empty, so the next Add makes a list of one.
+void Designer_Start(Designer_Draft& draft);
+
+// The file Create would write for the chosen path (its name, in the working folder), when one
+// is there already: Create asks before it rewrites a configuration. Empty when there is none.
+std::string Existing_Config_For(Converter_State& state, std::string_view chosen_path);
 
 // Delete last is enabled only while there is a parameter to delete; Create asks for a file
 // name only then too.

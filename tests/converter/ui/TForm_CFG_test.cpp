@@ -130,6 +130,62 @@ class TForm_CFG_Test : public QObject {
         QVERIFY(window.State().Config_Records.empty());
     }
 
+    // "Start a new type of" starts a new list for real: after it, Add makes a list of one, and
+    // Create writes that one parameter, not the old ones before it.
+    void StartBeginsANewList() {
+        Temp_Folder folder;
+        Copy_Data(folder, "KV_ECU.cfg");
+        TForm_OSC window(Window_State(folder));
+        TForm_CFG* designer = Open_Designer(window);
+        designer->Choose_Config_Path = [&](QWidget*) {
+            return QString::fromStdString(folder / "New.cfg");
+        };
+        QCOMPARE(designer->Draft().Records.size(), std::size_t{14});
+        Find<QPushButton>(*designer, "Button_CFG_Start")->click();
+        QVERIFY(designer->Draft().Records.empty());
+        QVERIFY(!Find<QPushButton>(*designer, "Button_CFG_Del")->isEnabled());
+        Add(*designer, 0, 0, 0);
+        QCOMPARE(Find<QListWidget>(*designer, "ListBox_CFG")->count(), 1);
+        Find<QPushButton>(*designer, "Button_CFG_Create")->click();
+        QCOMPARE(window.State().Config_Records.size(), std::size_t{1});
+        const platform::Profile_File written(folder / "New.cfg");
+        QCOMPARE(written.Read_String("LOG", "Quantity_GEN", ""), std::string("1"));
+    }
+
+    // Create asks before it rewrites a configuration that is there: No keeps the file and the
+    // designer with its list; Yes writes.
+    void CreateAsksBeforeReplacingAConfiguration() {
+        for (const bool yes : {false, true}) {
+            Temp_Folder folder;
+            Copy_Data(folder, "KV_ECU.cfg");
+            const std::string before = test_support::Read_Bytes(folder / "KV_ECU.cfg");
+            TForm_OSC window(Window_State(folder));
+            TForm_CFG* designer = Open_Designer(window);
+            designer->Choose_Config_Path = [&](QWidget*) {
+                return QString::fromStdString(folder / "KV_ECU.cfg");
+            };
+            QString asked;
+            designer->Confirm_Replace = [&](QWidget*, const QString& question) {
+                asked = question;
+                return yes;
+            };
+            Find<QPushButton>(*designer, "Button_CFG_Start")->click();
+            Add(*designer, 0, 0, 0);
+            Find<QPushButton>(*designer, "Button_CFG_Create")->click();
+            QVERIFY(asked.contains(QStringLiteral("KV_ECU.cfg")));
+            QVERIFY(asked.contains(QStringLiteral("is there already")));
+            if (yes) {
+                QVERIFY(!designer->isVisible());
+                QCOMPARE(window.State().Config_Records.size(), std::size_t{1});
+            } else {
+                QVERIFY(designer->isVisible());
+                QCOMPARE(test_support::Read_Bytes(folder / "KV_ECU.cfg"), before);
+                QCOMPARE(designer->Draft().Records.size(), std::size_t{1});
+                QCOMPARE(window.State().Config_Records.size(), std::size_t{14});
+            }
+        }
+    }
+
     void CreateWritesTheConfigurationAndTheWindowShowsIt() {
         Temp_Folder folder;
         TForm_OSC window(Window_State(folder));
