@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -220,7 +222,8 @@ void TForm_OSC::Build_Controls() {
     Gauge_GEN_->hide();
     Button_GEN_Convert_ = Make_Button("Button_GEN_Convert", Panel_GEN_);
     Button_GEN_Plot_ = Make_Button("Button_GEN_Plot", Panel_GEN_);
-    // What the last conversion did, with the table at hand; its place is kept while empty.
+    // What the last conversion did, with the table at hand; shown only while it says something,
+    // so no empty band stands under Convert.
     Panel_GEN_Status_ = Make<QWidget>("Panel_GEN_Status", Panel_GEN_);
     Label_GEN_Status_ = Make<QLabel>("Label_GEN_Status", Panel_GEN_Status_);
     Label_GEN_Status_->setWordWrap(true);
@@ -238,11 +241,13 @@ void TForm_OSC::Build_Controls() {
     status_layout->addLayout(open_row);
     Button_GEN_Open_Table_->hide();
     Button_GEN_Open_Folder_->hide();
+    Panel_GEN_Status_->hide();
     Label_GEN_Batch_ = Make<QLabel>("Label_GEN_Batch", Panel_GEN_);
     ListBox_GEN_Batch_ = Make<QListWidget>("ListBox_GEN_Batch", Panel_GEN_);
     Label_GEN_Batch_->setBuddy(ListBox_GEN_Batch_);
     ListBox_GEN_Batch_->setWordWrap(true);
-    ListBox_GEN_Batch_->setMinimumHeight(Label_GEN_Status_->fontMetrics().lineSpacing() * 7);
+    // Three lines at least; it grows with the window, and a short screen keeps it short.
+    ListBox_GEN_Batch_->setMinimumHeight(Label_GEN_Status_->fontMetrics().lineSpacing() * 3);
     Label_GEN_Batch_->hide();
     ListBox_GEN_Batch_->hide();
     for (QWidget* kept :
@@ -404,9 +409,9 @@ void TForm_OSC::FormCreate() {
     }
     Show_Recording_View(Show_Recording(State_));
     Show_Recent();
-    // The size it was closed at, never below what its texts need.
+    // The size it was closed at, never below what its texts need nor beyond its screen.
     const QSize remembered(State_.Settings.Window_Width, State_.Settings.Window_Height);
-    resize(size().expandedTo(remembered));
+    resize(size().expandedTo(remembered).boundedTo(Screen_Room()));
 }
 
 void TForm_OSC::Build_Language_Menu() {
@@ -607,9 +612,22 @@ void TForm_OSC::Fit() {
     QSize size = Fitted_Size(*this, Start_Size);
     // Room for the whole menu bar, with a little to spare at its end.
     size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + 8));
+    // Never more than the screen shows: the lists give up their room first.
+    size = size.boundedTo(Screen_Room());
     setMinimumSize(size);
-    resize(Sized_ ? this->size().expandedTo(size) : size);
+    resize(Sized_ ? this->size().expandedTo(size).boundedTo(Screen_Room()) : size);
     Sized_ = true;
+}
+
+QSize TForm_OSC::Screen_Room() const {
+    const QScreen* shown_on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shown_on == nullptr) {
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    }
+    // The work area less a title bar and the frame around the window.
+    const QRect room = shown_on->availableGeometry();
+    const int frame = 2 * fontMetrics().lineSpacing() + 8;
+    return {room.width() - 8, room.height() - frame};
 }
 
 void TForm_OSC::Report(const std::string& utf8_message) {
@@ -784,6 +802,7 @@ void TForm_OSC::Convert() {
             Job_->Stop = true;
             Button_GEN_Convert_->setEnabled(false);
             Label_GEN_Status_->setText(Batch_Stopping_Text_);
+            Panel_GEN_Status_->show();
             Label_GEN_Status_->setAccessibleName(Batch_Stopping_Text_);
         }
         return;
@@ -915,6 +934,7 @@ void TForm_OSC::Clear_Outcome() {
     Label_GEN_Status_->setMinimumHeight(Label_GEN_Status_->fontMetrics().lineSpacing() * 3);
     Button_GEN_Open_Table_->hide();
     Button_GEN_Open_Folder_->hide();
+    Panel_GEN_Status_->hide();
     Written_Table_.clear();
 }
 
@@ -940,6 +960,7 @@ void TForm_OSC::Show_Status(const Convert_Result& result) {
     // A long folder name may break after any separator.
     status.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
     Label_GEN_Status_->setText(status);
+    Panel_GEN_Status_->setVisible(!status.isEmpty());
     // Every line shows: the channel list gives up the room.
     Label_GEN_Status_->setMinimumHeight(
         std::max(Label_GEN_Status_->fontMetrics().lineSpacing() * 3,
@@ -965,6 +986,7 @@ void TForm_OSC::Show_Batch_Item(std::size_t index, std::size_t count,
     const QString text = Batch_Progress_Text_.arg(QString::number(index + 1),
                                                   QString::number(count), Shown_Path(recording));
     Label_GEN_Status_->setText(text);
+    Panel_GEN_Status_->show();
     Label_GEN_Status_->setAccessibleName(text);
 }
 
@@ -1020,6 +1042,7 @@ void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
                              QLocale().toString(seconds, 'f', 1));
     Label_GEN_Status_->setText(status);
     Label_GEN_Status_->setAccessibleName(status);
+    Panel_GEN_Status_->show();
     Written_Table_ = last_table;
     Button_GEN_Open_Table_->setVisible(!last_table.empty());
     Button_GEN_Open_Folder_->setVisible(!last_table.empty());

@@ -417,6 +417,38 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(convert->text(), UTF8("Конвертировать"));
     }
 
+    // The window never asks for more than its screen shows, also after a batch, and a
+    // remembered size beyond the screen is fitted; without a status line no empty band stands
+    // under Convert.
+    void WindowStaysWithinItsScreen() {
+        Temp_Folder folder;
+        converter::Converter_State state = Sample_State(folder);
+        std::filesystem::copy_file(DATA_FOLDER "/sample.osc", folder / "second.osc");
+        state.Settings.Window_Width = 5000;
+        state.Settings.Window_Height = 5000;
+        TForm_OSC window(std::move(state));
+        window.show();
+        const QRect room = window.screen()->availableGeometry();
+        QVERIFY(window.height() < room.height());
+        QVERIFY(window.width() < room.width());
+        auto* status = Find<QWidget>(window, "Panel_GEN_Status");
+        QVERIFY(!status->isVisible());
+        auto* convert = Find<QPushButton>(window, "Button_GEN_Convert");
+        const int below =
+            window.height() - convert->mapTo(&window, QPoint(0, convert->height())).y();
+        QVERIFY2(below < 3 * convert->fontMetrics().lineSpacing(),
+                 qPrintable(QString::number(below)));
+
+        window.Open_Recording_Files({ui_common::Shown_Path(folder / "sample.osc"),
+                                     ui_common::Shown_Path(folder / "second.osc")});
+        convert->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Converting(), Wait_Ms);
+        QVERIFY(status->isVisible());
+        QVERIFY(Find<QListWidget>(window, "ListBox_GEN_Batch")->isVisible());
+        QVERIFY(window.minimumHeight() < room.height());
+        QVERIFY(window.height() < room.height());
+    }
+
     // What the last conversion said and wrote goes once another recording, batch or
     // configuration is chosen: the status line never names an older table, nor does Open table
     // open one.
