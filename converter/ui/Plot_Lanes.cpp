@@ -228,13 +228,13 @@ void Plot_Lanes::paintEvent(QPaintEvent*) {
     if (Cursor_) {
         Draw_Cursor(painter, *Cursor_, palette().text().color(), QString());
     }
-    // Captions last, on the background, so that traces and cursors pass under them.
+    // Captions last, without a background: above the trace's room, they hide no trace, and the
+    // cursors show through.
     for (std::size_t lane = 0; lane < Lanes_.size(); ++lane) {
         const QRect band = Lane_Band(lane);
         QRect caption = fontMetrics().boundingRect(Lanes_[lane].Caption);
         caption.moveTopLeft(band.topLeft() + QPoint(Margin, 1));
         caption = caption.adjusted(-2, 0, 2, 0).intersected(band.adjusted(1, 1, -1, 0));
-        painter.fillRect(caption, palette().base());
         painter.setPen(Trace_Colours[lane % std::size(Trace_Colours)]);
         painter.drawText(caption, Qt::AlignCenter, Lanes_[lane].Caption);
     }
@@ -264,12 +264,17 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
     const auto y_of = [&](double value) {
         return static_cast<int>(std::lround(room.bottom() - (value - least) * per_unit));
     };
-    // The scale's marks, a text line and more apart.
-    const int count = std::max(1, room.height() / (3 * metrics.lineSpacing()));
+    // The scale's marks, two text lines and more apart, and at least two; each with a light
+    // grid line across the band.
+    const int count = std::max(2, room.height() / (2 * metrics.lineSpacing()));
+    QColor light = grid;
+    light.setAlpha(70);
     int last_label_top = band.bottom() + 1;  // labels go up from the lowest
     for (const Plot_Tick& tick :
          Value_Ticks(scale.Min, scale.Max, shown.Decimals, count, Separator_)) {
         const int y = y_of(tick.Position);
+        painter.setPen(light);
+        painter.drawLine(band.left() + 1, y, band.right() - 1, y);
         painter.setPen(grid);
         painter.drawLine(band.left() - 3, y, band.left(), y);
         // A label that would leave the band or touch the one below is left out.

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -400,8 +401,32 @@ void TForm_Plot::Show_Partial(std::shared_ptr<const Recording_Summary> part) {
     }
 }
 
+QString TForm_Plot::Picture_Title() const {
+    return QStringLiteral("%1, %2 %3-%4")
+        .arg(QFileInfo(Shown_Path(Recording_.Path)).fileName(),
+             Shown_Text(Texts_.Row_Title, Texts_.Language_Charset))
+        .arg(First_Row())
+        .arg(Last_Row());
+}
+
 bool TForm_Plot::Save_Picture(const QString& path) {
-    const QImage picture = Lanes_->grab().toImage();
+    // The lanes under a title naming the recording and its rows, so a saved picture says what
+    // it shows.
+    const QImage lanes = Lanes_->grab().toImage();
+    const qreal ratio = lanes.devicePixelRatio();
+    const int title_height = static_cast<int>(std::ceil(2 * fontMetrics().lineSpacing() * ratio));
+    QImage picture(lanes.width(), lanes.height() + title_height, QImage::Format_RGB32);
+    picture.fill(Lanes_->palette().base().color());
+    {
+        QPainter painter(&picture);
+        painter.drawImage(0, title_height, lanes);
+        QFont title_font = font();
+        title_font.setPixelSize(static_cast<int>(std::lround(title_font.pixelSize() * ratio)));
+        painter.setFont(title_font);
+        painter.setPen(Lanes_->palette().text().color());
+        painter.drawText(QRect(0, 0, picture.width(), title_height), Qt::AlignCenter,
+                         Picture_Title());
+    }
     QSaveFile file(path);
     bool saved = file.open(QIODevice::WriteOnly);
     if (saved && !picture.save(&file, "PNG")) {

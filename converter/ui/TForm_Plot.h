@@ -45,6 +45,8 @@ class TForm_Plot : public QWidget {
     std::int64_t Last_Row() const;
     // Writes the lanes as a PNG picture (replaced whole); false after a message naming it.
     bool Save_Picture(const QString& path);
+    // What a saved picture's title says: the recording and the rows shown.
+    QString Picture_Title() const;
     // The main window converts: the range cannot be converted meanwhile.
     void Set_Converting(bool converting);
     // After a change of language in the main window.

@@ -305,7 +305,14 @@ class TForm_Plot_Test : public QObject {
         QVERIFY(plotted.Plot->Save_Picture(QString::fromStdString(path)));
         QImage picture;
         QVERIFY(picture.load(QString::fromStdString(path), "PNG"));
-        QCOMPARE(picture.size(), plotted.Lanes->size() * plotted.Lanes->devicePixelRatio());
+        // The lanes under a title that names the recording and its rows.
+        const QSize lanes = plotted.Lanes->size() * plotted.Lanes->devicePixelRatio();
+        QCOMPARE(picture.width(), lanes.width());
+        QVERIFY(picture.height() > lanes.height());
+        const int title = picture.height() - lanes.height();
+        QCOMPARE(plotted.Plot->Picture_Title(), QStringLiteral("sample.osc, Row 1-6000"));
+        const QRgb background = plotted.Lanes->palette().base().color().rgb();
+        QVERIFY(Trace_Pixels(picture, QRect(0, 0, picture.width(), title), background) > 0);
         QVERIFY(Find<QLabel>(*plotted.Plot, "Label_Plot_Readout")->text().startsWith("Saved "));
 
         const std::string missing = plotted.Folder / "absent/trip.png";
@@ -523,7 +530,18 @@ class TForm_Plot_Test : public QObject {
                          static_cast<int>(band.width() * (to - from)), band.height() - caption - 2);
         };
         QVERIFY(Trace_Pixels(picture, strip(0.02, 0.2), background) > 0);
-        QCOMPARE(Trace_Pixels(picture, strip(covered + 0.02, 0.98), background), 0);
+        // Past the part read: the background and the scale's light grid lines only.
+        int traced = 0;
+        const QRect past = strip(covered + 0.02, 0.98);
+        for (int y = past.top(); y <= past.bottom(); ++y) {
+            const QRgb row_start = picture.pixel(past.left(), y);
+            for (int x = past.left(); x <= past.right(); ++x) {
+                // A grid line is one colour across its whole row.
+                const QRgb at = picture.pixel(x, y);
+                traced += at != background && at != row_start ? 1 : 0;
+            }
+        }
+        QCOMPARE(traced, 0);
     }
 
     // A recording that cannot be opened, or no configuration, is said, and no plot opens.
