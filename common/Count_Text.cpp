@@ -71,13 +71,7 @@ std::string Count_Text(std::string_view forms, std::int64_t count, std::string_v
     const std::uint64_t magnitude =
         count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
     const std::size_t index = Form_Index(Rule_Of(language), magnitude);
-    std::string text(choices[std::min(index, choices.size() - 1)]);
-    const std::string number = std::to_string(count);
-    for (auto at = text.find("%1"); at != std::string::npos;
-         at = text.find("%1", at + number.size())) {
-        text.replace(at, 2, number);
-    }
-    return text;
+    return text::Fill_Places(choices[std::min(index, choices.size() - 1)], {std::to_string(count)});
 }
 
 }  // namespace common

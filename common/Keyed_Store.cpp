@@ -6,11 +6,6 @@
 #include "text/Text.h"
 
 namespace common {
-namespace {
-
-constexpr std::string_view Utf16_Mark = "\xFF\xFE";
-
-}  // namespace
 
 void Keyed_Store::Add_Line(std::string_view line) {
     line = text::Trim_Front(line);
@@ -60,9 +55,9 @@ void Keyed_Store::Load_Keyed_Text(std::string_view contents) {
     Release_Keyed_Store();
     Present_ = true;
     std::string decoded;
-    if (contents.starts_with(Utf16_Mark)) {
+    if (contents.starts_with(platform::UTF16LE_Mark)) {
         Utf16_ = true;
-        decoded = platform::UTF16LE_To_UTF8(contents.substr(Utf16_Mark.size()));
+        decoded = platform::UTF16LE_To_UTF8(contents.substr(platform::UTF16LE_Mark.size()));
         contents = decoded;
     }
     for (const std::string_view line : text::Split_Lines(contents)) {
@@ -115,13 +110,10 @@ bool Keyed_Store::Find_Path_Key(std::string_view key) {
         return false;
     }
     Last_Comment = To_Caller(Last_Comment);
-#ifdef _WIN32
-    // File names are UTF-8 inside the programs; a code-page file holds them in the system's
-    // code page, as the ANSI file functions wrote them.
+    // A UTF-16 file's texts are held as UTF-8, as paths are.
     if (!Utf16_) {
-        Last_Value = platform::Code_Page_To_UTF8(Last_Value, platform::System_Code_Page());
+        Last_Value = platform::Path_From_Code_Page_File(Last_Value);
     }
-#endif
     return true;
 }
 
@@ -155,18 +147,14 @@ void Keyed_Store::Set_Key(std::string_view key, std::string_view value, std::str
 
 void Keyed_Store::Set_Path_Key(std::string_view key, std::string_view path,
                                std::string_view comment) {
-#ifdef _WIN32
     if (!Utf16_) {
-        const std::uint16_t code_page = platform::System_Code_Page();
-        std::string held = platform::UTF8_To_Code_Page(path, code_page);
-        if (platform::Code_Page_To_UTF8(held, code_page) == path) {
-            Set_Held(key, std::move(held), std::string(comment));
+        if (auto held = platform::Path_To_Code_Page_File(path)) {
+            Set_Held(key, std::move(*held), std::string(comment));
             return;
         }
         // A name the system's code page cannot hold: the whole file goes over to UTF-16.
         Become_Utf16();
     }
-#endif
     Set_Held(key, std::string(path), From_Caller(comment));
 }
 
@@ -203,7 +191,7 @@ void Keyed_Store::Save_Keyed_File(const std::string& path) {
         contents += "}\r\n";
     }
     if (Utf16_) {
-        contents = std::string(Utf16_Mark) + platform::UTF8_To_UTF16LE(contents);
+        contents = std::string(platform::UTF16LE_Mark) + platform::UTF8_To_UTF16LE(contents);
     }
     platform::Replace_File(path, contents);
     Release_Keyed_Store();

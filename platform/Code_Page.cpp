@@ -145,4 +145,24 @@ std::string Display_Text(std::string_view bytes, std::uint16_t code_page) {
     return shown;
 }
 
+std::optional<std::string> Path_To_Code_Page_File(std::string_view path) {
+#ifdef _WIN32
+    std::string held = UTF8_To_Code_Page(path, System_Code_Page());
+    if (Code_Page_To_UTF8(held, System_Code_Page()) != path) {
+        return std::nullopt;
+    }
+    return held;
+#else
+    return std::string(path);
+#endif
+}
+
+std::string Path_From_Code_Page_File(std::string_view bytes) {
+#ifdef _WIN32
+    return Code_Page_To_UTF8(bytes, System_Code_Page());
+#else
+    return std::string(bytes);
+#endif
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,16 @@ std::string UTF8_To_Code_Page(std::string_view text, std::uint16_t code_page);
 
 std::string UTF16LE_To_UTF8(std::string_view bytes);
 std::string UTF8_To_UTF16LE(std::string_view text);
+
+// What begins a file in UTF-16 LE.
+inline constexpr std::string_view UTF16LE_Mark = "\xFF\xFE";
+
+// A path (UTF-8 inside the programs) as a file in a code page holds it, and back: on Windows
+// in the system's code page, as its ANSI file functions wrote such files; elsewhere the UTF-8
+// bytes as they are. Nothing when the code page cannot hold the path: the file must go over
+// to UTF-16 to name it.
+std::optional<std::string> Path_To_Code_Page_File(std::string_view path);
+std::string Path_From_Code_Page_File(std::string_view bytes);
 
 // A text for a terminal or a window: what is valid UTF-8 stays; every other byte is read in
 // code_page; control bytes are written as \xNN. File names of this system are UTF-8 already,

@@ -9,8 +9,6 @@
 namespace platform {
 namespace {
 
-constexpr std::string_view Utf16_Mark = "\xFF\xFE";
-
 std::optional<std::string_view> Section_Name(std::string_view line) {
     line = text::Trim_Text(line);
     if (line.empty() || line.front() != '[') {
@@ -66,9 +64,9 @@ Profile_File::Profile_File(std::string path, std::string_view contents) : Path_(
 
 void Profile_File::Parse(std::string_view contents) {
     std::string decoded;
-    if (contents.starts_with(Utf16_Mark)) {
+    if (contents.starts_with(UTF16LE_Mark)) {
         Utf16_ = true;
-        decoded = UTF16LE_To_UTF8(contents.substr(Utf16_Mark.size()));
+        decoded = UTF16LE_To_UTF8(contents.substr(UTF16LE_Mark.size()));
         contents = decoded;
     }
     for (const std::string_view line : text::Split_Lines(contents)) {
@@ -118,13 +116,8 @@ std::string Profile_File::From_Caller(std::string_view text) const {
 }
 
 std::string Profile_File::Path_From_Held(std::string_view text) const {
-#ifdef _WIN32
-    // File names are UTF-8 inside the programs; a file in a code page holds them in the
-    // system's, as Windows' own ANSI functions wrote them.
-    return Utf16_ ? std::string(text) : Code_Page_To_UTF8(text, System_Code_Page());
-#else
-    return std::string(text);  // file names are UTF-8, as a UTF-16 file's texts are held
-#endif
+    // A UTF-16 file's texts are held as UTF-8, as paths are.
+    return Utf16_ ? std::string(text) : Path_From_Code_Page_File(text);
 }
 
 void Profile_File::Become_Utf16() {
@@ -182,18 +175,15 @@ void Profile_File::Write_String(std::string_view section, std::string_view key,
 
 void Profile_File::Write_Path(std::string_view section, std::string_view key,
                               std::string_view path) {
-#ifdef _WIN32
     if (!Utf16_) {
-        const std::string held = UTF8_To_Code_Page(path, System_Code_Page());
-        if (Code_Page_To_UTF8(held, System_Code_Page()) == path) {
-            Write_Held(section, key, held);
+        if (const auto held = Path_To_Code_Page_File(path)) {
+            Write_Held(section, key, *held);
             return;
         }
         // A name the system's code page cannot hold: the whole file goes over to UTF-16, as
         // Windows' profile functions keep one.
         Become_Utf16();
     }
-#endif
     Write_Held(section, key, std::string(path));
 }
 
@@ -249,7 +239,7 @@ std::string Profile_File::Contents() const {
         }
     }
     if (Utf16_) {
-        return std::string(Utf16_Mark) + UTF8_To_UTF16LE(contents);
+        return std::string(UTF16LE_Mark) + UTF8_To_UTF16LE(contents);
     }
     return contents;
 }

@@ -5,9 +5,23 @@
 #include <QObject>
 #include <QRect>
 #include <QScreen>
+#include <QSize>
 #include <QWidget>
 
 namespace ui_common {
+
+// The size a top-level window may take on the screen it is on: the work area less a title bar
+// and the frame around the window. No bound when there is no screen.
+inline QSize Screen_Room(const QWidget& window) {
+    const QScreen* screen =
+        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    }
+    const QRect room = screen->availableGeometry();
+    const int frame = 2 * window.fontMetrics().lineSpacing() + 8;
+    return {room.width() - 8, room.height() - frame};
+}
 
 // Puts a top-level window, at its present size, in the middle of the screen's work area.
 inline void Centre_On_Screen(QWidget& window) {

@@ -14,7 +14,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -27,7 +26,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -411,7 +409,7 @@ void TForm_OSC::FormCreate() {
     Show_Recent();
     // The size it was closed at, never below what its texts need nor beyond its screen.
     const QSize remembered(State_.Settings.Window_Width, State_.Settings.Window_Height);
-    resize(size().expandedTo(remembered).boundedTo(Screen_Room()));
+    resize(size().expandedTo(remembered).boundedTo(Screen_Room(*this)));
 }
 
 void TForm_OSC::Build_Language_Menu() {
@@ -613,21 +611,10 @@ void TForm_OSC::Fit() {
     // Room for the whole menu bar, with a little to spare at its end.
     size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + 8));
     // Never more than the screen shows: the lists give up their room first.
-    size = size.boundedTo(Screen_Room());
+    size = size.boundedTo(Screen_Room(*this));
     setMinimumSize(size);
-    resize(Sized_ ? this->size().expandedTo(size).boundedTo(Screen_Room()) : size);
+    resize(Sized_ ? this->size().expandedTo(size).boundedTo(Screen_Room(*this)) : size);
     Sized_ = true;
-}
-
-QSize TForm_OSC::Screen_Room() const {
-    const QScreen* shown_on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (shown_on == nullptr) {
-        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-    }
-    // The work area less a title bar and the frame around the window.
-    const QRect room = shown_on->availableGeometry();
-    const int frame = 2 * fontMetrics().lineSpacing() + 8;
-    return {room.width() - 8, room.height() - frame};
 }
 
 void TForm_OSC::Report(const std::string& utf8_message) {

@@ -89,8 +89,6 @@ class TForm_OSC : public QMainWindow {
     void Update_Commands();
     void Refresh_Configuration();
     void Fit();
-    // What the screen the window is on shows of a window: its work area less the frame.
-    QSize Screen_Room() const;
     void Report(const std::string& utf8_message);
     // Hands a table or folder to the desktop; a failure is reported, the case of no program
     // for the table's type with how to choose one.

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -20,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QThread>
@@ -458,14 +456,8 @@ QSize TForm_Plot::Opening_Size() {
     layout()->activate();
     const int missing =
         Lanes_->minimumSizeHint().height() - Scroll_Plot_Lanes_->viewport()->height();
-    QSize size(Start_Size.width(), Start_Size.height() + std::max(0, missing));
-    if (const QScreen* shown_on =
-            screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect room = shown_on->availableGeometry();
-        const int title = 2 * fontMetrics().lineSpacing();
-        size = size.boundedTo(QSize(room.width(), room.height() - title));
-    }
-    return size;
+    return QSize(Start_Size.width(), Start_Size.height() + std::max(0, missing))
+        .boundedTo(Screen_Room(*this));
 }
 
 void TForm_Plot::resizeEvent(QResizeEvent* event) {

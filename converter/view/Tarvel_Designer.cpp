@@ -12,6 +12,13 @@
 namespace converter {
 namespace {
 
+// The configuration's name that Create takes from the chosen path: only the name counts, as
+// the configuration always lives in the working folder.
+std::string Chosen_Config_Name(Converter_State& state, std::string_view chosen_path) {
+    auto& split = state.Path_Split;
+    return split.Split_Path(chosen_path) ? split.Split_Name : std::string(chosen_path);
+}
+
 template <std::size_t N>
 std::string Chosen_Or_Typed(const std::array<std::string_view, N>& keys,
                             std::optional<std::size_t> item, std::string typed) {
@@ -85,10 +92,8 @@ void Designer_Start(Designer_Draft& draft) {
 }
 
 std::string Existing_Config_For(Converter_State& state, std::string_view chosen_path) {
-    auto& split = state.Path_Split;
-    const std::string name =
-        split.Split_Path(chosen_path) ? split.Split_Name : std::string(chosen_path);
-    const std::string path = state.Working_Folder + platform::Path_Separator + name;
+    const std::string path =
+        state.Working_Folder + platform::Path_Separator + Chosen_Config_Name(state, chosen_path);
     return platform::File_Exists(path) ? path : std::string();
 }
 
@@ -109,11 +114,8 @@ std::vector<std::string> Show_CFG_List(Converter_State& state, const Designer_Dr
 
 Parameters_View Create_CFG(Converter_State& state, const Designer_Draft& draft,
                            std::string_view chosen_path) {
-    // Only the name counts: the configuration always lives in the working folder.
-    auto& split = state.Path_Split;
-    const std::string name =
-        split.Split_Path(chosen_path) ? split.Split_Name : std::string(chosen_path);
-    const std::string previous_name = std::exchange(state.Settings.File_CFG_Name, name);
+    const std::string previous_name =
+        std::exchange(state.Settings.File_CFG_Name, Chosen_Config_Name(state, chosen_path));
     const std::string path = Config_File_Path(state);
     try {
         platform::Profile_File profile(path);

@@ -558,17 +558,17 @@ void TForm_GEN::Job_Ended() {
 
 void TForm_GEN::Show_Rec_Line(const QString& text) {
     Label_Rec_->setText(text);
-    // Between the list of points (which keeps three rows) and Return.
-    constexpr int Left = 440;
-    constexpr int Width = 193;
-    constexpr int Bottom = 187;
+    // Between the list of points (which keeps three rows) and Return, at least as tall as
+    // designed; the column's place and width are the label's own.
     constexpr int Least = 40;
+    const int bottom = Button_Rec_Return_->y() - 2;
+    const int width = Label_Rec_->width();
     const int list_top = ListBox_Rec_->y();
-    const int needed = std::max(Least, Label_Rec_->heightForWidth(Width));
+    const int needed = std::max(Least, Label_Rec_->heightForWidth(width));
     const int top =
-        std::max(list_top + 3 * ListBox_Rec_->fontMetrics().lineSpacing() + 8, Bottom - needed);
-    Label_Rec_->setGeometry(Left, top, Width, Bottom - top);
-    ListBox_Rec_->resize(Width, top - 2 - list_top);
+        std::max(list_top + 3 * ListBox_Rec_->fontMetrics().lineSpacing() + 8, bottom - needed);
+    Label_Rec_->setGeometry(Label_Rec_->x(), top, width, bottom - top);
+    ListBox_Rec_->resize(width, top - 2 - list_top);
 }
 
 void TForm_GEN::closeEvent(QCloseEvent* event) {
