@@ -12,13 +12,15 @@
 // tarvex-lock-file-<Language>.png (the offer to remove a lock file left beside the table),
 // tarvex-designer-<Language>.png and tarvex-about-<Language>.png for English and Russian; with a
 // suite, manager-one-slot.png (slot 1 given on the command line), manager-slots.png and
-// manager-Russian.png.
+// manager-Russian.png, and manager-returned-<Language>.png (after a Return).
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -157,9 +159,10 @@ bool Render(const QString& output, const std::string& language) {
     return saved;
 }
 
-// The manager on the suite, started with the arguments as its command line.
+// The manager on the suite, started with the arguments as its command line; after_return: once
+// the newest recovery point was returned to, with the line that says so.
 bool Render_Manager(const QString& path, const std::string& suite,
-                    const std::vector<std::string>& arguments) {
+                    const std::vector<std::string>& arguments, bool after_return = false) {
     test_support::Scripted_Processes processes;  // nothing runs; no program is started
     manager::Manager_State state;
     state.Processes = &processes;
@@ -170,6 +173,22 @@ bool Render_Manager(const QString& path, const std::string& suite,
     }
     manager::ui::TForm_GEN window(std::move(state));
     window.show();
+    if (after_return) {
+        auto* points = window.findChild<QListWidget*>(QStringLiteral("ListBox_Rec"));
+        auto* back = window.findChild<QPushButton*>(QStringLiteral("Button_Rec_Return"));
+        if (points == nullptr || back == nullptr || points->count() == 0) {
+            std::fprintf(stderr, "window_screenshots: %s: no recovery point\n", suite.c_str());
+            return false;
+        }
+        points->setCurrentRow(0);
+        QEventLoop wait;
+        QObject::connect(&window, &manager::ui::TForm_GEN::Operation_Finished, &wait,
+                         &QEventLoop::quit);
+        back->click();
+        if (window.Busy()) {
+            wait.exec();
+        }
+    }
     return Save(window, path);
 }
 
@@ -202,6 +221,15 @@ int main(int argc, char** argv) {
         manager = Render_Manager(output + "/manager-slots.png", suite, {}) && manager;
         Write_Settings(suite, "Language Russian\r\nRussian_C 204\r\n");
         manager = Render_Manager(output + "/manager-Russian.png", suite, {}) && manager;
+        // Returns change the suite: last.
+        Write_Settings(suite, "Language English\r\n");
+        manager = Render_Manager(output + "/manager-returned-English.png", suite,
+                                 {"1", suite + "/Tool"}, true) &&
+                  manager;
+        Write_Settings(suite, "Language Russian\r\nRussian_C 204\r\n");
+        manager = Render_Manager(output + "/manager-returned-Russian.png", suite,
+                                 {"1", suite + "/Tool"}, true) &&
+                  manager;
         Write_Settings(suite, "Language English\r\n");
     }
     return english && russian && manager ? 0 : 1;

@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 119> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 123> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -130,6 +130,10 @@ inline constexpr std::array<common::Text_Pair, 119> Converter_Built_In_Texts{{
     {"MSG_Plot_Reading", "Reading the recording\x85"},
     {"MSG_Plot_Row", "Row"},
     {"MSG_Plot_Difference", "B - A:"},
+    {"Label_Plot_Readout", "Readout"},
+    {"Title_Plot_Channel", "Channel"},
+    {"Title_Plot_Value", "Value"},
+    {"Title_Plot_Difference", "B - A"},
     {"MSG_Plot_Saved", "Saved %1"},
     {"MSG_Plot_Cannot_Save", "%1: cannot save the picture: %2"},
     {"MSG_Plot_No_Channels", "Tick a channel in the list to plot it"},

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +23,8 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTableWidget>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -157,18 +161,28 @@ void TForm_Plot::Build_Controls() {
     Label_Plot_Channels_ = Make<QLabel>("Label_Plot_Channels", this);
     CheckListBox_Plot_ = Make<QListWidget>("CheckListBox_Plot", this);
     Label_Plot_Channels_->setBuddy(CheckListBox_Plot_);
+    // Before the lanes: Tab reads the left column first.
+    Table_Plot_Readout_ = Make<QTableWidget>("Table_Plot_Readout", this);
+    Table_Plot_Readout_->setColumnCount(3);
+    Table_Plot_Readout_->verticalHeader()->hide();
+    // Rows as close as a list's: the table sits under the channel list.
+    Table_Plot_Readout_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table_Plot_Readout_->verticalHeader()->setDefaultSectionSize(
+        Table_Plot_Readout_->fontMetrics().height() + 4);
+    Table_Plot_Readout_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Table_Plot_Readout_->horizontalHeader()->setStretchLastSection(false);
+    Table_Plot_Readout_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table_Plot_Readout_->setWordWrap(false);
+    Table_Plot_Readout_->setTextElideMode(Qt::ElideNone);
+    Table_Plot_Readout_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Lanes_ = new Plot_Lanes(Reader_, Recording_.Frequency, State_.Decimal_Separator, this);
-    Label_Plot_Readout_ = Make<QLabel>("Label_Plot_Readout", this);
-    Label_Plot_Difference_ = Make<QLabel>("Label_Plot_Difference", this);
+    Label_Plot_Status_ = Make<QLabel>("Label_Plot_Status", this);
+    Label_Plot_Status_->setWordWrap(true);
+    Label_Plot_Status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label_Plot_Status_->hide();
     Label_Plot_Cut_Frame_ = Make<QLabel>("Label_Plot_Cut_Frame", this);
     Label_Plot_Cut_Frame_->setWordWrap(true);
     Label_Plot_Cut_Frame_->setVisible(Recording_.Cut_Frame_Samples != 0);
-    for (QLabel* label : {Label_Plot_Readout_, Label_Plot_Difference_}) {
-        label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        label->setMinimumHeight(label->fontMetrics().lineSpacing() * 2);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
     for (QPushButton* button :
          {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_, Button_Plot_Convert_Range_,
           Button_Plot_Save_Picture_, Button_Plot_Cancel_}) {
@@ -190,6 +204,7 @@ void TForm_Plot::Build_Controls() {
     auto* channels = new QVBoxLayout;
     channels->addWidget(Label_Plot_Channels_);
     channels->addWidget(CheckListBox_Plot_, 1);
+    channels->addWidget(Table_Plot_Readout_, 1);
     auto* middle = new QHBoxLayout;
     middle->addLayout(channels);
     // Lanes keep their least height: when they do not all fit, their area scrolls.
@@ -205,8 +220,7 @@ void TForm_Plot::Build_Controls() {
     layout->addWidget(Label_Plot_Cut_Frame_);
     layout->addLayout(middle, 1);
     layout->addLayout(reading);
-    layout->addWidget(Label_Plot_Readout_);
-    layout->addWidget(Label_Plot_Difference_);
+    layout->addWidget(Label_Plot_Status_);
 
     connect(Button_Plot_Home_, &QPushButton::clicked, Lanes_, &Plot_Lanes::Fit);
     for (int which = 0; which < 2; ++which) {
@@ -252,6 +266,10 @@ void TForm_Plot::Apply_Texts() {
     Label_Plot_Cut_Frame_->setAccessibleName(Label_Plot_Cut_Frame_->text());
     CheckListBox_Plot_->setAccessibleName(Without_Mnemonic(Label_Plot_Channels_->text()));
     Gauge_Plot_->setAccessibleName(shown(Texts_.Reading));
+    Table_Plot_Readout_->setHorizontalHeaderLabels({shown(Texts_.Channel_Column),
+                                                    shown(Texts_.Value_Column),
+                                                    shown(Texts_.Difference_Column)});
+    Table_Plot_Readout_->setAccessibleName(shown(Texts_.Readout));
     Lanes_->setAccessibleName(windowTitle());
     Lanes_->Set_Texts({shown(Texts_.Time_Title), shown(Texts_.Row_Title), shown(Texts_.Reading),
                        shown(Texts_.No_Channels)});
@@ -352,32 +370,74 @@ void TForm_Plot::Set_Converting(bool converting) {
 }
 
 void TForm_Plot::Show_Readout() {
-    const auto read = [this](std::int64_t frame) { return Reader_.Read(frame, 1); };
-    const char separator = State_.Decimal_Separator;
-    QString readout;
-    QString difference;
-    try {
-        if (const auto cursor = Lanes_->Cursor()) {
-            readout = Shown_Text(Cursor_Readout(Texts_, Shown_, *cursor, read(*cursor),
-                                                Recording_.Frequency, separator),
-                                 Texts_.Language_Charset);
+    const auto frame_at =
+        [this](std::optional<std::int64_t> index) -> std::optional<Readout_Frame> {
+        if (!index) {
+            return std::nullopt;
         }
-        const auto a = Lanes_->Mark(0);
-        const auto b = Lanes_->Mark(1);
-        if (a && b) {
-            difference = Shown_Text(Difference_Readout(Texts_, Shown_, *a, read(*a), *b, read(*b),
-                                                       Recording_.Frequency, separator),
-                                    Texts_.Language_Charset);
+        return Readout_Frame{*index, Reader_.Read(*index, 1)};
+    };
+    const auto a = Lanes_->Mark(0);
+    const auto b = Lanes_->Mark(1);
+    const bool both = a && b;
+    const std::int64_t frequency = Recording_.Frequency;
+    const char separator = State_.Decimal_Separator;
+    std::vector<Readout_Row> rows;
+    try {
+        rows = Readout_Rows(Texts_, Shown_, frame_at(Lanes_->Cursor()),
+                            both ? frame_at(a) : std::nullopt, both ? frame_at(b) : std::nullopt,
+                            frequency, separator);
+        if (Read_Failed_) {
+            Read_Failed_ = false;
+            Show_Status({});
         }
     } catch (const std::exception& error) {
-        readout = Shown_UTF8(error.what());
+        rows = Readout_Rows(Texts_, Shown_, {}, {}, {}, frequency, separator);
+        Read_Failed_ = true;
+        Show_Status(Shown_UTF8(error.what()));
     }
-    Label_Plot_Readout_->setText(readout);
-    Label_Plot_Readout_->setAccessibleName(readout);
-    Label_Plot_Difference_->setText(difference);
-    Label_Plot_Difference_->setAccessibleName(difference);
-    Lanes_->setAccessibleDescription(
-        difference.isEmpty() ? readout : readout + QStringLiteral("\n") + difference);
+    const int charset = Texts_.Language_Charset;
+    Table_Plot_Readout_->setRowCount(static_cast<int>(rows.size()));
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const Readout_Row& line = rows[static_cast<std::size_t>(row)];
+        const std::string* cells[] = {&line.Title, &line.Value, &line.Difference};
+        for (int column = 0; column < 3; ++column) {
+            QTableWidgetItem* item = Table_Plot_Readout_->item(row, column);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                if (column > 0) {
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                }
+                Table_Plot_Readout_->setItem(row, column, item);
+            }
+            item->setText(Shown_Text(*cells[column], charset));
+        }
+    }
+    Table_Plot_Readout_->setColumnHidden(2, !both);
+    Fit_Readout();
+    Lanes_->setAccessibleDescription(Shown_Text(Readout_Text(Texts_, rows), charset));
+}
+
+void TForm_Plot::Fit_Readout() {
+    // As wide as its cells have been (values never wrap nor change the width back and forth),
+    // and no taller than its rows.
+    QTableWidget& table = *Table_Plot_Readout_;
+    const int frame = 2 * table.frameWidth();
+    const int width = frame + table.horizontalHeader()->length() +
+                      table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+    table.setMinimumWidth(std::max(table.minimumWidth(), width));
+    int height = frame + table.horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < table.rowCount(); ++row) {
+        height += table.rowHeight(row);
+    }
+    table.setMaximumHeight(height);
+}
+
+void TForm_Plot::Show_Status(const QString& text) {
+    Label_Plot_Status_->setText(text);
+    Label_Plot_Status_->setAccessibleName(text);
+    Label_Plot_Status_->setVisible(!text.isEmpty());
 }
 
 void TForm_Plot::Choose_Picture() {
@@ -440,7 +500,7 @@ bool TForm_Plot::Save_Picture(const QString& path) {
                      Shown_Text(Texts_.Cannot_Save, Texts_.Language_Charset).arg(shown, reason));
         return false;
     }
-    Label_Plot_Readout_->setText(Shown_Text(Texts_.Saved, Texts_.Language_Charset).arg(shown));
+    Show_Status(Shown_Text(Texts_.Saved, Texts_.Language_Charset).arg(shown));
     return true;
 }
 

@@ -17,6 +17,7 @@ class QListWidget;
 class QListWidgetItem;
 class QResizeEvent;
 class QScrollArea;
+class QTableWidget;
 class QProgressBar;
 class QPushButton;
 class QThread;
@@ -73,6 +74,8 @@ class TForm_Plot : public QWidget {
     void Show_Lanes();
     void Channel_Toggled(QListWidgetItem* item);
     void Show_Readout();
+    void Fit_Readout();
+    void Show_Status(const QString& text);
     void Choose_Picture();
     void Report(const QString& text);
 
@@ -84,6 +87,7 @@ class TForm_Plot : public QWidget {
     bool Converting_ = false;
     bool Ready_ = false;  // the summary is in
     bool Sized_ = false;
+    bool Read_Failed_ = false;  // the status says why the readout is empty
 
     std::shared_ptr<Summary_Job> Job_;
     QThread* Worker_ = nullptr;
@@ -99,8 +103,8 @@ class TForm_Plot : public QWidget {
     QListWidget* CheckListBox_Plot_;
     Plot_Lanes* Lanes_;
     QScrollArea* Scroll_Plot_Lanes_;
-    QLabel* Label_Plot_Readout_;
-    QLabel* Label_Plot_Difference_;
+    QTableWidget* Table_Plot_Readout_;
+    QLabel* Label_Plot_Status_;     // a saved picture, or why a frame cannot be read
     QLabel* Label_Plot_Cut_Frame_;  // shown only when the last frame is cut short
 };
 

@@ -25,6 +25,10 @@ const std::pair<std::string Plot_Window_Texts::*, std::string_view> Plot_Text_Ke
     {&Plot_Window_Texts::Time_Title, "Title_Time"},
     {&Plot_Window_Texts::Row_Title, "MSG_Plot_Row"},
     {&Plot_Window_Texts::Difference, "MSG_Plot_Difference"},
+    {&Plot_Window_Texts::Readout, "Label_Plot_Readout"},
+    {&Plot_Window_Texts::Channel_Column, "Title_Plot_Channel"},
+    {&Plot_Window_Texts::Value_Column, "Title_Plot_Value"},
+    {&Plot_Window_Texts::Difference_Column, "Title_Plot_Difference"},
     {&Plot_Window_Texts::Saved, "MSG_Plot_Saved"},
     {&Plot_Window_Texts::Cannot_Save, "MSG_Plot_Cannot_Save"},
     {&Plot_Window_Texts::No_Channels, "MSG_Plot_No_Channels"},
@@ -42,15 +46,6 @@ std::string Seconds_Text(std::int64_t frames, std::int64_t frequency, char separ
     }
     end = steps.Write(end, frames + 1, separator);
     return std::string(text, end);
-}
-
-void Add_Field(std::string& readout, std::string_view title, std::string_view value) {
-    if (!readout.empty()) {
-        readout += "   ";
-    }
-    readout += title;
-    readout += ": ";
-    readout += value;
 }
 
 Plot_Window_Texts Language_Texts(Converter_State& state) {
@@ -101,43 +96,73 @@ std::vector<std::size_t> Shown_Lanes(const Settings_Class& settings,
     return shown;
 }
 
-std::string Cursor_Readout(const Plot_Window_Texts& texts, const std::vector<std::size_t>& shown,
-                           std::int64_t frame_index, const std::vector<std::int16_t>& frame,
-                           std::int64_t frequency, char separator) {
-    std::string readout;
+std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
+                                      const std::vector<std::size_t>& shown,
+                                      const std::optional<Readout_Frame>& cursor,
+                                      const std::optional<Readout_Frame>& a,
+                                      const std::optional<Readout_Frame>& b, std::int64_t frequency,
+                                      char separator) {
+    const bool both = a && b;
+    std::vector<Readout_Row> rows;
+    Readout_Row& time = rows.emplace_back();
     if (frequency > 0) {
-        Add_Field(readout, texts.Time_Title, Seconds_Text(frame_index, frequency, separator));
+        time.Title = texts.Time_Title;
+        if (cursor) {
+            time.Value = Seconds_Text(cursor->Index, frequency, separator);
+        }
+        if (both) {
+            time.Difference = Seconds_Text(b->Index - a->Index, frequency, separator);
+        }
     } else {
-        Add_Field(readout, texts.Row_Title, std::to_string(frame_index + 1));
-    }
-    for (const std::size_t lane : shown) {
-        if (lane < frame.size()) {
-            Add_Field(readout, texts.Lanes[lane].Caption,
-                      Fixed_Point_Text(frame[lane], texts.Lanes[lane].Decimals, separator));
+        time.Title = texts.Row_Title;
+        if (cursor) {
+            time.Value = std::to_string(cursor->Index + 1);
+        }
+        if (both) {
+            time.Difference = std::to_string(b->Index - a->Index);
         }
     }
-    return readout;
+    for (const std::size_t lane : shown) {
+        if (lane >= texts.Lanes.size()) {
+            continue;
+        }
+        const int decimals = texts.Lanes[lane].Decimals;
+        Readout_Row& row = rows.emplace_back();
+        row.Title = texts.Lanes[lane].Caption;
+        if (cursor && lane < cursor->Samples.size()) {
+            row.Value = Fixed_Point_Text(cursor->Samples[lane], decimals, separator);
+        }
+        if (both && lane < a->Samples.size() && lane < b->Samples.size()) {
+            const std::int32_t difference = std::int32_t{b->Samples[lane]} - a->Samples[lane];
+            row.Difference = Fixed_Point_Text(difference, decimals, separator);
+        }
+    }
+    return rows;
 }
 
-std::string Difference_Readout(const Plot_Window_Texts& texts,
-                               const std::vector<std::size_t>& shown, std::int64_t a,
-                               const std::vector<std::int16_t>& frame_a, std::int64_t b,
-                               const std::vector<std::int16_t>& frame_b, std::int64_t frequency,
-                               char separator) {
-    std::string readout;
-    if (frequency > 0) {
-        Add_Field(readout, texts.Time_Title, Seconds_Text(b - a, frequency, separator));
-    } else {
-        Add_Field(readout, texts.Row_Title, std::to_string(b - a));
-    }
-    for (const std::size_t lane : shown) {
-        if (lane < frame_a.size() && lane < frame_b.size()) {
-            const std::int32_t difference = std::int32_t{frame_b[lane]} - frame_a[lane];
-            Add_Field(readout, texts.Lanes[lane].Caption,
-                      Fixed_Point_Text(difference, texts.Lanes[lane].Decimals, separator));
+std::string Readout_Text(const Plot_Window_Texts& texts, const std::vector<Readout_Row>& rows) {
+    std::string text;
+    for (const Readout_Row& row : rows) {
+        if (row.Value.empty() && row.Difference.empty()) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += row.Title;
+        text += ':';
+        if (!row.Value.empty()) {
+            text += ' ';
+            text += row.Value;
+        }
+        if (!row.Difference.empty()) {
+            text += row.Value.empty() ? " " : "   ";
+            text += texts.Difference;
+            text += ' ';
+            text += row.Difference;
         }
     }
-    return texts.Difference + " " + readout;
+    return text;
 }
 
 }  // namespace converter

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,14 @@ struct Plot_Window_Texts {
     std::string Button_Convert_Range;
     std::string Button_Save_Picture;
     std::string Button_Cancel;
-    std::string Reading;      // while the summary is built
-    std::string Time_Title;   // the time axis with a frequency
-    std::string Row_Title;    // without one
-    std::string Difference;   // before the fixed cursors' differences
+    std::string Reading;     // while the summary is built
+    std::string Time_Title;  // the time axis with a frequency
+    std::string Row_Title;   // without one
+    std::string Difference;  // before the fixed cursors' differences
+    std::string Readout;     // the readout table's name
+    std::string Channel_Column;
+    std::string Value_Column;
+    std::string Difference_Column;
     std::string Saved;        // "%1" the picture
     std::string Cannot_Save;  // "%1" the picture, "%2" the reason
     std::string No_Channels;
@@ -46,18 +51,30 @@ Plot_Window_Texts Plot_Texts(Converter_State& state);
 std::vector<std::size_t> Shown_Lanes(const Settings_Class& settings,
                                      const std::vector<Plot_Lane>& lanes);
 
-// Where the cursor stands: the time of the row as the table's time column prints it, or the
-// row's number without a frequency, then each shown lane's value as its cell; frame holds the
-// frame's samples.
-std::string Cursor_Readout(const Plot_Window_Texts& texts, const std::vector<std::size_t>& shown,
-                           std::int64_t frame_index, const std::vector<std::int16_t>& frame,
-                           std::int64_t frequency, char separator);
+// A frame the readout reads: its index and its samples.
+struct Readout_Frame {
+    std::int64_t Index = 0;
+    std::vector<std::int16_t> Samples;
+};
 
-// Fixed cursors A and B: B minus A in time (or rows) and in each shown lane's value.
-std::string Difference_Readout(const Plot_Window_Texts& texts,
-                               const std::vector<std::size_t>& shown, std::int64_t a,
-                               const std::vector<std::int16_t>& frame_a, std::int64_t b,
-                               const std::vector<std::int16_t>& frame_b, std::int64_t frequency,
-                               char separator);
+// A line of the readout table: the time (or row) or a shown lane, its value at the cursor
+// (empty without one) and B minus A (empty unless both are fixed).
+struct Readout_Row {
+    std::string Title;
+    std::string Value;
+    std::string Difference;
+};
+
+// The readout table: the time as the table's time column prints it (the row's number without a
+// frequency), then each shown lane's value as its cell.
+std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
+                                      const std::vector<std::size_t>& shown,
+                                      const std::optional<Readout_Frame>& cursor,
+                                      const std::optional<Readout_Frame>& a,
+                                      const std::optional<Readout_Frame>& b, std::int64_t frequency,
+                                      char separator);
+
+// The table as lines for a screen reader: "title: value   B - A: difference".
+std::string Readout_Text(const Plot_Window_Texts& texts, const std::vector<Readout_Row>& rows);
 
 }  // namespace converter

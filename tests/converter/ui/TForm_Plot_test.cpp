@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -234,17 +236,48 @@ class TForm_Plot_Test : public QObject {
         const converter::Plot_Recording recording =
             converter::Open_Plot_Recording(converter::Request_Of(state));
         const std::vector<std::size_t> shown = converter::Shown_Lanes(state.Settings, texts.Lanes);
-        const auto readout = [&](std::int64_t at_frame) {
-            return ui_common::Shown_Text(
-                converter::Cursor_Readout(texts, shown, at_frame,
-                                          recording.Reader().Read(at_frame, 1), recording.Frequency,
-                                          state.Decimal_Separator),
-                texts.Language_Charset);
+        const auto frame_at = [&](std::int64_t at_frame) {
+            return converter::Readout_Frame{at_frame, recording.Reader().Read(at_frame, 1)};
         };
-        auto* label = Find<QLabel>(*plotted.Plot, "Label_Plot_Readout");
-        QCOMPARE(label->text(), readout(frame));
-        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
-        QCOMPARE(read->text(QAccessible::Name), readout(frame));
+        auto* table = Find<QTableWidget>(*plotted.Plot, "Table_Plot_Readout");
+        // Each cell as the rows read at these cursors give it, whole on one line, read out by
+        // a screen reader; B - A only when both are fixed.
+        const auto check_table = [&](std::optional<std::int64_t> cursor,
+                                     std::optional<std::int64_t> a, std::optional<std::int64_t> b) {
+            const auto read = [&](std::optional<std::int64_t> index) {
+                return index ? std::optional(frame_at(*index)) : std::nullopt;
+            };
+            const std::vector<converter::Readout_Row> rows =
+                converter::Readout_Rows(texts, shown, read(cursor), read(a), read(b),
+                                        recording.Frequency, state.Decimal_Separator);
+            QCOMPARE(table->rowCount(), static_cast<int>(rows.size()));
+            QCOMPARE(table->isColumnHidden(2), !(a && b));
+            QAccessibleInterface* shown_table = QAccessible::queryAccessibleInterface(table);
+            QAccessibleTableInterface* cells = shown_table->tableInterface();
+            QVERIFY(cells != nullptr);
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const converter::Readout_Row& line = rows[static_cast<std::size_t>(row)];
+                const std::string* expected[] = {&line.Title, &line.Value, &line.Difference};
+                for (int column = 0; column < 3; ++column) {
+                    const QString text = table->item(row, column)->text();
+                    QCOMPARE(text,
+                             ui_common::Shown_Text(*expected[column], texts.Language_Charset));
+                    if (!table->isColumnHidden(column)) {
+                        QVERIFY2(table->columnWidth(column) >=
+                                     table->fontMetrics().horizontalAdvance(text),
+                                 qPrintable(text));
+                        QAccessibleInterface* cell = cells->cellAt(row, column);
+                        QVERIFY(cell != nullptr);
+                        QCOMPARE(cell->text(QAccessible::Name), text);
+                    }
+                }
+            }
+            QVERIFY(!table->wordWrap());
+            QCOMPARE(lanes.accessibleDescription(),
+                     ui_common::Shown_Text(converter::Readout_Text(texts, rows),
+                                           texts.Language_Charset));
+        };
+        check_table(frame, std::nullopt, std::nullopt);
 
         // The keys move it a frame (the view is far out: a column) and fix A and B.
         lanes.setFocus();
@@ -252,16 +285,16 @@ class TForm_Plot_Test : public QObject {
         QTest::keyClick(&lanes, Qt::Key_Right, Qt::ShiftModifier);
         const std::int64_t moved = *lanes.Cursor();
         QVERIFY(moved > frame);
-        QCOMPARE(label->text(), readout(moved));
+        check_table(moved, frame, std::nullopt);
         QTest::keyClick(&lanes, Qt::Key_B);
         QCOMPARE(*lanes.Mark(0), frame);
         QCOMPARE(*lanes.Mark(1), moved);
-        const QString difference = Find<QLabel>(*plotted.Plot, "Label_Plot_Difference")->text();
-        QVERIFY2(difference.startsWith(QStringLiteral("B - A: ")), qPrintable(difference));
-        QVERIFY(lanes.accessibleDescription().contains(difference));
+        check_table(moved, frame, moved);
+        QVERIFY2(lanes.accessibleDescription().contains(QStringLiteral("   B - A: ")),
+                 qPrintable(lanes.accessibleDescription()));
         QTest::keyClick(&lanes, Qt::Key_Escape);
         QVERIFY(!lanes.Mark(0).has_value());
-        QVERIFY(Find<QLabel>(*plotted.Plot, "Label_Plot_Difference")->text().isEmpty());
+        check_table(lanes.Cursor(), std::nullopt, std::nullopt);
     }
 
     // "Convert this range" writes the rows on view, under their numbers in the whole table.
@@ -313,7 +346,9 @@ class TForm_Plot_Test : public QObject {
         QCOMPARE(plotted.Plot->Picture_Title(), QStringLiteral("sample.osc, Row 1-6000"));
         const QRgb background = plotted.Lanes->palette().base().color().rgb();
         QVERIFY(Trace_Pixels(picture, QRect(0, 0, picture.width(), title), background) > 0);
-        QVERIFY(Find<QLabel>(*plotted.Plot, "Label_Plot_Readout")->text().startsWith("Saved "));
+        auto* status = Find<QLabel>(*plotted.Plot, "Label_Plot_Status");
+        QVERIFY(status->isVisible());
+        QVERIFY(status->text().startsWith("Saved "));
 
         const std::string missing = plotted.Folder / "absent/trip.png";
         QVERIFY(!plotted.Plot->Save_Picture(QString::fromStdString(missing)));
@@ -402,7 +437,7 @@ class TForm_Plot_Test : public QObject {
         } while (widget != Find<QPushButton>(*plotted.Plot, "Button_Plot_Home"));
         QCOMPARE(order, (QStringList{"Button_Plot_Home", "Button_Plot_Mark_A", "Button_Plot_Mark_B",
                                      "Button_Plot_Convert_Range", "Button_Plot_Save_Picture",
-                                     "CheckListBox_Plot", "Plot_Lanes"}));
+                                     "CheckListBox_Plot", "Table_Plot_Readout", "Plot_Lanes"}));
     }
 
     // In Russian the window's words are Russian, and none is cut.
@@ -414,6 +449,10 @@ class TForm_Plot_Test : public QObject {
                  UTF8("Сохранить рисунок"));
         QVERIFY(plotted.Plot->windowTitle().startsWith(UTF8("График: sample.osc")));
         QCOMPARE(Find<QPushButton>(*plotted.Window, "Button_GEN_Plot")->text(), UTF8("График"));
+        auto* readout = Find<QTableWidget>(*plotted.Plot, "Table_Plot_Readout");
+        QCOMPARE(readout->horizontalHeaderItem(1)->text(), UTF8("Значение"));
+        QCOMPARE(readout->accessibleName(), UTF8("Показания"));
+        QCOMPARE(readout->item(0, 0)->text(), UTF8("Время, с"));
         QCOMPARE(test_support::Cut_Texts(*plotted.Plot), QStringList());
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,28 +120,52 @@ TEST_F(Plot_Window, CursorReadsTheTablesRow) {
             start = separator + 1;
         }
         ASSERT_EQ(cells.size(), 4u) << line;
-        const std::string expected = "Time, s: " + cells[0] + "   R.P.M.,rpm: " + cells[1] +
-                                     "   Gas,ms: " + cells[2] +
-                                     "   Vaporizer temperature,\xB0"
-                                     "C: " +
-                                     cells[3];
-        ASSERT_EQ(Cursor_Readout(texts, shown, frame, reader.Read(frame, 1), recording.Frequency,
-                                 State.Decimal_Separator),
-                  expected)
-            << "row " << frame + 1;
+        const std::vector<Readout_Row> rows =
+            Readout_Rows(texts, shown, Readout_Frame{frame, reader.Read(frame, 1)}, std::nullopt,
+                         std::nullopt, recording.Frequency, State.Decimal_Separator);
+        ASSERT_EQ(rows.size(), 4u);
+        const char* const titles[] = {"Time, s", "R.P.M.,rpm", "Gas,ms",
+                                      "Vaporizer temperature,\xB0"
+                                      "C"};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].Title, titles[i]);
+            ASSERT_EQ(rows[i].Value, cells[i]) << "row " << frame + 1;
+            EXPECT_EQ(rows[i].Difference, "");
+        }
     }
 }
 
-// Fixed cursors: B minus A in time (as the time column prints it) or rows, and in each value.
+// Fixed cursors: B minus A in time (as the time column prints it) or rows, and in each value;
+// without a cursor the table still names its channels.
 TEST_F(Plot_Window, DifferenceOfTheFixedCursors) {
     const Plot_Window_Texts texts = Plot_Texts(State);
-    const std::vector<std::int16_t> a{1500, 100, 215};
-    const std::vector<std::int16_t> b{900, 175, -5};
-    EXPECT_EQ(Difference_Readout(texts, {0, 2}, 10, a, 35, b, 50, ','),
-              "B - A: Time, s: 0,50   R.P.M.,rpm: -600   Vaporizer temperature,\xB0"
-              "C: -22,0");
-    EXPECT_EQ(Difference_Readout(texts, {1}, 35, b, 10, a, 0, ','),
-              "B - A: Row: -25   Gas,ms: -0,75");
+    const Readout_Frame a{10, {1500, 100, 215}};
+    const Readout_Frame b{35, {900, 175, -5}};
+    const auto cells = [](const std::vector<Readout_Row>& rows) {
+        std::vector<std::string> all;
+        for (const Readout_Row& row : rows) {
+            all.insert(all.end(), {row.Title, row.Value, row.Difference});
+        }
+        return all;
+    };
+    using Cells = std::vector<std::string>;
+    const std::vector<Readout_Row> both = Readout_Rows(texts, {0, 2}, a, a, b, 50, ',');
+    EXPECT_EQ(cells(both), (Cells{"Time, s", "0,20", "0,50", "R.P.M.,rpm", "1500", "-600",
+                                  "Vaporizer temperature,\xB0"
+                                  "C",
+                                  "21,5", "-22,0"}));
+    EXPECT_EQ(Readout_Text(texts, both),
+              "Time, s: 0,20   B - A: 0,50\nR.P.M.,rpm: 1500   B - A: -600\n"
+              "Vaporizer temperature,\xB0"
+              "C: 21,5   B - A: -22,0");
+    const std::vector<Readout_Row> backwards = Readout_Rows(texts, {1}, std::nullopt, b, a, 0, ',');
+    EXPECT_EQ(cells(backwards), (Cells{"Row", "", "-25", "Gas,ms", "", "-0,75"}));
+    EXPECT_EQ(Readout_Text(texts, backwards), "Row: B - A: -25\nGas,ms: B - A: -0,75");
+    // One fixed cursor gives no difference; nothing at all reads nothing.
+    const std::vector<Readout_Row> none =
+        Readout_Rows(texts, {0, 1}, std::nullopt, a, std::nullopt, 50, ',');
+    EXPECT_EQ(cells(none), (Cells{"Time, s", "", "", "R.P.M.,rpm", "", "", "Gas,ms", "", ""}));
+    EXPECT_EQ(Readout_Text(texts, none), "");
 }
 
 }  // namespace
