@@ -26,7 +26,7 @@ install_packages() {
 
 # The packages the build and its tests need.
 install_missing_packages() {
-    install_packages cmake ninja-build g++ libgtest-dev qt6-base-dev qt6-translations-l10n \
+    install_packages cmake ninja-build g++ libgtest-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n \
         fonts-dejavu-core libisal-dev zlib1g-dev strace
 }
 

@@ -23,6 +23,9 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#ifdef TOOLS_PLOT_SVG
+#include <QSvgGenerator>
+#endif
 #include <QStyle>
 #include <QTableWidget>
 #include <QThread>
@@ -446,8 +449,18 @@ void TForm_Plot::Choose_Picture() {
                                                            .arg(recording.completeBaseName())
                                                            .arg(First_Row())
                                                            .arg(Last_Row()));
-    const QString path = QFileDialog::getSaveFileName(this, Button_Plot_Save_Picture_->text(),
-                                                      suggested, QStringLiteral("PNG (*.png)"));
+    QString filters = QStringLiteral("PNG (*.png)");
+    if (Svg_Picture(QStringLiteral(".svg"))) {
+        filters += QStringLiteral(";;SVG (*.svg)");
+    }
+    QString chosen_filter;
+    QString path = QFileDialog::getSaveFileName(this, Button_Plot_Save_Picture_->text(), suggested,
+                                                filters, &chosen_filter);
+    // A name without its type's ending gets the one of the type chosen.
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += chosen_filter.startsWith(QStringLiteral("SVG")) ? QStringLiteral(".svg")
+                                                                : QStringLiteral(".png");
+    }
     if (!path.isEmpty()) {
         Save_Picture(path);
     }
@@ -467,9 +480,21 @@ QString TForm_Plot::Picture_Title() const {
         .arg(Last_Row());
 }
 
-bool TForm_Plot::Save_Picture(const QString& path) {
-    // The lanes under a title naming the recording and its rows, so a saved picture says what
-    // it shows.
+bool TForm_Plot::Svg_Picture(const QString& path) {
+#ifdef TOOLS_PLOT_SVG
+    return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+#else
+    (void)path;
+    return false;  // a build without Qt's SVG module writes PNG whatever the name
+#endif
+}
+
+void TForm_Plot::Paint_Title(QPainter& painter, int width, int height) const {
+    painter.setPen(Lanes_->palette().text().color());
+    painter.drawText(QRect(0, 0, width, height), Qt::AlignCenter, Picture_Title());
+}
+
+bool TForm_Plot::Write_Png(QIODevice& file) const {
     const QImage lanes = Lanes_->grab().toImage();
     const qreal ratio = lanes.devicePixelRatio();
     const int title_height = static_cast<int>(std::ceil(2 * fontMetrics().lineSpacing() * ratio));
@@ -481,13 +506,43 @@ bool TForm_Plot::Save_Picture(const QString& path) {
         QFont title_font = font();
         title_font.setPixelSize(static_cast<int>(std::lround(title_font.pixelSize() * ratio)));
         painter.setFont(title_font);
-        painter.setPen(Lanes_->palette().text().color());
-        painter.drawText(QRect(0, 0, picture.width(), title_height), Qt::AlignCenter,
-                         Picture_Title());
+        Paint_Title(painter, picture.width(), title_height);
     }
+    return picture.save(&file, "PNG");
+}
+
+bool TForm_Plot::Write_Svg(QIODevice& file) const {
+#ifdef TOOLS_PLOT_SVG
+    // Drawn again into the generator, so lines and texts stay lines and texts.
+    const int title_height = 2 * fontMetrics().lineSpacing();
+    const QSize size(Lanes_->width(), Lanes_->height() + title_height);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(), size));
+    generator.setTitle(Picture_Title());
+    QPainter painter;
+    if (!painter.begin(&generator)) {
+        return false;
+    }
+    painter.fillRect(QRect(QPoint(), size), Lanes_->palette().base());
+    painter.setFont(font());
+    Paint_Title(painter, size.width(), title_height);
+    painter.translate(0, title_height);
+    Lanes_->render(&painter);
+    return painter.end();
+#else
+    (void)file;
+    return false;
+#endif
+}
+
+bool TForm_Plot::Save_Picture(const QString& path) {
+    // The lanes under a title naming the recording and its rows, so a saved picture says what
+    // it shows.
     QSaveFile file(path);
     bool saved = file.open(QIODevice::WriteOnly);
-    if (saved && !picture.save(&file, "PNG")) {
+    if (saved && !(Svg_Picture(path) ? Write_Svg(file) : Write_Png(file))) {
         file.cancelWriting();
         saved = false;
     }

@@ -12,7 +12,9 @@
 #include "converter/core/Plot_Recording.h"
 #include "converter/view/Tarvel_Plot.h"
 
+class QIODevice;
 class QLabel;
+class QPainter;
 class QListWidget;
 class QListWidgetItem;
 class QResizeEvent;
@@ -44,8 +46,10 @@ class TForm_Plot : public QWidget {
     // The rows on view, numbered as in the whole table.
     std::int64_t First_Row() const;
     std::int64_t Last_Row() const;
-    // Writes the lanes as a PNG picture (replaced whole); false after a message naming it.
+    // Writes the lanes as a picture (replaced whole): SVG for a name ending in ".svg" where
+    // Svg_Picture says so, else PNG; false after a message naming it.
     bool Save_Picture(const QString& path);
+    static bool Svg_Picture(const QString& path);
     // What a saved picture's title says: the recording and the rows shown.
     QString Picture_Title() const;
     // The main window converts: the range cannot be converted meanwhile.
@@ -77,6 +81,9 @@ class TForm_Plot : public QWidget {
     void Fit_Readout();
     void Show_Status(const QString& text);
     void Choose_Picture();
+    void Paint_Title(QPainter& painter, int width, int height) const;
+    bool Write_Png(QIODevice& file) const;
+    bool Write_Svg(QIODevice& file) const;
     void Report(const QString& text);
 
     converter::Converter_State& State_;

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "converter/core/Plot_Recording.h"
@@ -357,6 +359,42 @@ class TForm_Plot_Test : public QObject {
         QVERIFY(box != nullptr);
         QVERIFY2(box->text().contains(QStringLiteral("cannot save the picture")),
                  qPrintable(box->text()));
+    }
+
+    // Where the build has Qt's SVG module a ".svg" name gets an SVG a strict reader takes whole,
+    // with the title and the captions as texts and the traces as lines.
+    void SavePictureWritesAnSvg() {
+        if (!TForm_Plot::Svg_Picture(QStringLiteral("trip.svg"))) {
+            QSKIP("this build saves PNG only");
+        }
+        Plotted plotted;
+        const std::string path = plotted.Folder / "trip.SVG";
+        QVERIFY(plotted.Plot->Save_Picture(QString::fromStdString(path)));
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QStringList texts;
+        int lines = 0;
+        QString root;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) {
+                continue;
+            }
+            const QString name = xml.name().toString();
+            if (root.isEmpty()) {
+                root = name;
+            }
+            if (name == QStringLiteral("text") || name == QStringLiteral("title")) {
+                texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            } else if (name == QStringLiteral("polyline") || name == QStringLiteral("path")) {
+                ++lines;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(root, QStringLiteral("svg"));
+        QVERIFY2(texts.count(plotted.Plot->Picture_Title()) >= 2, qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("R.P.M.,rpm")), qPrintable(texts.join('|')));
+        QVERIFY(lines > 10);
     }
 
     // Its size and channels are kept in the settings file when the main window closes.
