@@ -53,12 +53,12 @@
 #include <system_error>
 #include <vector>
 
-#include "converter/core/Conversion_Outlets.h"
-#include "converter/core/Deflate.h"
-#include "converter/core/Tarvel.h"
-#include "converter/core/Tarvel_CFG.h"
-#include "converter/core/Tarvel_Convert.h"
-#include "converter/core/Workbook_Writer.h"
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/conversion/Conversion_Outlets.h"
+#include "converter/core/settings/Settings_File.h"
+#include "converter/core/workbook/Deflate.h"
+#include "converter/core/workbook/Workbook_Writer.h"
 
 namespace {
 

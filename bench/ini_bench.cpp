@@ -39,14 +39,14 @@
 #include <string_view>
 #include <vector>
 
-#include "converter/core/Tarvel.h"
-#include "converter/core/Tarvel_CFG.h"
-#include "manager/core/General.h"
-#include "manager/core/General_Names.h"
-#include "manager/core/General_Rec.h"
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/settings/Settings_File.h"
+#include "manager/core/Archive_Names.h"
 #include "manager/core/Manager_State.h"
+#include "manager/core/Point_Return.h"
 #include "manager/core/Process_Service.h"
-#include "manager/view/General_Panel.h"
+#include "manager/core/Suite_Start.h"
+#include "manager/view/App_Panel.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
 #include "tests/manager/support/Manager_Fixture.h"

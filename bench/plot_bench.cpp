@@ -37,11 +37,11 @@
 #include <vector>
 
 #include "bench/Window_Bench_Setup.h"
-#include "converter/core/Plot_Recording.h"
-#include "converter/core/Summarize.h"
-#include "converter/core/Tarvel.h"
-#include "converter/core/Tarvel_CFG.h"
-#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/plot/Plot_Recording.h"
+#include "converter/core/plot/Summarize.h"
+#include "converter/core/settings/Settings_File.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "converter/ui/TForm_OSC.h"
 #include "converter/ui/TForm_Plot.h"

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "bench/Window_Bench_Setup.h"
-#include "converter/core/Tarvel.h"
+#include "converter/core/settings/Settings_File.h"
 #include "converter/ui/TForm_OSC.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fuzz/Fuzz_Support.h"
-#include "manager/core/General.h"
-#include "manager/core/General_Names.h"
-#include "manager/core/Unit_Language.h"
+#include "manager/core/Archive_Names.h"
+#include "manager/core/Manager_Language.h"
+#include "manager/core/Suite_Start.h"
 
 namespace {
 

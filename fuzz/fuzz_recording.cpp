@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "converter/core/Recording_Header.h"
-#include "converter/core/Tarvel.h"
-#include "converter/core/Tarvel_CFG.h"
-#include "converter/core/Tarvel_Convert.h"
-#include "converter/core/Workbook_Writer.h"
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/recording/Recording_Header.h"
+#include "converter/core/settings/Settings_File.h"
+#include "converter/core/workbook/Workbook_Writer.h"
 #include "fuzz/Fuzz_Support.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"

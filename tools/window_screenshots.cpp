@@ -30,11 +30,11 @@
 #include <string>
 #include <vector>
 
-#include "converter/core/Tarvel.h"
+#include "converter/core/settings/Settings_File.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "converter/ui/TForm_OSC.h"
 #include "converter/ui/TForm_Plot.h"
-#include "manager/core/General.h"
+#include "manager/core/Suite_Start.h"
 #include "manager/ui/TForm_GEN.h"
 #include "tests/manager/support/Manager_Fixture.h"
 

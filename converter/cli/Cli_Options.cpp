@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "converter/core/Tarvel.h"
+#include "converter/core/settings/Settings_File.h"
 #include "platform/Files.h"
 
 namespace converter::cli {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/core/Settings_Class.h"
+#include "converter/core/settings/Settings_Class.h"
 
 namespace converter::cli {
 
@@ -12,7 +12,7 @@ struct Cli_Options {
     std::string Config = "KV_ECU.cfg";
     bool Line_Numbers = false;
     bool Time_Column = false;
-    std::string Output_Folder;  // empty: beside each recording
+    std::string Output_Folder;      // empty: beside each recording
     std::optional<char> Separator;  // default: the system rule
     std::optional<char> Decimal;    // default: the user's locale
     std::string Language = "English";

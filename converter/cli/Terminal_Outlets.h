@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "converter/core/Conversion_Outlets.h"
+#include "converter/core/conversion/Conversion_Outlets.h"
 
 namespace converter::cli {
 

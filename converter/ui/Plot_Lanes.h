@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "converter/core/Plot_Columns.h"
-#include "converter/core/Recording_Summary.h"
+#include "converter/core/plot/Plot_Columns.h"
+#include "converter/core/plot/Recording_Summary.h"
 #include "converter/view/Plot_Window_Range.h"
 
 class QRubberBand;

@@ -7,7 +7,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "converter/view/Tarvel_About.h"
+#include "converter/view/About_Window.h"
 #include "platform/File_Error.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Shown_Text.h"

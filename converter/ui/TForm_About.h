@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "converter/core/Converter_State.h"
+#include "converter/core/settings/Converter_State.h"
 
 class QLabel;
 class QShowEvent;

@@ -16,7 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "converter/view/Tarvel_Designer.h"
+#include "converter/view/Designer_Window.h"
 #include "platform/File_Error.h"
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QString>
 
-#include "converter/core/Converter_State.h"
-#include "converter/view/Tarvel_Designer.h"
+#include "converter/core/settings/Converter_State.h"
+#include "converter/view/Designer_Window.h"
 
 class QComboBox;
 class QEvent;

@@ -30,10 +30,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "converter/core/Conversion_Outlets.h"
-#include "converter/core/Tarvel.h"
-#include "converter/core/Tarvel_Convert.h"
-#include "converter/core/Tarvel_LNG.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/conversion/Conversion_Outlets.h"
+#include "converter/core/language/Language_Texts.h"
+#include "converter/core/settings/Settings_File.h"
 #include "converter/ui/TForm_About.h"
 #include "converter/ui/TForm_CFG.h"
 #include "converter/ui/TForm_Plot.h"

@@ -12,10 +12,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "converter/core/Converter_State.h"
-#include "converter/core/Tarvel_CFG.h"
-#include "converter/core/Tarvel_Convert.h"
-#include "converter/view/Tarvel_Window.h"
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/settings/Converter_State.h"
+#include "converter/view/Main_Window.h"
 
 class QAction;
 class QCheckBox;

@@ -31,8 +31,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "converter/core/Summarize.h"
-#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/plot/Summarize.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "platform/Files.h"
 #include "ui_common/Enter_Key.h"

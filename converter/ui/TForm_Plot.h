@@ -7,10 +7,10 @@
 #include <QString>
 #include <QWidget>
 
-#include "converter/core/Converter_State.h"
-#include "converter/core/Plot_Columns.h"
-#include "converter/core/Plot_Recording.h"
-#include "converter/view/Tarvel_Plot.h"
+#include "converter/core/plot/Plot_Columns.h"
+#include "converter/core/plot/Plot_Recording.h"
+#include "converter/core/settings/Converter_State.h"
+#include "converter/view/Plot_Window.h"
 
 class QIODevice;
 class QLabel;

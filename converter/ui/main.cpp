@@ -15,8 +15,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "converter/core/Tarvel.h"
-#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/settings/Settings_File.h"
 #include "converter/ui/TForm_OSC.h"
 #include "platform/Files.h"
 #include "platform/Temporary_Files.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "converter/core/Fixed_Point.h"
+#include "converter/core/table/Fixed_Point.h"
 
 namespace converter {
 namespace {

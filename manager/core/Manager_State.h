@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "manager/core/Manager_Language.h"
 #include "manager/core/Manager_Records.h"
 #include "manager/core/Suite.h"
-#include "manager/core/Unit_Language.h"
 
 namespace manager {
 

@@ -1,6 +1,6 @@
 #include "manager/core/Point_List.h"
 
-#include "manager/core/General_Names.h"
+#include "manager/core/Archive_Names.h"
 #include "platform/Files.h"
 #include "text/Text.h"
 

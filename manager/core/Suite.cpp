@@ -1,6 +1,6 @@
 #include "manager/core/Suite.h"
 
-#include "manager/core/General_Names.h"
+#include "manager/core/Archive_Names.h"
 #include "manager/core/Manager_Texts.h"
 #include "platform/Files.h"
 #include "text/Text.h"

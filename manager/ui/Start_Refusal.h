@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "manager/core/General.h"
 #include "manager/core/Manager_State.h"
+#include "manager/core/Suite_Start.h"
 #include "platform/Files.h"
 
 namespace manager::ui {

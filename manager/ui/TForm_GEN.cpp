@@ -22,9 +22,9 @@
 
 #include "Version.h"
 #include "common/Count_Text.h"
-#include "manager/core/General_App.h"
-#include "manager/core/General_Rec.h"
-#include "manager/view/General_Panel.h"
+#include "manager/core/Point_Return.h"
+#include "manager/core/Slot_Operations.h"
+#include "manager/view/App_Panel.h"
 #include "platform/Code_Page.h"
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Message_Box.h"

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "manager/core/General.h"
 #include "manager/core/Manager_State.h"
+#include "manager/core/Suite_Start.h"
 #include "manager/view/Manager_Window.h"
 
 class QButtonGroup;

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "manager/core/General.h"
 #include "manager/core/Process_Service.h"
+#include "manager/core/Suite_Start.h"
 #include "manager/ui/Start_Refusal.h"
 #include "manager/ui/TForm_GEN.h"
 #include "platform/Code_Page.h"

@@ -1,6 +1,6 @@
 #include "manager/view/Manager_Window.h"
 
-#include "manager/view/General_Panel.h"
+#include "manager/view/App_Panel.h"
 
 namespace manager {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "manager/core/Manager_State.h"
-#include "manager/view/General_LNG.h"
+#include "manager/view/Manager_Window_Texts.h"
 
 namespace manager {
 

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "converter/core/Tarvel_CFG.h"
-#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Conversion.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/support/Held_Elsewhere.h"

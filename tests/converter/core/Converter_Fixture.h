@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/core/Conversion_Outlets.h"
-#include "converter/core/Tarvel.h"
+#include "converter/core/conversion/Conversion_Outlets.h"
+#include "converter/core/settings/Settings_File.h"
 #include "tests/support/Temp_Folder.h"
 
 namespace test_support {

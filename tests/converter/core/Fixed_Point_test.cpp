@@ -1,4 +1,4 @@
-#include "converter/core/Fixed_Point.h"
+#include "converter/core/table/Fixed_Point.h"
 
 #include <gtest/gtest.h>
 

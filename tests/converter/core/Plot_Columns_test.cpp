@@ -1,4 +1,4 @@
-#include "converter/core/Plot_Columns.h"
+#include "converter/core/plot/Plot_Columns.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "converter/core/Fixed_Point.h"
-#include "converter/core/Summarize.h"
-#include "converter/core/Tarvel_CFG.h"
-#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/plot/Summarize.h"
+#include "converter/core/table/Fixed_Point.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 

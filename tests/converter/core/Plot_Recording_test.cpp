@@ -1,11 +1,11 @@
-#include "converter/core/Plot_Recording.h"
+#include "converter/core/plot/Plot_Recording.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/conversion/Conversion.h"
 #include "tests/converter/core/Converter_Fixture.h"
 
 namespace converter {

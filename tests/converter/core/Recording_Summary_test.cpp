@@ -1,4 +1,4 @@
-#include "converter/core/Recording_Summary.h"
+#include "converter/core/plot/Recording_Summary.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "converter/core/Summarize.h"
+#include "converter/core/plot/Summarize.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 

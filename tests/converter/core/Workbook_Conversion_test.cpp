@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "converter/core/Fixed_Point.h"
-#include "converter/core/Tarvel_CFG.h"
-#include "converter/core/Tarvel_Convert.h"
-#include "converter/core/Workbook_Writer.h"
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/table/Fixed_Point.h"
+#include "converter/core/workbook/Workbook_Writer.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/support/Workbook_Check.h"

@@ -25,10 +25,10 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "converter/core/Tarvel.h"
-#include "converter/core/Tarvel_CFG.h"
-#include "converter/core/Tarvel_Convert.h"
-#include "converter/core/Workbook_Writer.h"
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/settings/Settings_File.h"
+#include "converter/core/workbook/Workbook_Writer.h"
 #include "converter/ui/TForm_OSC.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"

@@ -23,14 +23,14 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "converter/core/Plot_Recording.h"
-#include "converter/core/Summarize.h"
-#include "converter/core/Tarvel.h"
-#include "converter/core/Tarvel_Convert.h"
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/plot/Plot_Recording.h"
+#include "converter/core/plot/Summarize.h"
+#include "converter/core/settings/Settings_File.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "converter/ui/TForm_OSC.h"
 #include "converter/ui/TForm_Plot.h"
-#include "converter/view/Tarvel_Plot.h"
+#include "converter/view/Plot_Window.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"

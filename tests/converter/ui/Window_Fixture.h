@@ -10,7 +10,7 @@
 #include <QString>
 #include <QtTest>
 
-#include "converter/core/Tarvel.h"
+#include "converter/core/settings/Settings_File.h"
 #include "tests/support/Temp_Folder.h"
 
 namespace test_support {

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "manager/core/General_App.h"
-#include "manager/core/General_Process.h"
+#include "manager/core/Process_Matching.h"
 #include "manager/core/Process_Service.h"
+#include "manager/core/Slot_Operations.h"
 #include "platform/Processes.h"
 #include "tests/manager/support/Manager_Fixture.h"
 

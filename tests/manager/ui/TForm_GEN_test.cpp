@@ -22,7 +22,7 @@
 #include <QtTest>
 
 #include "Version.h"
-#include "manager/core/General.h"
+#include "manager/core/Suite_Start.h"
 #include "manager/ui/Start_Refusal.h"
 #include "manager/ui/TForm_GEN.h"
 #include "tests/manager/support/Manager_Fixture.h"

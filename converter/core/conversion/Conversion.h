@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "converter/core/conversion/Conversion_Outlets.h"
+#include "converter/core/conversion/Conversion_Refusal.h"
+#include "converter/core/conversion/Conversion_Request.h"
+#include "converter/core/conversion/Convert_Result.h"
+#include "converter/core/settings/Converter_State.h"
+
+namespace converter {
+
+// Recording folder, separator, recording name.
+std::string Recording_File_Path(const Converter_State& state);
+
+// The output folder (the recording's when none is chosen), separator, recording name without
+// extension, ".csv" or ".xlsx" by the table format.
+std::string Table_File_Path(const Conversion_Request& request);
+
+// The conversion the window's state asks for: its recording, configuration, channels, options
+// and language.
+Conversion_Request Request_Of(const Converter_State& state);
+
+// Converts the recording into its table (or workbook, by the format) with the request's
+// channels, streaming: memory does not grow with the recording. Without the configuration file
+// nothing happens (Config_Missing). The table is written beside its place and put there only
+// when complete: a refusal, a read or write error or a cancel, at whatever step, leaves the
+// previous table whole and no new file. Refusals and failures go to the message outlet as one
+// UTF-8 text, in the request's language, naming the file and the reason; a cancel is not
+// reported there. A recording whose samples make no whole number of frames is converted, with
+// the last row as far as it goes, and the result's Warning says so.
+Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets);
+
+// A refusal in words of the request's language, naming the file and the reason (UTF-8).
+std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal);
+
+// That the result's last frame holds only Cut_Frame_Samples of Frame_Entries samples: the recording
+// was cut short or the configuration does not match it, in words of the request's language (UTF-8);
+// empty for whole frames.
+std::string Mismatch_Message(const Conversion_Request& request, const Convert_Result& result);
+
+// Convert(Request_Of(state)): what the window's Convert does.
+Convert_Result Convert_Recording(const Converter_State& state, const Conversion_Outlets& outlets);
+
+}  // namespace converter

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "converter/core/conversion/Conversion_Request.h"
+#include "converter/core/conversion/Frame_Loop.h"
+#include "converter/core/plot/Plot_Columns.h"
+#include "platform/Files.h"
+
+namespace converter {
+
+// A recording opened for a plot: its whole frames as a conversion reads them, and their
+// frequency.
+struct Plot_Recording {
+    platform::Open_File File;
+    std::string Path;
+    std::int64_t First_Sample = 0;
+    std::size_t Entries = 0;     // samples of a frame
+    std::int64_t Frames = 0;     // whole frames
+    std::int64_t Frequency = 0;  // frames per second; 0: the header gives none
+    // Samples after the last whole frame (a recording cut short, or a configuration that does
+    // not match it): not plotted.
+    std::int64_t Cut_Frame_Samples = 0;
+
+    Frame_Source Source() const {
+        return {File.get(), Path, First_Sample, Frames * static_cast<std::int64_t>(Entries),
+                Entries};
+    }
+    Frame_Reader Reader() const { return {File.get(), Path, First_Sample, Entries, Frames}; }
+};
+
+// Opens the request's recording with its configuration's header widths, as Convert reads it.
+// Throws Conversion_Refused (a missing configuration or none of its parameters, a bad [CAP]
+// Length, a recording that cannot be opened or read or holds no whole frame); a header whose
+// frequency is no whole number gives frequency 0.
+Plot_Recording Open_Plot_Recording(const Conversion_Request& request);
+
+}  // namespace converter

@@ -1,0 +1,168 @@
+#include "converter/view/Plot_Window.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "converter/core/configuration/Configuration.h"
+#include "converter/core/language/Language_Texts.h"
+#include "converter/core/table/Fixed_Point.h"
+#include "converter/core/table/Time_Steps.h"
+
+namespace converter {
+namespace {
+
+const std::pair<std::string Plot_Window_Texts::*, std::string_view> Plot_Text_Keys[] = {
+    {&Plot_Window_Texts::Caption, "Form_Plot"},
+    {&Plot_Window_Texts::Label_Channels, "Label_Plot_Channels"},
+    {&Plot_Window_Texts::Button_Home, "Button_Plot_Home"},
+    {&Plot_Window_Texts::Button_Mark_A, "Button_Plot_Mark_A"},
+    {&Plot_Window_Texts::Button_Mark_B, "Button_Plot_Mark_B"},
+    {&Plot_Window_Texts::Button_Convert_Range, "Button_Plot_Convert_Range"},
+    {&Plot_Window_Texts::Button_Save_Picture, "Button_Plot_Save_Picture"},
+    {&Plot_Window_Texts::Button_Cancel, "Button_GEN_Cancel"},
+    {&Plot_Window_Texts::Reading, "MSG_Plot_Reading"},
+    {&Plot_Window_Texts::Time_Title, "Title_Time"},
+    {&Plot_Window_Texts::Row_Title, "MSG_Plot_Row"},
+    {&Plot_Window_Texts::Difference, "MSG_Plot_Difference"},
+    {&Plot_Window_Texts::Readout, "Label_Plot_Readout"},
+    {&Plot_Window_Texts::Channel_Column, "Title_Plot_Channel"},
+    {&Plot_Window_Texts::Value_Column, "Title_Plot_Value"},
+    {&Plot_Window_Texts::Difference_Column, "Title_Plot_Difference"},
+    {&Plot_Window_Texts::Saved, "MSG_Plot_Saved"},
+    {&Plot_Window_Texts::Cannot_Save, "MSG_Plot_Cannot_Save"},
+    {&Plot_Window_Texts::No_Channels, "MSG_Plot_No_Channels"},
+    {&Plot_Window_Texts::Cut_Frame, "MSG_Frame_Mismatch_Plot"},
+};
+
+// Seconds of frames frames as the time column prints them, with a sign when negative.
+std::string Seconds_Text(std::int64_t frames, std::int64_t frequency, char separator) {
+    const Time_Steps steps(frequency);
+    char text[Time_Steps::Max_Size + 1];
+    char* end = text;
+    if (frames < 0) {
+        *end++ = '-';
+        frames = -frames;
+    }
+    end = steps.Write(end, frames + 1, separator);
+    return std::string(text, end);
+}
+
+Plot_Window_Texts Language_Texts(Converter_State& state) {
+    Plot_Window_Texts texts;
+    texts.Language_Charset = Apply_Language_Charset(state);
+    Open_Language(state);
+    for (const auto& [field, key] : Plot_Text_Keys) {
+        texts.*field = Get_Text(state, key);
+    }
+    Close_Language(state);
+    return texts;
+}
+
+}  // namespace
+
+Plot_Window_Texts Plot_Texts(Converter_State& state) {
+    Plot_Window_Texts texts;
+    // The main window says why a language file cannot be read.
+    Fill_With_Fallback(state, [&] { texts = Language_Texts(state); });
+    const Parameters_View parameters = Show_Parameters(state);
+    for (std::size_t i = 0; i < parameters.Items.size(); ++i) {
+        texts.Lanes.push_back({parameters.Items[i].Caption, state.Config_Records[i].Prec,
+                               parameters.Items[i].Checked});
+    }
+    return texts;
+}
+
+std::vector<std::size_t> Shown_Lanes(const Settings_Class& settings,
+                                     const std::vector<Plot_Lane>& lanes) {
+    std::vector<std::size_t> shown;
+    if (settings.Plot_Channels && settings.Plot_Channels->Configuration == settings.File_CFG_Name) {
+        for (const std::size_t position : settings.Plot_Channels->Positions) {
+            if (position >= 1 && position <= lanes.size()) {
+                shown.push_back(position - 1);
+            }
+        }
+        std::sort(shown.begin(), shown.end());
+        shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+        if (!shown.empty()) {
+            return shown;
+        }
+    }
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        if (lanes[i].Ticked) {
+            shown.push_back(i);
+        }
+    }
+    return shown;
+}
+
+std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
+                                      const std::vector<std::size_t>& shown,
+                                      const std::optional<Readout_Frame>& cursor,
+                                      const std::optional<Readout_Frame>& a,
+                                      const std::optional<Readout_Frame>& b, std::int64_t frequency,
+                                      char separator) {
+    const bool both = a && b;
+    std::vector<Readout_Row> rows;
+    Readout_Row& time = rows.emplace_back();
+    if (frequency > 0) {
+        time.Title = texts.Time_Title;
+        if (cursor) {
+            time.Value = Seconds_Text(cursor->Index, frequency, separator);
+        }
+        if (both) {
+            time.Difference = Seconds_Text(b->Index - a->Index, frequency, separator);
+        }
+    } else {
+        time.Title = texts.Row_Title;
+        if (cursor) {
+            time.Value = std::to_string(cursor->Index + 1);
+        }
+        if (both) {
+            time.Difference = std::to_string(b->Index - a->Index);
+        }
+    }
+    for (const std::size_t lane : shown) {
+        if (lane >= texts.Lanes.size()) {
+            continue;
+        }
+        const int decimals = texts.Lanes[lane].Decimals;
+        Readout_Row& row = rows.emplace_back();
+        row.Title = texts.Lanes[lane].Caption;
+        if (cursor && lane < cursor->Samples.size()) {
+            row.Value = Fixed_Point_Text(cursor->Samples[lane], decimals, separator);
+        }
+        if (both && lane < a->Samples.size() && lane < b->Samples.size()) {
+            const std::int32_t difference = std::int32_t{b->Samples[lane]} - a->Samples[lane];
+            row.Difference = Fixed_Point_Text(difference, decimals, separator);
+        }
+    }
+    return rows;
+}
+
+std::string Readout_Text(const Plot_Window_Texts& texts, const std::vector<Readout_Row>& rows) {
+    std::string text;
+    for (const Readout_Row& row : rows) {
+        if (row.Value.empty() && row.Difference.empty()) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += row.Title;
+        text += ':';
+        if (!row.Value.empty()) {
+            text += ' ';
+            text += row.Value;
+        }
+        if (!row.Difference.empty()) {
+            text += row.Value.empty() ? " " : "   ";
+            text += texts.Difference;
+            text += ' ';
+            text += row.Difference;
+        }
+    }
+    return text;
+}
+
+}  // namespace converter

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "converter/core/settings/Converter_State.h"
+
+namespace converter {
+
+// A channel as the plot shows it: its caption (name and unit) and its decimals.
+struct Plot_Lane {
+    std::string Caption;
+    int Decimals = 0;
+    bool Ticked = false;  // ticked in the main window
+};
+
+// What the plot window (TForm_Plot) puts on its controls, in the code page of Language_Charset.
+struct Plot_Window_Texts {
+    std::string Caption;  // "%1" the recording's name
+    std::string Label_Channels;
+    std::string Button_Home;
+    std::string Button_Mark_A;
+    std::string Button_Mark_B;
+    std::string Button_Convert_Range;
+    std::string Button_Save_Picture;
+    std::string Button_Cancel;
+    std::string Reading;     // while the summary is built
+    std::string Time_Title;  // the time axis with a frequency
+    std::string Row_Title;   // without one
+    std::string Difference;  // before the fixed cursors' differences
+    std::string Readout;     // the readout table's name
+    std::string Channel_Column;
+    std::string Value_Column;
+    std::string Difference_Column;
+    std::string Saved;        // "%1" the picture
+    std::string Cannot_Save;  // "%1" the picture, "%2" the reason
+    std::string No_Channels;
+    std::string Cut_Frame;         // "%1" samples of the last frame, "%2" of a whole frame
+    std::vector<Plot_Lane> Lanes;  // every channel of the configuration, in frame order
+    int Language_Charset = 1;
+};
+
+// The plot window's texts in the current language, and the configuration's channels.
+Plot_Window_Texts Plot_Texts(Converter_State& state);
+
+// The channels a plot shows first, in frame order: those remembered for the configuration
+// (positions from 1) that it has, else (none of them) the ticked ones.
+std::vector<std::size_t> Shown_Lanes(const Settings_Class& settings,
+                                     const std::vector<Plot_Lane>& lanes);
+
+// A frame the readout reads: its index and its samples.
+struct Readout_Frame {
+    std::int64_t Index = 0;
+    std::vector<std::int16_t> Samples;
+};
+
+// A line of the readout table: the time (or row) or a shown lane, its value at the cursor
+// (empty without one) and B minus A (empty unless both are fixed).
+struct Readout_Row {
+    std::string Title;
+    std::string Value;
+    std::string Difference;
+};
+
+// The readout table: the time as the table's time column prints it (the row's number without a
+// frequency), then each shown lane's value as its cell.
+std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
+                                      const std::vector<std::size_t>& shown,
+                                      const std::optional<Readout_Frame>& cursor,
+                                      const std::optional<Readout_Frame>& a,
+                                      const std::optional<Readout_Frame>& b, std::int64_t frequency,
+                                      char separator);
+
+// The table as lines for a screen reader: "title: value   B - A: difference".
+std::string Readout_Text(const Plot_Window_Texts& texts, const std::vector<Readout_Row>& rows);
+
+}  // namespace converter
