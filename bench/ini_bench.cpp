@@ -42,7 +42,7 @@
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/settings/Settings_File.h"
 #include "manager/core/Archive_Names.h"
-#include "manager/core/Manager_State.h"
+#include "manager/view/Manager_State.h"
 #include "manager/core/Point_Return.h"
 #include "manager/core/Process_Service.h"
 #include "manager/core/Suite_Start.h"

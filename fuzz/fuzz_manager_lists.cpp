@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fuzz/Fuzz_Support.h"
-#include "manager/core/Manager_State.h"
+#include "manager/view/Manager_State.h"
 #include "manager/core/Point_Return.h"
 #include "manager/core/Process_Service.h"
 #include "manager/core/Suite_Start.h"

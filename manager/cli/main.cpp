@@ -18,7 +18,6 @@
 #include "platform/Command_Line.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
-#include "platform/Locale.h"
 #include "platform/Temporary_Files.h"
 #include "platform/Terminal.h"
 
@@ -69,7 +68,7 @@ std::string Program_Folder(const std::string& given) {
     return folder;
 }
 
-int Status(const Manager_State& state) {
+int Status(const Started_Suite& state) {
     for (std::uint8_t n = 1; n < Slot_Count; ++n) {
         const auto& slot = state.App_Data[n];
         if (slot.History_App_Dir.empty()) {
@@ -222,9 +221,8 @@ int Return_Command(Suite& suite, std::uint8_t s, const std::string& point,
 
 int Run(const cli::Cli_Request& request) {
     System_Processes processes;
-    Manager_State state;
+    Started_Suite state;
     state.Processes = &processes;
-    state.System_Language_Id = platform::Get_System_Language().Id;
     Manager_Command_Line line;
     line.Folder_Text = Program_Folder(request.Folder);
     Start_Manager(state, line);

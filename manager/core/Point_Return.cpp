@@ -6,6 +6,7 @@
 
 #include "manager/core/Archive_Names.h"
 #include "manager/core/Point_List.h"
+#include "manager/core/Slot_Records.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"

@@ -4,48 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "manager/core/Manager_State.h"
+#include "manager/core/Manager_Records.h"
+#include "manager/core/Suite.h"
 #include "platform/File_Lock.h"
-#include "platform/Files.h"
 
 namespace manager {
 
-// Reads slot n from Base_Dir + "Install.ini"; installed when its executable exists. A relative
-// "Dir" is taken from the manager's folder; a "Name" that is no bare file name leaves the slot
-// uninstalled, with a report in Start_Problems.
-void Load_App_Install(Manager_State& state, std::uint8_t n);
-void Load_All_Apps(Manager_State& state);
-// Reads the slot App_Select names from the "Application.ini" of Program_Dir, else from
-// "Install.ini"; App_Select becomes 0 when no name is found. Throws platform::File_Error.
-void Load_Current_App(Manager_State& state);
-// Makes the slot's folders and reads (or writes) its "Application.ini". Done once per slot.
-// False, with a report in Start_Problems and the slot not installed, when the slot's name (as
-// given or as "Application.ini" gives it) is no bare file name. Throws platform::File_Error
-// naming the folder or file.
-bool Open_App_History(Manager_State& state, std::uint8_t n);
-// Writes the slot's Name, Ver and Date into its "Application.ini". Throws platform::File_Error.
-void Save_App_Ini(const App_Data_Record& slot);
-
-// A switch of the installed executable to the copy at source, of version ver of date: recorded
-// ("Switching.ini" beside "Application.ini") before the executable is replaced and ended once
-// "Application.ini" names the new version. A start that finds one unended records the version
-// the executable really is (Open_App_History). Throws platform::File_Error.
-void Begin_Switch(const App_Data_Record& slot, const std::string& source, const std::string& ver,
-                  const std::string& date);
-void End_Switch(const App_Data_Record& slot);
-void Count_Apps(Manager_State& state);
-
-struct Installed_Version {
-    std::string Ver;
-    std::string Date;
-};
-// The version installed in the slot, as its "Application.ini" names it; what that file lacks
-// (or a file that cannot be read), from the slot's record.
-Installed_Version Read_Installed_Version(const App_Data_Record& slot);
-
-// "Manager.lock" in the History folder of an opened slot's application: a folder the manager
-// writes in any case (the suite folder itself may be closed to it, a drive's root say).
-std::string Application_Lock_Path(const App_Data_Record& slot);
 // Takes the application's lock for an operation on slot s that changes its files, so two
 // managers never change them at once. Nothing, with a report, when another manager holds it
 // past Lock_Wait or it cannot be made (the report names the file and the system's reason).

@@ -32,6 +32,14 @@ struct Suite {
     std::map<std::string, std::string, std::less<>> Texts;
 };
 
+// What the start of the manager found: the suite with its slots opened, the slot to show first
+// (0: none), how many are installed, and the problems met on the way.
+struct Started_Suite : Suite {
+    std::uint8_t App_Select = 0;
+    std::uint8_t App_Count = 0;
+    Reports Start_Problems;  // slots of "Install.ini" or "Application.ini" that were passed over
+};
+
 // "slot N (Name)" for reports.
 std::string Slot_Label(const Suite& suite, std::uint8_t slot);
 

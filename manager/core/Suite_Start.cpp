@@ -1,6 +1,7 @@
 #include "manager/core/Suite_Start.h"
 
 #include "manager/core/Slot_Operations.h"
+#include "manager/core/Slot_Records.h"
 #include "platform/Files.h"
 #include "text/Text.h"
 
@@ -36,13 +37,13 @@ void Check_Given_Folder(Manager_Command_Line& line) {
     }
 }
 
-void Set_Program_Folders(Manager_State& state, const std::string& folder_text) {
+void Set_Program_Folders(Started_Suite& state, const std::string& folder_text) {
     const auto last = folder_text.rfind(platform::Path_Separator);
     state.Base_Dir = last == std::string::npos ? std::string() : folder_text.substr(0, last + 1);
     state.Program_Dir = folder_text + Separator;
 }
 
-void Start_Manager(Manager_State& state, const Manager_Command_Line& command_line) {
+void Start_Manager(Started_Suite& state, const Manager_Command_Line& command_line) {
     if (!command_line.Error.empty()) {
         // The start stops here: nothing is loaded, and the window closes when shown.
         state.App_Select = 0;
@@ -51,7 +52,6 @@ void Start_Manager(Manager_State& state, const Manager_Command_Line& command_lin
     }
     state.App_Select = command_line.App_Select;
     Set_Program_Folders(state, command_line.Folder_Text);
-    state.View.Rec_Return_Enabled = false;
     if (state.App_Select == 0) {
         Load_All_Apps(state);
         for (std::uint8_t n = 1; n < Slot_Count; ++n) {

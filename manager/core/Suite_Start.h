@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/core/Manager_State.h"
+#include "manager/core/Suite.h"
 
 namespace manager {
 
@@ -27,11 +27,11 @@ void Check_Given_Folder(Manager_Command_Line& line);
 
 // Program_Dir is the folder text with a separator; Base_Dir the text up to and including its
 // last separator, empty when it has none.
-void Set_Program_Folders(Manager_State& state, const std::string& folder_text);
+void Set_Program_Folders(Started_Suite& state, const std::string& folder_text);
 
 // The start-up of the window: loads and opens the slots, lists their archived versions and
 // recovery points, counts the installed ones. A command line with an error loads nothing.
 // Throws platform::File_Error when a history folder cannot be made.
-void Start_Manager(Manager_State& state, const Manager_Command_Line& command_line);
+void Start_Manager(Started_Suite& state, const Manager_Command_Line& command_line);
 
 }  // namespace manager

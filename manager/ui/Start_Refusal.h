@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "manager/core/Manager_State.h"
+#include "manager/view/Manager_State.h"
 #include "manager/core/Suite_Start.h"
 #include "platform/Files.h"
 

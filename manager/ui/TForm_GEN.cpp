@@ -24,6 +24,7 @@
 #include "common/Count_Text.h"
 #include "manager/core/Point_Return.h"
 #include "manager/core/Slot_Operations.h"
+#include "manager/core/Slot_Records.h"
 #include "manager/view/App_Panel.h"
 #include "platform/Code_Page.h"
 #include "ui_common/Enter_Key.h"

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "manager/core/Manager_State.h"
+#include "manager/view/Manager_State.h"
 #include "manager/core/Suite_Start.h"
 #include "manager/view/Manager_Window.h"
 

@@ -5,6 +5,7 @@
 #include "manager/core/Archive_Names.h"
 #include "manager/core/Point_List.h"
 #include "manager/core/Slot_Operations.h"
+#include "manager/core/Slot_Records.h"
 #include "platform/Files.h"
 
 namespace manager {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/core/Manager_State.h"
+#include "manager/view/Manager_State.h"
 
 namespace manager {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/core/Manager_State.h"
+#include "manager/view/Manager_State.h"
 #include "manager/view/Manager_Window_Texts.h"
 
 namespace manager {

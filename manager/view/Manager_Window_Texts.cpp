@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "manager/core/Manager_State.h"
+#include "manager/view/Manager_State.h"
 #include "manager/core/Manager_Texts.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/core/Manager_State.h"
+#include "manager/view/Manager_State.h"
 #include "manager/view/Manager_Window_Texts.h"
 #include "platform/Locale.h"
 #include "tests/support/Temp_Folder.h"

@@ -8,6 +8,7 @@
 #include "manager/core/Archive_Names.h"
 #include "manager/core/Point_List.h"
 #include "manager/core/Slot_Operations.h"
+#include "manager/core/Slot_Records.h"
 #include "manager/view/App_Panel.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"

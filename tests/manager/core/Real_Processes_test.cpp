@@ -11,6 +11,7 @@
 #include "manager/core/Process_Matching.h"
 #include "manager/core/Process_Service.h"
 #include "manager/core/Slot_Operations.h"
+#include "manager/core/Slot_Records.h"
 #include "platform/Processes.h"
 #include "tests/manager/support/Manager_Fixture.h"
 

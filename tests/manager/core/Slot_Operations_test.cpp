@@ -1,4 +1,5 @@
 #include "manager/core/Slot_Operations.h"
+#include "manager/core/Slot_Records.h"
 
 #include <gtest/gtest.h>
 

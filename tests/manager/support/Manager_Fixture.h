@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "manager/core/Manager_State.h"
+#include "manager/view/Manager_State.h"
 #include "manager/core/Process_Service.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"

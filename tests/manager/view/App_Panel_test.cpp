@@ -6,6 +6,7 @@
 #include <string>
 
 #include "manager/core/Slot_Operations.h"
+#include "manager/core/Slot_Records.h"
 #include "tests/manager/support/Manager_Fixture.h"
 
 namespace manager {

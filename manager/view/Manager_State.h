@@ -42,11 +42,9 @@ struct App_Panel_View {
     std::vector<Check_Item> Point_File_Items;  // CheckListBox_Rec: the files of a point
 };
 
-// Everything the manager keeps for one run of the program: the suite, and what its window shows.
-struct Manager_State : Suite {
-    std::uint8_t App_Select = 0;
-    std::uint8_t App_Count = 0;
-    Reports Start_Problems;  // slots of "Install.ini" or "Application.ini" that were passed over
+// What the manager's window keeps for one run of the program: the suite as the start found it,
+// and what the window shows of it.
+struct Manager_State : Started_Suite {
     std::vector<App_History_Record> Point_Files;
     std::int32_t Point_Files_Count = 0;
     std::int32_t Point_Select = 0;
