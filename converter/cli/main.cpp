@@ -12,6 +12,7 @@
 #include "platform/Command_Line.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
+#include "platform/Locale.h"
 #include "platform/Temporary_Files.h"
 #include "platform/Terminal.h"
 
@@ -21,33 +22,36 @@ using namespace converter;
 
 enum Exit_Status { Exit_Done = 0, Exit_Failed = 1, Exit_Usage = 2 };
 
-Converter_State Make_State(const cli::Cli_Options& options) {
-    // No settings file here, so the program's own name plays no part.
-    Converter_State state = Make_Converter_State(platform::Current_Folder(), "tarvex-cli");
-    state.Settings.File_CFG_Name = options.Config;
-    state.Settings.Language = options.Language;
-    state.Settings.Line_Number = options.Line_Numbers;
-    state.Settings.Time_Column = options.Time_Column;
-    state.Settings.Output_Folder = options.Output_Folder;
-    state.Settings.Launch_Excel = options.Open;
-    state.Settings.Table_Format = options.Format;
-    if (options.Separator) {
-        state.Field_Separator = *options.Separator;
-    }
-    if (options.Decimal) {
-        state.Decimal_Separator = *options.Decimal;
-    }
-    return state;
+// The request every recording is converted with: the options, the configuration as loaded and
+// this machine's separators where the options give none. Throws platform::File_Error when the
+// configuration cannot be read.
+Conversion_Request Request_For(const cli::Cli_Options& options, const std::string& folder) {
+    Conversion_Request request;
+    request.Configuration = Config_File_Path(folder, options.Config);
+    request.Channels = Load_Configuration(request.Configuration);
+    request.Format = options.Format;
+    request.Output_Folder = options.Output_Folder;
+    request.Line_Numbers = options.Line_Numbers;
+    request.Time_Column = options.Time_Column;
+    request.Open_When_Done = options.Open;
+    request.Field_Separator =
+        options.Separator.value_or(Field_Separator_For(platform::Get_System_Language().Name));
+    request.Decimal_Separator = options.Decimal.value_or(platform::User_Decimal_Separator());
+    request.Language = options.Language;
+    request.Language_Folder = folder;
+    return request;
 }
 
 int Convert_All(const cli::Cli_Options& options) {
-    Converter_State state = Make_State(options);
-    if (state.Settings.Language != "English" && !platform::File_Exists(Language_File_Path(state))) {
+    const std::string folder = platform::Current_Folder();
+    const std::string language_file = Language_File_Path(folder, options.Language);
+    if (options.Language != "English" && !platform::File_Exists(language_file)) {
         std::fprintf(stderr, "tarvex-cli: %s: no such language file, built-in English texts used\n",
-                     cli::Shown(Language_File_Path(state)).c_str());
+                     cli::Shown(language_file).c_str());
     }
+    Conversion_Request request;
     try {
-        Load_CFG(state);
+        request = Request_For(options, folder);
     } catch (const platform::File_Error& error) {
         std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(error.what()).c_str());
         return Exit_Failed;
@@ -58,14 +62,12 @@ int Convert_All(const cli::Cli_Options& options) {
     cli::Desktop_Shell shell;
     const Conversion_Outlets outlets{progress, messages, shell};
 
-    // One request for all: the configuration, channels, options and language as loaded.
-    Conversion_Request request = Request_Of(state);
     int status = Exit_Done;
     for (const auto& recording : options.Recordings) {
         // Relative to the working folder unless absolute.
         request.Recording = platform::Is_Absolute_Path(recording)
                                 ? recording
-                                : state.Working_Folder + platform::Path_Separator + recording;
+                                : folder + platform::Path_Separator + recording;
         if (request.Recording.back() == platform::Path_Separator) {
             std::fprintf(stderr, "tarvex-cli: %s: not a recording file name\n",
                          cli::Shown(recording).c_str());

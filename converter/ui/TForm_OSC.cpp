@@ -400,7 +400,8 @@ void TForm_OSC::FormCreate() {
     Build_Language_Menu();
     Show_Texts(Apply_Language(State_));
     try {
-        Show_Parameters(Load_CFG(State_));
+        Load_CFG(State_);
+        Show_Parameters(converter::Show_Parameters(State_));
     } catch (const platform::File_Error& error) {
         Report(error.what());
         Show_Parameters(converter::Show_Parameters(State_));

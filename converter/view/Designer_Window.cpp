@@ -130,7 +130,8 @@ Parameters_View Create_CFG(Converter_State& state, const Designer_Draft& draft,
         state.Settings.File_CFG_Name = previous_name;
         throw;
     }
-    return Load_CFG(state);
+    Load_CFG(state);
+    return Show_Parameters(state);
 }
 
 }  // namespace converter

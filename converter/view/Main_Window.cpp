@@ -125,7 +125,8 @@ Recording_View Open_Recording(Converter_State& state, std::string_view full_path
 Config_Change_View Change_Config(Converter_State& state, std::string_view box_text) {
     state.Settings.File_CFG_Name = std::string(box_text) + ".cfg";
     Config_Change_View view;
-    static_cast<Parameters_View&>(view) = Load_CFG(state);
+    Load_CFG(state);
+    static_cast<Parameters_View&>(view) = Show_Parameters(state);
     return view;
 }
 

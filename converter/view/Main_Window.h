@@ -7,6 +7,7 @@
 
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/settings/Converter_State.h"
+#include "converter/view/Parameters_View.h"
 
 namespace converter {
 

@@ -65,11 +65,11 @@ Plot_Window_Texts Plot_Texts(Converter_State& state) {
     Plot_Window_Texts texts;
     // The main window says why a language file cannot be read.
     Fill_With_Fallback(state, [&] { texts = Language_Texts(state); });
-    const Parameters_View parameters = Show_Parameters(state);
-    for (std::size_t i = 0; i < parameters.Items.size(); ++i) {
-        texts.Lanes.push_back({parameters.Items[i].Caption, state.Config_Records[i].Prec,
-                               parameters.Items[i].Checked});
+    Open_Language(state);
+    for (const auto& record : state.Config_Records) {
+        texts.Lanes.push_back({Channel_Caption(state, record), record.Prec, record.Active});
     }
+    Close_Language(state);
     return texts;
 }
 

@@ -17,12 +17,15 @@ std::string Parameter_Key(std::size_t number, std::string_view suffix) {
 
 }  // namespace
 
-std::string Config_File_Path(const Converter_State& state) {
-    const auto& name = state.Settings.File_CFG_Name;
+std::string Config_File_Path(const std::string& folder, const std::string& name) {
     if (platform::Is_Absolute_Path(name)) {
         return name;
     }
-    return state.Working_Folder + platform::Path_Separator + name;
+    return folder + platform::Path_Separator + name;
+}
+
+std::string Config_File_Path(const Converter_State& state) {
+    return Config_File_Path(state.Working_Folder, state.Settings.File_CFG_Name);
 }
 
 std::int32_t Read_Profile_Integer(const platform::Profile_File& profile, std::string_view section,
@@ -34,36 +37,39 @@ std::int32_t Read_Profile_Integer(const platform::Profile_File& profile, std::st
     return text::Text_To_Integer(*text).value_or(default_value);
 }
 
-Parameters_View Load_CFG(Converter_State& state) {
-    auto& records = state.Config_Records;
-    records.clear();
-    const std::string path = Config_File_Path(state);
-    if (platform::File_Exists(path)) {
-        const platform::Profile_File profile(path);
-        const std::int32_t count = Read_Profile_Integer(profile, "LOG", "Quantity_GEN", 0);
-        if (count > Max_Parameter_Count) {
-            Show_Parameters(state);
-            throw platform::File_Error(path, "invalid configuration: \"Quantity_GEN\" is " +
-                                                 std::to_string(count) + ", more than " +
-                                                 std::to_string(Max_Parameter_Count));
-        }
-        if (count > 0) {
-            records.resize(static_cast<std::size_t>(count));
-        }
-        if (count > 0 && profile.Section_Exists("GEN")) {
-            for (std::size_t n = 1; n <= records.size(); ++n) {
-                auto& record = records[n - 1];
-                record.Name = profile.Read_String("GEN", Parameter_Key(n, "_Name"), "");
-                record.Dim = profile.Read_String("GEN", Parameter_Key(n, "_Dim"), "");
-                // Only the low 8 bits of the decimal places count.
-                record.Prec = static_cast<std::uint8_t>(
-                    Read_Profile_Integer(profile, "GEN", Parameter_Key(n, "_Prec"), 0) & 0xFF);
-                record.Active =
-                    Read_Profile_Integer(profile, "GEN", Parameter_Key(n, "_Active"), 1) != 0;
-            }
+Config_Records Load_Configuration(const std::string& path) {
+    Config_Records records;
+    if (!platform::File_Exists(path)) {
+        return records;
+    }
+    const platform::Profile_File profile(path);
+    const std::int32_t count = Read_Profile_Integer(profile, "LOG", "Quantity_GEN", 0);
+    if (count > Max_Parameter_Count) {
+        throw platform::File_Error(path, "invalid configuration: \"Quantity_GEN\" is " +
+                                             std::to_string(count) + ", more than " +
+                                             std::to_string(Max_Parameter_Count));
+    }
+    if (count > 0) {
+        records.resize(static_cast<std::size_t>(count));
+    }
+    if (count > 0 && profile.Section_Exists("GEN")) {
+        for (std::size_t n = 1; n <= records.size(); ++n) {
+            auto& record = records[n - 1];
+            record.Name = profile.Read_String("GEN", Parameter_Key(n, "_Name"), "");
+            record.Dim = profile.Read_String("GEN", Parameter_Key(n, "_Dim"), "");
+            // Only the low 8 bits of the decimal places count.
+            record.Prec = static_cast<std::uint8_t>(
+                Read_Profile_Integer(profile, "GEN", Parameter_Key(n, "_Prec"), 0) & 0xFF);
+            record.Active =
+                Read_Profile_Integer(profile, "GEN", Parameter_Key(n, "_Active"), 1) != 0;
         }
     }
-    return Show_Parameters(state);
+    return records;
+}
+
+void Load_CFG(Converter_State& state) {
+    state.Config_Records.clear();
+    state.Config_Records = Load_Configuration(Config_File_Path(state));
 }
 
 void Save_CFG(const Converter_State& state) {
@@ -94,25 +100,35 @@ std::vector<std::string> Find_CFG_Files(const Converter_State& state) {
     return names;
 }
 
-Parameters_View Show_Parameters(Converter_State& state) {
-    Parameters_View view;
-    view.Config_Text = state.Settings.File_CFG_Name;
-    Open_Language(state);
-    for (auto& record : state.Config_Records) {
-        std::string caption = Get_Text(state, record.Name);
-        if (!record.Dim.empty()) {
-            caption += ",";
-            caption += Get_Text(state, record.Dim);
-        }
-        for (std::size_t k = 0; k < record.Title_Cells.size(); ++k) {
-            const std::size_t start = k * Title_Cell_Width;
-            record.Title_Cells[k] =
-                start < caption.size() ? caption.substr(start, Title_Cell_Width) : std::string();
-        }
-        view.Items.push_back({std::move(caption), record.Active});
+std::string Channel_Caption(const Converter_State& texts, const Config_Record& record) {
+    std::string caption = Get_Text(texts, record.Name);
+    if (!record.Dim.empty()) {
+        caption += ",";
+        caption += Get_Text(texts, record.Dim);
     }
-    Close_Language(state);
-    return view;
+    return caption;
+}
+
+Title_Cells Title_Cells_Of(std::string_view caption) {
+    Title_Cells cells;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const std::size_t start = k * Title_Cell_Width;
+        if (start < caption.size()) {
+            cells[k] = std::string(caption.substr(start, Title_Cell_Width));
+        }
+    }
+    return cells;
+}
+
+std::vector<Title_Cells> Channel_Titles(Converter_State& texts, const Config_Records& records) {
+    std::vector<Title_Cells> titles;
+    titles.reserve(records.size());
+    Open_Language(texts);
+    for (const auto& record : records) {
+        titles.push_back(Title_Cells_Of(Channel_Caption(texts, record)));
+    }
+    Close_Language(texts);
+    return titles;
 }
 
 void Set_All_Active(Converter_State& state, bool active) {

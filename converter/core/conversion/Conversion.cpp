@@ -78,7 +78,7 @@ class Conversion {
     // The sink for the table, made at its place; a file that cannot be made there is reported
     // so that another output folder can be chosen.
     template <typename Sink, typename... Arguments>
-    std::unique_ptr<Sink> Create(const std::string& path, Arguments... arguments) const {
+    std::unique_ptr<Sink> Create(const std::string& path, const Arguments&... arguments) const {
         try {
             return std::make_unique<Sink>(Request_, path, arguments...);
         } catch (const platform::File_Error& error) {
@@ -209,13 +209,16 @@ Convert_Result Conversion::Run() {
                           [](const auto& record) { return record.Active; }));
         const Frame_Source source{recording.get(), recording_path, first_sample, sample_count, n,
                                   first_row};
+        // The titles in the request's language, whatever a window showed last.
+        const std::vector<Title_Cells> titles = Channel_Titles(Texts_, Request_.Channels);
         if (workbook) {
             const std::uint16_t title_code_page =
                 platform::Code_Page_Of_Charset(Language_File_Charset(Texts_));
-            Write(*Create<Workbook_Sink>(result.Table_Path, sample_count, title_code_page), source,
-                  widths, maximum);
+            Write(*Create<Workbook_Sink>(result.Table_Path, titles, sample_count, title_code_page),
+                  source, widths, maximum);
         } else {
-            Write(*Create<Csv_Sink>(result.Table_Path, sample_count), source, widths, maximum);
+            Write(*Create<Csv_Sink>(result.Table_Path, titles, sample_count), source, widths,
+                  maximum);
         }
         progress.Hide();
         result.Frame_Entries = channels;

@@ -26,8 +26,12 @@ std::string Default_Text(std::string_view key) {
     return {};
 }
 
+std::string Language_File_Path(const std::string& folder, const std::string& language) {
+    return folder + platform::Path_Separator + language + ".lng";
+}
+
 std::string Language_File_Path(const Converter_State& state) {
-    return state.Working_Folder + platform::Path_Separator + state.Settings.Language + ".lng";
+    return Language_File_Path(state.Working_Folder, state.Settings.Language);
 }
 
 void Load_Language(Converter_State& state) {

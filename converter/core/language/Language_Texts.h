@@ -13,6 +13,7 @@ std::string Default_Text(std::string_view key);
 
 // Working folder, separator, the language name and ".lng".
 std::string Language_File_Path(const Converter_State& state);
+std::string Language_File_Path(const std::string& folder, const std::string& language);
 
 // Fresh tables, filled from the current language's file when it exists.
 void Load_Language(Converter_State& state);

@@ -26,8 +26,11 @@ char* Write_Number_Cell(char* out, std::int64_t number, char separator) {
 }  // namespace
 
 Csv_Sink::Csv_Sink(const Conversion_Request& request, const std::string& path,
-                   std::int64_t sample_count)
-    : Request_(request), Separator_(request.Field_Separator), Decimal_(request.Decimal_Separator) {
+                   std::vector<Title_Cells> titles, std::int64_t sample_count)
+    : Request_(request),
+      Titles_(std::move(titles)),
+      Separator_(request.Field_Separator),
+      Decimal_(request.Decimal_Separator) {
     const bool tables = sample_count >= Cell_Table_Threshold;
     std::size_t largest_cell = Cell_Table::Slot_Size;
     for (const auto& record : request.Channels) {
@@ -68,9 +71,9 @@ void Csv_Sink::Titles(const Time_Steps* time, const std::string& time_title) {
             Table_->Append(row == 0 ? time_title : std::string());
             Table_->Append(Separator_);
         }
-        for (const auto& record : Request_.Channels) {
-            if (record.Active) {
-                Table_->Append(record.Title_Cells[row]);
+        for (std::size_t channel = 0; channel < Request_.Channels.size(); ++channel) {
+            if (Request_.Channels[channel].Active) {
+                Table_->Append(Titles_[channel][row]);
                 Table_->Append(Separator_);
             }
         }

@@ -30,7 +30,9 @@ class Csv_Sink {
         char* Limit;
     };
 
-    Csv_Sink(const Conversion_Request& request, const std::string& path, std::int64_t sample_count);
+    // titles: each channel's title cells, in frame order.
+    Csv_Sink(const Conversion_Request& request, const std::string& path,
+             std::vector<Title_Cells> titles, std::int64_t sample_count);
 
     Header_Frequency Header(const std::string& header_text, const Cap_Widths& widths);
     // time_title: bytes of the language's code page, as the table is written in it.
@@ -76,6 +78,7 @@ class Csv_Sink {
     };
 
     const Conversion_Request& Request_;
+    std::vector<Title_Cells> Titles_;
     char Separator_;
     char Decimal_;
     std::vector<Channel_Plan> Plans_;

@@ -31,7 +31,8 @@ std::size_t Shown_Width(std::string_view utf8) {
 }  // namespace
 
 Workbook_Sink::Workbook_Sink(const Conversion_Request& request, const std::string& path,
-                             std::int64_t sample_count, std::uint16_t title_code_page)
+                             const std::vector<Title_Cells>& titles, std::int64_t sample_count,
+                             std::uint16_t title_code_page)
     : Request_(request),
       Title_Code_Page_(title_code_page),
       Sample_Count_(sample_count),
@@ -46,13 +47,14 @@ Workbook_Sink::Workbook_Sink(const Conversion_Request& request, const std::strin
             row.emplace_back();
         }
     }
-    for (const auto& record : request.Channels) {
+    for (std::size_t channel = 0; channel < request.Channels.size(); ++channel) {
+        const Config_Record& record = request.Channels[channel];
         if (!record.Active) {
             continue;
         }
         std::size_t width = Fixed_Point_Text(-32768, record.Prec, '.').size();
         for (std::size_t r = 0; r < 4; ++r) {
-            Titles_[r].push_back(Cell_Text(record.Title_Cells[r], title_code_page));
+            Titles_[r].push_back(Cell_Text(titles[channel][r], title_code_page));
             width = std::max(width, Shown_Width(Titles_[r].back()));
         }
         Columns_.push_back({record.Prec, static_cast<double>(width + 1)});

@@ -27,10 +27,12 @@ class Workbook_Sink {
 
     using Cursor = Workbook_Writer::Cursor;
 
-    // title_code_page: the code page of the language's texts, the channels' titles among them.
-    // Refuses a table of more columns than a sheet holds.
+    // titles: each channel's title cells, in frame order; title_code_page: the code page of the
+    // language's texts, the titles among them. Refuses a table of more columns than a sheet
+    // holds.
     Workbook_Sink(const Conversion_Request& request, const std::string& path,
-                  std::int64_t sample_count, std::uint16_t title_code_page);
+                  const std::vector<Title_Cells>& titles, std::int64_t sample_count,
+                  std::uint16_t title_code_page);
 
     Header_Frequency Header(const std::string& header_text, const Cap_Widths& widths);
     // time_title: bytes of the language's code page.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "converter/core/language/Language_Texts.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
@@ -19,9 +20,20 @@ using test_support::Temp_Folder;
 
 class Config_Files : public ::testing::Test {
   protected:
-    Parameters_View Load(const std::string& contents) {
+    // The channels' captions in the current language, once loaded.
+    std::vector<std::string> Load(const std::string& contents) {
         Folder.Write("KV_ECU.cfg", contents);
-        return Load_CFG(State);
+        Load_CFG(State);
+        return Captions();
+    }
+    std::vector<std::string> Captions() {
+        std::vector<std::string> captions;
+        Open_Language(State);
+        for (const auto& record : State.Config_Records) {
+            captions.push_back(Channel_Caption(State, record));
+        }
+        Close_Language(State);
+        return captions;
     }
 
     Temp_Folder Folder;
@@ -29,7 +41,7 @@ class Config_Files : public ::testing::Test {
 };
 
 TEST_F(Config_Files, ReadsCountFieldsAndDefaults) {
-    const auto view = Load(
+    const auto captions = Load(
         "[LOG]\r\nQuantity_GEN=3\r\n[GEN]\r\n"
         "1_Name=RPM\r\n1_Dim=Dim_RPM\r\n1_Prec=0\r\n1_Active=1\r\n"
         "2_name = TempVap \r\n2_DIM=Dim_Degree\r\n2_Prec=300\r\n2_Active=0\r\n"
@@ -46,24 +58,21 @@ TEST_F(Config_Files, ReadsCountFieldsAndDefaults) {
     EXPECT_EQ(r[2].Prec, 10);  // hexadecimal
     EXPECT_TRUE(r[2].Active);  // not a number: the default, active
     EXPECT_EQ(r[2].Dim, "");
-    EXPECT_EQ(view.Config_Text, "KV_ECU.cfg");
-    ASSERT_EQ(view.Items.size(), 3u);
-    EXPECT_EQ(view.Items[0].Caption, "R.P.M.,rpm");
-    EXPECT_TRUE(view.Items[0].Checked);
-    EXPECT_EQ(view.Items[2].Caption, "Boost");  // no unit: no comma; unknown key shown as is
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions[0], "R.P.M.,rpm");
+    EXPECT_EQ(captions[2], "Boost");  // no unit: no comma; unknown key shown as is
 }
 
 TEST_F(Config_Files, CountWithoutGenSectionGivesEmptyInactiveEntries) {
-    const auto view = Load("[LOG]\r\nQuantity_GEN=2\r\n");
+    const auto captions = Load("[LOG]\r\nQuantity_GEN=2\r\n");
     ASSERT_EQ(State.Config_Records.size(), 2u);
     for (const auto& record : State.Config_Records) {
         EXPECT_EQ(record.Name, "");
         EXPECT_EQ(record.Prec, 0);
         EXPECT_FALSE(record.Active);
     }
-    ASSERT_EQ(view.Items.size(), 2u);
-    EXPECT_EQ(view.Items[1].Caption, "");
-    EXPECT_FALSE(view.Items[1].Checked);
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[1], "");
 }
 
 TEST_F(Config_Files, UnusableCountsGiveEmptyLists) {
@@ -73,9 +82,8 @@ TEST_F(Config_Files, UnusableCountsGiveEmptyLists) {
         EXPECT_TRUE(State.Config_Records.empty()) << contents;
     }
     State.Settings.File_CFG_Name = "missing.cfg";
-    const auto view = Load_CFG(State);
+    Load_CFG(State);
     EXPECT_TRUE(State.Config_Records.empty());
-    EXPECT_EQ(view.Config_Text, "missing.cfg");
 }
 
 TEST_F(Config_Files, HugeCountIsRefusedNamingTheFile) {
@@ -141,28 +149,22 @@ TEST_F(Config_Files, TitleCellsCutTheCaptionIntoEightCharacterPieces) {
     };
     for (const auto& c : cases) {
         State.Config_Records.assign(1, Config_Record{});
-        State.Config_Records[0].Title_Cells = {"old", "old", "old", "old"};
         State.Config_Records[0].Name = c.Name;
-        const auto view = Show_Parameters(State);
-        EXPECT_EQ(State.Config_Records[0].Title_Cells, c.Cells) << c.Name;
-        EXPECT_EQ(view.Items[0].Caption, c.Name);  // the caption itself stays whole
+        EXPECT_EQ(Channel_Titles(State, State.Config_Records)[0], c.Cells) << c.Name;
+        EXPECT_EQ(Captions()[0], c.Name);  // the caption itself stays whole
     }
 }
 
 TEST_F(Config_Files, CaptionsFollowTheLanguage) {
     Folder.Write("Short.lng", "Single_Byte_Character 1\r\nTempVap Tv\r\nDim_Degree C\r\n");
-    State.Config_Records.assign(1, Config_Record{"TempVap", {}, "Dim_Degree", 1, true});
-    Show_Parameters(State);
-    EXPECT_EQ(State.Config_Records[0].Title_Cells,
-              (std::array<std::string, 4>{"Vaporize", "r temper",
-                                          "ature,\xB0"
-                                          "C",
-                                          ""}));
+    State.Config_Records.assign(1, Config_Record{"TempVap", "Dim_Degree", 1, true});
+    EXPECT_EQ(Channel_Titles(State, State.Config_Records)[0], (Title_Cells{"Vaporize", "r temper",
+                                                                           "ature,\xB0"
+                                                                           "C",
+                                                                           ""}));
     State.Settings.Language = "Short";
-    const auto view = Show_Parameters(State);
-    EXPECT_EQ(view.Items[0].Caption, "Tv,C");
-    EXPECT_EQ(State.Config_Records[0].Title_Cells,
-              (std::array<std::string, 4>{"Tv,C", "", "", ""}));
+    EXPECT_EQ(Captions()[0], "Tv,C");
+    EXPECT_EQ(Channel_Titles(State, State.Config_Records)[0], (Title_Cells{"Tv,C", "", "", ""}));
     EXPECT_FALSE(State.Language.Catalogue.Is_Open());  // tables closed after the batch
 }
 

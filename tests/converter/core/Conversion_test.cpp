@@ -106,7 +106,7 @@ TEST_F(Conversion, ReproducesTheExampleTable) {
 }
 
 // A conversion needs no window state: the request names the recording, the configuration, the
-// channels with their titles, the options and where the table goes.
+// channels, the options, the language and where the table goes.
 TEST(Conversion_Request_Test, ConvertsWithoutAnyWindowState) {
     Temp_Folder recordings;
     Temp_Folder elsewhere;
@@ -114,17 +114,7 @@ TEST(Conversion_Request_Test, ConvertsWithoutAnyWindowState) {
     Conversion_Request request;
     request.Recording = recording;
     request.Configuration = elsewhere.Write("two.cfg", Two_Channels);
-    request.Channels = {
-        {"RPM", {"R.P.M.,r", "pm", "", ""}, "Dim_RPM", 0, true},
-        {"TempVap",
-         {"Vaporize", "r temper",
-          "ature,\xB0"
-          "C",
-          ""},
-         "Dim_Degree",
-         1,
-         true},
-    };
+    request.Channels = {{"RPM", "Dim_RPM", 0, true}, {"TempVap", "Dim_Degree", 1, true}};
     request.Line_Numbers = true;
     request.Field_Separator = ';';
     request.Decimal_Separator = ',';
@@ -563,6 +553,18 @@ TEST_F(Conversion, MessagesAreTextsOfTheLanguage) {
     Configure(Two_Channels);
     const auto result = Convert("\x01");  // a recording cut inside its first sample
     EXPECT_EQ(result.Message, Folder / "trip.osc" + ": the recording ends before its first sample");
+}
+
+// The titles are in the conversion's language, whatever language the channels were loaded or
+// last shown in.
+TEST_F(Conversion, TitlesAreInTheLanguageOfTheConversion) {
+    Configure(Two_Channels);  // while the language is English
+    Folder.Write("Short.lng", "Single_Byte_Character 1\r\nRPM Turns\r\nTempVap Tv\r\n");
+    State.Settings.Language = "Short";
+    ASSERT_EQ(Convert(Samples({850, 235})).Status, Convert_Status::Converted);
+    EXPECT_EQ(Table(),
+              "Turns,rp;Tv,\xB0"
+              "C;\r\nm;;\r\n;;\r\n;;\r\n850;23,5;\r\n");
 }
 
 TEST_F(Conversion, RefusalsThatWriteNothing) {

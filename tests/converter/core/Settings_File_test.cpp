@@ -1,5 +1,4 @@
 #include "converter/core/settings/Settings_File.h"
-#include "converter/view/Main_Window.h"
 
 #include <gtest/gtest.h>
 
@@ -167,28 +166,6 @@ TEST(Settings, PlotChannelsAreReadAsPositions) {
         EXPECT_EQ(Read_Bytes(folder / "Tarvex.ini").find("Plot_Channels") != std::string::npos,
                   c.Channels.has_value());
     }
-}
-
-// Recordings opened lately: the latest first, each once, at most eight, kept in the settings
-// file as Recent_1 and on (none written while there are none).
-TEST(Settings, RecentRecordingsAreRememberedAndKept) {
-    Temp_Folder folder;
-    Converter_State state = Make_State(folder);
-    Save_Settings(state);
-    EXPECT_EQ(Read_Bytes(folder / "Tarvex.ini").find("Recent_"), std::string::npos);
-    for (int i = 1; i <= 10; ++i) {
-        Open_Recording(state, folder.Write("trip" + std::to_string(i) + ".osc", "x"));
-    }
-    Open_Recording(state, folder / "trip5.osc");
-    Open_Recording(state, folder.Path() + platform::Path_Separator);  // names no recording
-    const std::vector<std::string> expected{
-        folder / "trip5.osc", folder / "trip10.osc", folder / "trip9.osc", folder / "trip8.osc",
-        folder / "trip7.osc", folder / "trip6.osc",  folder / "trip4.osc", folder / "trip3.osc"};
-    EXPECT_EQ(state.Settings.Recent_Recordings, expected);
-    Save_Settings(state);
-    Converter_State loaded = Make_State(folder);
-    Load_Settings(loaded);
-    EXPECT_EQ(loaded.Settings.Recent_Recordings, expected);
 }
 
 // The table format has its own key beside the six: read in any letter case, written only when

@@ -152,10 +152,10 @@ TEST_F(Designer, AddAppendsAndDeleteRemovesTheLastOfTheDraftOnly) {
 
 TEST_F(Designer, ListLinesJoinNameAndUnitTexts) {
     Draft.Records = {
-        {"TempVap", {}, "Dim_Degree", 1, true},
-        {"Boost", {}, "", 0, true},
-        {"RPM", {}, "Dim_RPM", 0, false},
-        {"", {}, "kPa", 2, true},
+        {"TempVap", "Dim_Degree", 1, true},
+        {"Boost", "", 0, true},
+        {"RPM", "Dim_RPM", 0, false},
+        {"", "kPa", 2, true},
     };
     const std::vector<std::string> expected = {
         "Vaporizer temperature, \xB0"
@@ -174,9 +174,9 @@ TEST_F(Designer, ListLinesJoinNameAndUnitTexts) {
 
 TEST_F(Designer, CreateMakesAMissingFileHoldingExactlyTheList) {
     Draft.Records = {
-        {"TempVap", {}, "Dim_Degree", 1, true},
-        {"Boost pressure", {}, "", 3, false},
-        {"RPM", {}, "Dim_RPM", 0, true},
+        {"TempVap", "Dim_Degree", 1, true},
+        {"Boost pressure", "", 3, false},
+        {"RPM", "Dim_RPM", 0, true},
     };
     const Config_Records written = Draft.Records;
     const Parameters_View view = Create_CFG(State, Draft, Folder / "New.cfg");
@@ -191,7 +191,7 @@ TEST_F(Designer, CreateMakesAMissingFileHoldingExactlyTheList) {
     EXPECT_EQ(profile.Read_String("GEN", "2_Active", ""), "0");
     EXPECT_FALSE(profile.Read("GEN", "4_Name"));
 
-    // Loaded back: the same list, captions and title cells made anew.
+    // Loaded back: the same list, its captions made anew.
     ASSERT_EQ(State.Config_Records.size(), written.size());
     for (std::size_t i = 0; i < written.size(); ++i) {
         const auto& record = State.Config_Records[i];
@@ -200,7 +200,9 @@ TEST_F(Designer, CreateMakesAMissingFileHoldingExactlyTheList) {
         EXPECT_EQ(record.Prec, written[i].Prec) << i;
         EXPECT_EQ(record.Active, written[i].Active) << i;
     }
-    EXPECT_EQ(State.Config_Records[0].Title_Cells[0], "Vaporize");
+    EXPECT_EQ(view.Items[0].Caption,
+              "Vaporizer temperature,\xB0"
+              "C");
 }
 
 TEST_F(Designer, CreateOverAnExistingFileKeepsWhatTheListDoesNotWrite) {

@@ -74,7 +74,6 @@ TEST_F(Main_Window, BuiltInTexts) {
     EXPECT_EQ(texts.Parameters.Items[2].Caption,
               "Vaporizer temperature,\xB0"
               "C");
-    EXPECT_EQ(State.Config_Records[2].Title_Cells[0], "Vaporize");
 }
 
 TEST_F(Main_Window, LanguageFileGivesItsTextsAndCharset) {
@@ -296,6 +295,28 @@ TEST_F(Main_Window, CloseReportsEachFailureAndStillWritesTheRest) {
     EXPECT_NE(errors[0].find(config), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find(settings), std::string::npos) << errors[1];
     EXPECT_EQ(Read_Bytes(settings), kept);
+}
+
+// Recordings opened lately: the latest first, each once, at most eight, kept in the settings
+// file as Recent_1 and on (none written while there are none).
+TEST(Recent_Recordings, AreRememberedAndKept) {
+    Temp_Folder folder;
+    Converter_State state = Make_State(folder);
+    Save_Settings(state);
+    EXPECT_EQ(Read_Bytes(folder / "Tarvex.ini").find("Recent_"), std::string::npos);
+    for (int i = 1; i <= 10; ++i) {
+        Open_Recording(state, folder.Write("trip" + std::to_string(i) + ".osc", "x"));
+    }
+    Open_Recording(state, folder / "trip5.osc");
+    Open_Recording(state, folder.Path() + platform::Path_Separator);  // names no recording
+    const std::vector<std::string> expected{
+        folder / "trip5.osc", folder / "trip10.osc", folder / "trip9.osc", folder / "trip8.osc",
+        folder / "trip7.osc", folder / "trip6.osc",  folder / "trip4.osc", folder / "trip3.osc"};
+    EXPECT_EQ(state.Settings.Recent_Recordings, expected);
+    Save_Settings(state);
+    Converter_State loaded = Make_State(folder);
+    Load_Settings(loaded);
+    EXPECT_EQ(loaded.Settings.Recent_Recordings, expected);
 }
 
 }  // namespace
