@@ -163,6 +163,12 @@ std::string Profile_File::Read_String(std::string_view section, std::string_view
     return value ? std::move(*value) : std::string(default_value);
 }
 
+std::int32_t Profile_File::Read_Integer(std::string_view section, std::string_view key,
+                                        std::int32_t default_value) const {
+    const auto value = Read(section, key);
+    return value ? text::Text_To_Integer(*value).value_or(default_value) : default_value;
+}
+
 bool Profile_File::Section_Exists(std::string_view section) const {
     const Section* body = Find_Section(section);
     return body != nullptr && !body->Keys.empty();

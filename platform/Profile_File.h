@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ class Profile_File {
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
     std::string Read_String(std::string_view section, std::string_view key,
                             std::string_view default_value) const;
+    // An integer value: decimal, or hexadecimal after "$" or "0x"; a missing or non-numeric
+    // value gives default_value.
+    std::int32_t Read_Integer(std::string_view section, std::string_view key,
+                              std::int32_t default_value) const;
     // A value that names a file or a folder, in UTF-8 as paths are held inside the programs:
     // from a UTF-16 file without passing through the code page, which would lose what it
     // cannot hold; from a code-page file on Windows read in the system's code page.

@@ -28,22 +28,13 @@ std::string Config_File_Path(const Converter_State& state) {
     return Config_File_Path(state.Working_Folder, state.Settings.File_CFG_Name);
 }
 
-std::int32_t Read_Profile_Integer(const platform::Profile_File& profile, std::string_view section,
-                                  std::string_view key, std::int32_t default_value) {
-    const auto text = profile.Read(section, key);
-    if (!text) {
-        return default_value;
-    }
-    return text::Text_To_Integer(*text).value_or(default_value);
-}
-
 Config_Records Load_Configuration(const std::string& path) {
     Config_Records records;
     if (!platform::File_Exists(path)) {
         return records;
     }
     const platform::Profile_File profile(path);
-    const std::int32_t count = Read_Profile_Integer(profile, "LOG", "Quantity_GEN", 0);
+    const std::int32_t count = profile.Read_Integer("LOG", "Quantity_GEN", 0);
     if (count > Max_Parameter_Count) {
         throw platform::File_Error(path, "invalid configuration: \"Quantity_GEN\" is " +
                                              std::to_string(count) + ", more than " +
@@ -59,9 +50,8 @@ Config_Records Load_Configuration(const std::string& path) {
             record.Dim = profile.Read_String("GEN", Parameter_Key(n, "_Dim"), "");
             // Only the low 8 bits of the decimal places count.
             record.Prec = static_cast<std::uint8_t>(
-                Read_Profile_Integer(profile, "GEN", Parameter_Key(n, "_Prec"), 0) & 0xFF);
-            record.Active =
-                Read_Profile_Integer(profile, "GEN", Parameter_Key(n, "_Active"), 1) != 0;
+                profile.Read_Integer("GEN", Parameter_Key(n, "_Prec"), 0) & 0xFF);
+            record.Active = profile.Read_Integer("GEN", Parameter_Key(n, "_Active"), 1) != 0;
         }
     }
     return records;

@@ -19,11 +19,6 @@ std::string Config_File_Path(const Converter_State& state);
 // The configuration name in the folder, or the name itself when it is an absolute path.
 std::string Config_File_Path(const std::string& folder, const std::string& name);
 
-// An integer key of a profile: decimal, or hexadecimal after "$" or "0x"; a missing or
-// non-numeric value gives default_value.
-std::int32_t Read_Profile_Integer(const platform::Profile_File& profile, std::string_view section,
-                                  std::string_view key, std::int32_t default_value);
-
 // The channels of the configuration at path, in frame order; none without such a file. A file
 // with more than Max_Parameter_Count parameters, and one that cannot be read, throw
 // platform::File_Error naming it.

@@ -5,7 +5,7 @@
 
 #include "converter/core/configuration/Config_Record.h"
 #include "converter/core/settings/Settings_Class.h"
-#include "converter/core/workbook/Workbook_Writer.h"
+#include "converter/core/workbook/Sheet_Rows.h"
 
 namespace converter {
 
@@ -28,7 +28,7 @@ struct Conversion_Request {
     char Field_Separator = ' ';   // written after every table cell
     char Decimal_Separator = '.';
     // Rows of one workbook sheet, its title rows included; longer recordings go on to more sheets.
-    std::int64_t Workbook_Sheet_Rows = Workbook_Writer::Max_Sheet_Rows;
+    std::int64_t Workbook_Sheet_Rows = Max_Sheet_Rows;
     // The language of the titles and messages: its name, the folder of its file, and whether its
     // built-in English texts stand in (its file could not be read).
     std::string Language = "English";

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "converter/core/configuration/Configuration.h"
+#include "platform/Profile_File.h"
 #include "text/Text.h"
 
 namespace converter {
@@ -38,7 +38,7 @@ std::optional<Cap_Widths> Read_Cap_Widths(const platform::Profile_File& configur
     Cap_Widths widths;
     for (const auto& [key, field] : Cap_Keys) {
         std::int32_t& width = widths.*field;
-        width = Read_Profile_Integer(configuration, "CAP", key, width);
+        width = configuration.Read_Integer("CAP", key, width);
         if (field != &Cap_Widths::Length) {
             width = std::max(width, 0);
         }

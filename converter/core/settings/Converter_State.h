@@ -8,7 +8,7 @@
 #include "converter/core/configuration/Config_Record.h"
 #include "converter/core/language/Language_State.h"
 #include "converter/core/settings/Settings_Class.h"
-#include "converter/core/workbook/Workbook_Writer.h"
+#include "converter/core/workbook/Sheet_Rows.h"
 
 namespace converter {
 
@@ -22,7 +22,7 @@ struct Converter_State {
     char Field_Separator = ' ';    // written after every table cell
     char Decimal_Separator = '.';  // of the fixed-point cells
     // Rows of one workbook sheet, its title rows included; longer recordings go on to more sheets.
-    std::int64_t Workbook_Sheet_Rows = Workbook_Writer::Max_Sheet_Rows;
+    std::int64_t Workbook_Sheet_Rows = Max_Sheet_Rows;
     common::Keyed_Store Keyed_Store;
     common::Path_Split Path_Split;
 };

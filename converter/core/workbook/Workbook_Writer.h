@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/core/workbook/Sheet_Rows.h"
 #include "converter/core/workbook/Zip_Writer.h"
 
 namespace converter {
@@ -26,7 +27,7 @@ struct Workbook_Column {
 // behind. Texts are UTF-8. Throws platform::File_Error naming the file.
 class Workbook_Writer {
   public:
-    static constexpr std::int64_t Max_Sheet_Rows = 1048576;
+    static constexpr std::int64_t Max_Sheet_Rows = converter::Max_Sheet_Rows;
     static constexpr std::size_t Max_Columns = 16384;
     // Spreadsheets show at most this many decimals in a number format.
     static constexpr int Max_Number_Decimals = 30;
