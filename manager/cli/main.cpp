@@ -155,7 +155,8 @@ std::optional<Point_Files> Point_Listing(const Suite& suite, std::uint8_t s,
         Fail(Message(suite, "MNG_MSG_No_Point", {Slot_Label(suite, s), point}));
         return std::nullopt;
     }
-    Point_Files listing = List_Point_Files(slot.History_Rec_Dir, point, Slot_Label(suite, s));
+    Point_Files listing =
+        List_Point_Files(suite, slot.History_Rec_Dir, point, Slot_Label(suite, s));
     clean = Tell(listing.Problems);
     return listing;
 }

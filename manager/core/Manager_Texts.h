@@ -40,7 +40,7 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 18> M
 
 // The manager's messages with their built-in English texts ("%1"... stand for the slot, files,
 // versions and reasons they name).
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 25> MNG_Message_Texts{{
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 30> MNG_Message_Texts{{
     {"MNG_MSG_Slot", "slot %1 (%2)"},
     {"MNG_MSG_Not_Archived",
      "%1: %2 (the installed version could not be archived; nothing was changed)"},
@@ -66,7 +66,17 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 25> M
     {"MNG_MSG_No_Point", "%1: no recovery point \"%2\""},
     {"MNG_MSG_Bad_Register_Entry",
      "%1: %2: entry Dir_%3 names \"%4\", not a bare folder name; skipped"},
-    {"MNG_MSG_Entry_Skipped", "%1: the entry of \"%2\" %3; skipped"},
+    {"MNG_MSG_Entry_Not_Bare",
+     "%1: the entry of \"%2\" names \"%3\", not a bare file name; skipped"},
+    {"MNG_MSG_Entry_Not_Absolute",
+     "%1: the entry of \"%2\" has the folder \"%3\", not an absolute path; skipped"},
+    {"MNG_MSG_List_Entry_Not_Bare", "%1: %2: entry %3 names \"%4\", not a bare file name; skipped"},
+    {"MNG_MSG_List_Entry_Not_Absolute",
+     "%1: %2: entry %3 has the folder \"%4\", not an absolute path; skipped"},
+    {"MNG_MSG_Bad_Count",
+     "%1: %2: invalid list: \"Countner\" is %3, more entries than the file holds; read as no "
+     "entries"},
+    {"MNG_MSG_Name_Not_Bare", "%1: %2: \"Name\" is not a bare file name; not installed"},
     {"MNG_MSG_Not_Saved", "%1: %2: not saved (%3); left as it is"},
     {"MNG_MSG_Not_Removed", "%1: %2: could not be removed, as the point holds no copy (%3)"},
     {"MNG_MSG_Not_Put_Back", "%1: %2 (not put back)"},

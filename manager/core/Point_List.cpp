@@ -6,28 +6,27 @@
 
 namespace manager {
 
-std::int32_t Checked_Count(const platform::Profile_File& list, const std::string& who,
-                           Reports& problems) {
+std::int32_t Checked_Count(const Suite& suite, const platform::Profile_File& list,
+                           const std::string& who, Reports& problems) {
     const auto count = text::Text_To_Count(list.Read_String("Recovery", "Countner", ""));
     if (!count || *count <= 0) {
         return 0;
     }
     // Entries are the sections beside [Recovery], which holds the count.
     if (*count >= static_cast<std::int64_t>(list.Section_Count())) {
-        problems.push_back(who + ": " + list.Path() + ": invalid list: \"Countner\" is " +
-                           std::to_string(*count) + ", more entries than the file holds; read " +
-                           "as no entries");
+        problems.push_back(
+            Message(suite, "MNG_MSG_Bad_Count", {who, list.Path(), std::to_string(*count)}));
         return 0;
     }
     return static_cast<std::int32_t>(*count);
 }
 
-std::optional<std::string> Entry_Fault(const App_History_Record& file) {
+std::optional<Entry_Fault> Find_Entry_Fault(const App_History_Record& file) {
     if (!Is_Bare_Name(file.Name)) {
-        return "names \"" + file.Name + "\", not a bare file name";
+        return Entry_Fault::Name_Not_Bare;
     }
     if (!platform::Is_Absolute_Path(file.Dir)) {
-        return "has the folder \"" + file.Dir + "\", not an absolute path";
+        return Entry_Fault::Folder_Not_Absolute;
     }
     return std::nullopt;
 }
@@ -45,19 +44,21 @@ void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
     }
 }
 
-Point_Files List_Point_Files(const std::string& rec_dir, const std::string& point,
-                             const std::string& who) {
+Point_Files List_Point_Files(const Suite& suite, const std::string& rec_dir,
+                             const std::string& point, const std::string& who) {
     Point_Files listing;
     const platform::Profile_File list(rec_dir + point + Separator + Point_List_Name);
-    listing.Listed = Checked_Count(list, who, listing.Problems);
+    listing.Listed = Checked_Count(suite, list, who, listing.Problems);
     for (std::int32_t n = 1; n <= listing.Listed; ++n) {
         const std::string section = "File_" + std::to_string(n);
         App_History_Record file{
             list.Read_Path(section, "Dir", ""), list.Read_Path(section, "Name", ""),
             list.Read_String(section, "Ver", ""), list.Read_String(section, "Date", "")};
-        if (const auto fault = Entry_Fault(file)) {
-            listing.Problems.push_back(who + ": " + list.Path() + ": entry " + section + " " +
-                                       *fault + "; skipped");
+        if (const auto fault = Find_Entry_Fault(file)) {
+            const bool bare = *fault == Entry_Fault::Name_Not_Bare;
+            listing.Problems.push_back(Message(
+                suite, bare ? "MNG_MSG_List_Entry_Not_Bare" : "MNG_MSG_List_Entry_Not_Absolute",
+                {who, list.Path(), section, bare ? file.Name : file.Dir}));
             continue;
         }
         listing.Files.push_back(std::move(file));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "manager/core/Manager_Records.h"
+#include "manager/core/Suite.h"
 #include "platform/Profile_File.h"
 
 namespace manager {
@@ -16,12 +17,13 @@ inline constexpr const char* Point_List_Name = "Recovery.ini";
 
 // The "Countner" of a list; missing, not a number or not above 0 reads as 0. A count that the
 // file's own sections cannot back marks a damaged file: 0, with a report naming who.
-std::int32_t Checked_Count(const platform::Profile_File& list, const std::string& who,
-                           Reports& problems);
+std::int32_t Checked_Count(const Suite& suite, const platform::Profile_File& list,
+                           const std::string& who, Reports& problems);
 
 // Why an entry of a point's list may not be used: it must name a file by its bare name in an
 // absolute folder; anything else could write outside the application's files.
-std::optional<std::string> Entry_Fault(const App_History_Record& file);
+enum class Entry_Fault { Name_Not_Bare, Folder_Not_Absolute };
+std::optional<Entry_Fault> Find_Entry_Fault(const App_History_Record& file);
 
 // Entry number of the list ("File_N"): the file's folder, name, date and version.
 void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
@@ -35,9 +37,10 @@ struct Point_Files {
 };
 
 // The files of the point (its folder name) of a slot whose recovery folder is rec_dir; who
-// names the slot in the reports. Entries that may not be used are skipped and reported.
-Point_Files List_Point_Files(const std::string& rec_dir, const std::string& point,
-                             const std::string& who);
+// names the slot in the reports, worded in the suite's language. Entries that may not be used
+// are skipped and reported.
+Point_Files List_Point_Files(const Suite& suite, const std::string& rec_dir,
+                             const std::string& point, const std::string& who);
 
 // An entry as the lists show it: "Name Version : V Date : D", without what it lacks.
 std::string Point_File_Line(const App_History_Record& file);

@@ -31,7 +31,7 @@ void Give_To_Registered_Points(const Suite& suite, const std::string& rec,
         }
         platform::Profile_File list(folder + Separator + Point_List_Name);
         const std::size_t reported = problems.size();
-        const std::int32_t known = Checked_Count(list, who, problems);
+        const std::int32_t known = Checked_Count(suite, list, who, problems);
         if (problems.size() != reported) {
             continue;
         }
@@ -81,10 +81,10 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
     try {
         platform::Create_Folder(rec + stamp);
         platform::Profile_File new_list(new_point + Point_List_Name);
-        std::int32_t k = Checked_Count(new_list, who, result.Problems);
+        std::int32_t k = Checked_Count(suite, new_list, who, result.Problems);
         platform::Profile_File register_list(rec + Point_List_Name);
         const std::size_t reported = result.Problems.size();
-        const std::int32_t m = Checked_Count(register_list, who, result.Problems);
+        const std::int32_t m = Checked_Count(suite, register_list, who, result.Problems);
         // An invalid register is left as it is rather than overwritten from its start.
         const bool register_valid = result.Problems.size() == reported;
         std::vector<std::string> registered;
@@ -111,9 +111,11 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
         };
         std::vector<Planned> planned;
         for (const App_History_Record& file : files) {
-            if (const auto fault = Entry_Fault(file)) {
+            if (const auto fault = Find_Entry_Fault(file)) {
+                const bool bare = *fault == Entry_Fault::Name_Not_Bare;
                 result.Problems.push_back(
-                    Message(suite, "MNG_MSG_Entry_Skipped", {who, file.Name, *fault}));
+                    Message(suite, bare ? "MNG_MSG_Entry_Not_Bare" : "MNG_MSG_Entry_Not_Absolute",
+                            {who, file.Name, bare ? file.Name : file.Dir}));
                 ++result.Not_Returned;
                 continue;
             }

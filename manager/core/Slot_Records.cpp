@@ -104,8 +104,8 @@ bool Name_Is_Bare(Started_Suite& state, std::uint8_t n, const std::string& sourc
         return true;
     }
     if (n != 0) {
-        state.Start_Problems.push_back(Slot_Label(state, n) + ": " + source +
-                                       ": \"Name\" is not a bare file name; not installed");
+        state.Start_Problems.push_back(
+            Message(state, "MNG_MSG_Name_Not_Bare", {Slot_Label(state, n), source}));
     }
     return false;
 }

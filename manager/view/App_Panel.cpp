@@ -124,8 +124,8 @@ Reports Show_Point(Manager_State& state) {
         return problems;
     }
     const std::string& dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
-    Point_Files listing =
-        List_Point_Files(slot.History_Rec_Dir, dir.substr(0, dir.size() - 1), Slot_Label(state, s));
+    Point_Files listing = List_Point_Files(state, slot.History_Rec_Dir,
+                                           dir.substr(0, dir.size() - 1), Slot_Label(state, s));
     problems = std::move(listing.Problems);
     if (listing.Listed > 0) {
         state.Point_Files = std::move(listing.Files);

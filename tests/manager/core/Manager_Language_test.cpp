@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "manager/core/Manager_Texts.h"
+#include "manager/core/Point_List.h"
 #include "manager/view/Manager_State.h"
 #include "manager/view/Manager_Window_Texts.h"
+#include "platform/Files.h"
 #include "platform/Locale.h"
 #include "tests/support/Temp_Folder.h"
 #include "tests/support/Unreadable_File.h"
@@ -446,6 +449,33 @@ TEST_F(Apply_MNG_Language_Test, TheLanguageOfSlotOnePutsItsTextsAndFontOnTheWind
     EXPECT_EQ(Styles(texts.Font_Style), "bold");
     EXPECT_EQ(State.LNG_Data.Font_Size, 14);
     EXPECT_EQ(State.LNG_Data.Font_Color, Navy);
+}
+
+// The shipped Russian texts word every message of the operations, the problems of a point's
+// list among them: a Russian window shows no English sentence.
+TEST_F(Apply_MNG_Language_Test, ShippedRussianTextsWordEveryMessage) {
+    Write_Settings("Language Russian {}\r\n");
+    std::filesystem::copy_file(DATA_FOLDER "/Manager_Russian.lng",
+                               Temp / "Tool/Language/Russian.lng");
+    Apply(English_UK);
+    for (const auto& [key, english] : MNG_Message_Texts) {
+        const auto found = State.Texts.find(key);
+        ASSERT_NE(found, State.Texts.end()) << key;
+        EXPECT_NE(found->second, english) << key;
+    }
+    std::filesystem::create_directories(Temp / "Point");
+    Temp.Write("Point/Recovery.ini",
+               "[Recovery]\r\nCountner=2\r\n[File_1]\r\nDir=" + Temp.Path() +
+                   "\r\nName=../x.ini\r\n[File_2]\r\nDir=relative\r\nName=y.ini\r\n");
+    const Point_Files listing =
+        List_Point_Files(State, Temp.Path() + platform::Path_Separator, "Point", "1");
+    ASSERT_EQ(listing.Problems.size(), 2u);
+    EXPECT_NE(listing.Problems[0].find("\xD0\xBF\xD1\x80\xD0\xBE\xD1\x81\xD1\x82\xD0\xBE\xD0\xB5"),
+              std::string::npos)  // "простое"
+        << listing.Problems[0];
+    for (const std::string& problem : listing.Problems) {
+        EXPECT_EQ(problem.find("skipped"), std::string::npos) << problem;
+    }
 }
 
 TEST_F(Apply_MNG_Language_Test, WithoutALanguageKeyTheSystemLanguageChoosesTheFile) {

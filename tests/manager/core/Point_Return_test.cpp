@@ -143,7 +143,7 @@ TEST_F(Recovery, CheckReturnFollowsTheCheckMarks) {
 // The operation alone: the point's listing and a copy of the suite, no window state.
 TEST_F(Recovery, ReturnWorksOnTheSuiteAlone) {
     manager::Suite suite = State;
-    const Point_Files listing = List_Point_Files(Rec, Point, "slot 1 (Tool)");
+    const Point_Files listing = List_Point_Files(suite, Rec, Point, "slot 1 (Tool)");
     ASSERT_TRUE(listing.Problems.empty());
     ASSERT_EQ(listing.Files.size(), 3u);
     EXPECT_EQ(Point_File_Line(listing.Files[0]), "Tool.exe Version : 1.00 Date : 01.01.2012");
