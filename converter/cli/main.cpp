@@ -1,11 +1,13 @@
 // tarvex-cli: converts oscilloscope recordings into tables without the window.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/cli/Cli_Options.h"
 #include "converter/cli/Terminal_Outlets.h"
 #include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Batch.h"
 #include "converter/core/conversion/Conversion.h"
 #include "converter/core/language/Language_Texts.h"
 #include "converter/core/settings/Settings_File.h"
@@ -21,6 +23,42 @@ namespace {
 using namespace converter;
 
 enum Exit_Status { Exit_Done = 0, Exit_Failed = 1, Exit_Usage = 2 };
+
+// Each recording's line: the gauge while it is converted, then where its table went (on
+// standard output) or why there is none (the message outlet told, or here).
+class Batch_Lines final : public Batch_Outlet {
+  public:
+    // given: each recording as the command line names it.
+    Batch_Lines(cli::Terminal_Progress& progress, std::string configuration,
+                std::vector<std::string> given)
+        : Progress_(progress), Configuration_(std::move(configuration)), Given_(std::move(given)) {}
+
+    void Starting(std::size_t index, std::size_t, const std::string&) override {
+        Current_ = index;
+        Progress_.Start(Given_[index]);
+    }
+    void Finished(const Batch_Outcome& outcome) override {
+        Progress_.Clear();
+        const Convert_Result& result = outcome.Result;
+        if (result.Status == Convert_Status::Converted) {
+            std::printf("%s -> %s\n", cli::Shown(Given_[Current_]).c_str(),
+                        cli::Shown(result.Table_Path).c_str());
+            std::fflush(stdout);
+            if (!result.Warning.empty()) {
+                std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(result.Warning).c_str());
+            }
+        } else if (result.Status == Convert_Status::Config_Missing) {
+            std::fprintf(stderr, "tarvex-cli: %s: configuration missing\n",
+                         cli::Shown(Configuration_).c_str());
+        }
+    }
+
+  private:
+    cli::Terminal_Progress& Progress_;
+    std::string Configuration_;
+    std::vector<std::string> Given_;
+    std::size_t Current_ = 0;
+};
 
 // The request every recording is converted with: the options, the configuration as loaded and
 // this machine's separators where the options give none. Throws platform::File_Error when the
@@ -63,39 +101,25 @@ int Convert_All(const cli::Cli_Options& options) {
     const Conversion_Outlets outlets{progress, messages, shell};
 
     int status = Exit_Done;
+    std::vector<std::string> recordings;
+    std::vector<std::string> given;
     for (const auto& recording : options.Recordings) {
-        // Relative to the working folder unless absolute.
-        request.Recording = platform::Is_Absolute_Path(recording)
-                                ? recording
-                                : folder + platform::Path_Separator + recording;
-        if (request.Recording.back() == platform::Path_Separator) {
+        if (!recording.empty() && recording.back() == platform::Path_Separator) {
             std::fprintf(stderr, "tarvex-cli: %s: not a recording file name\n",
                          cli::Shown(recording).c_str());
             status = Exit_Failed;
             continue;
         }
-        progress.Start(recording);
-        const Convert_Result result = Convert(request, outlets);
-        progress.Clear();
-        switch (result.Status) {
-            case Convert_Status::Converted:
-                std::printf("%s -> %s\n", cli::Shown(recording).c_str(),
-                            cli::Shown(result.Table_Path).c_str());
-                std::fflush(stdout);
-                if (!result.Warning.empty()) {
-                    std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(result.Warning).c_str());
-                }
-                break;
-            case Convert_Status::Config_Missing:
-                std::fprintf(stderr, "tarvex-cli: %s: configuration missing\n",
-                             cli::Shown(request.Configuration).c_str());
-                status = Exit_Failed;
-                break;
-            case Convert_Status::Refused:
-            case Convert_Status::Failed:
-            case Convert_Status::Cancelled:
-                status = Exit_Failed;  // the message outlet has told why
-                break;
+        // Relative to the working folder unless absolute.
+        recordings.push_back(platform::Is_Absolute_Path(recording)
+                                 ? recording
+                                 : folder + platform::Path_Separator + recording);
+        given.push_back(recording);
+    }
+    Batch_Lines lines(progress, request.Configuration, std::move(given));
+    for (const Batch_Outcome& outcome : Convert_Batch(request, recordings, outlets, lines)) {
+        if (outcome.Result.Status != Convert_Status::Converted) {
+            status = Exit_Failed;  // the message outlet or the batch's lines told why
         }
     }
     return status;

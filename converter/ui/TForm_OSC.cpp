@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "converter/core/conversion/Batch.h"
 #include "converter/core/conversion/Conversion.h"
 #include "converter/core/conversion/Conversion_Outlets.h"
 #include "converter/core/language/Language_Texts.h"
@@ -53,17 +54,10 @@ namespace converter::ui {
 
 using namespace ui_common;
 
-// What became of one recording of several converted at once.
-struct Batch_Outcome {
-    std::string Recording;
-    Convert_Result Result;
-    bool Started = true;  // false: the batch was stopped before it
-};
-
 // One conversion, or several one after another: the request the worker converts and the
 // outlets it reports to. The window reads Result, Message, Table_To_Open and Outcomes only after
 // the worker has ended.
-struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
+struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet, Batch_Outlet {
     Conversion_Job(Conversion_Request request, std::vector<std::string> recordings,
                    TForm_OSC* window)
         : Request(std::move(request)), Recordings(std::move(recordings)), Window(window) {}
@@ -95,24 +89,17 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet {
         // Each recording with the same channels and options; messages go into the outcomes and
         // no table is opened one by one.
         Request.Open_When_Done = false;
-        for (std::size_t i = 0; i < Recordings.size(); ++i) {
-            Batch_Outcome& outcome = Outcomes.emplace_back();
-            outcome.Recording = Recordings[i];
-            if (Stop.load() || Cancel.load()) {
-                outcome.Started = false;
-                continue;
-            }
-            Post([i, count = Recordings.size(), recording = Recordings[i]](TForm_OSC* window) {
-                window->Show_Batch_Item(i, count, recording);
-            });
-            Request.Recording = outcome.Recording;
-            Message.clear();
-            Convert_One();
-            outcome.Result = Result;
-            outcome.Result.Message = Message;
-        }
+        Outcomes =
+            Convert_Batch(Request, Recordings, Conversion_Outlets{*this, *this, *this}, *this);
         Message.clear();
     }
+
+    void Starting(std::size_t index, std::size_t count, const std::string& recording) override {
+        Post([index, count, recording](TForm_OSC* window) {
+            window->Show_Batch_Item(index, count, recording);
+        });
+    }
+    bool Stop_Requested() override { return Stop.load(); }
 
     void Convert_One() {
         try {

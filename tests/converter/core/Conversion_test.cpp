@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converter/core/configuration/Configuration.h"
+#include "converter/core/conversion/Batch.h"
 #include "converter/core/table/Fixed_Point.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
@@ -565,6 +566,49 @@ TEST_F(Conversion, TitlesAreInTheLanguageOfTheConversion) {
     EXPECT_EQ(Table(),
               "Turns,rp;Tv,\xB0"
               "C;\r\nm;;\r\n;;\r\n;;\r\n850;23,5;\r\n");
+}
+
+// A batch converts each recording in turn with the same request; a refusal stops none of the
+// others, and a stop leaves the rest unstarted.
+TEST_F(Conversion, BatchGoesOnPastARefusalAndStopsWhenAsked) {
+    Configure(Two_Channels);
+    const std::string one = Folder.Write("one.osc", Samples({850, 235}));
+    const std::string two = Folder.Write("two.osc", "\x01");  // ends before its first sample
+    const std::string three = Folder.Write("three.osc", Samples({870, 236}));
+    struct Lines final : Batch_Outlet {
+        void Starting(std::size_t index, std::size_t count, const std::string& recording) override {
+            Said.push_back("start " + std::to_string(index) + "/" + std::to_string(count) + " " +
+                           recording);
+        }
+        void Finished(const Batch_Outcome& outcome) override {
+            Said.push_back("end " + outcome.Recording);
+            Stop = Stop_After_First;
+        }
+        bool Stop_Requested() override { return Stop; }
+        std::vector<std::string> Said;
+        bool Stop_After_First = false;
+        bool Stop = false;
+    } lines;
+    const Conversion_Request request = Request_Of(State);
+    auto outcomes = Convert_Batch(request, {one, two, three}, Outlets.Outlets(), lines);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0].Result.Status, Convert_Status::Converted);
+    EXPECT_EQ(outcomes[1].Result.Status, Convert_Status::Failed);
+    EXPECT_EQ(outcomes[1].Result.Message, two + ": the recording ends before its first sample");
+    EXPECT_EQ(Outlets.Messages, std::vector<std::string>{outcomes[1].Result.Message});
+    EXPECT_EQ(outcomes[2].Result.Status, Convert_Status::Converted);
+    EXPECT_NE(Read_Bytes(Folder / "three.csv").find("870;23,6;"), std::string::npos);
+    EXPECT_EQ(lines.Said,
+              (std::vector<std::string>{"start 0/3 " + one, "end " + one, "start 1/3 " + two,
+                                        "end " + two, "start 2/3 " + three, "end " + three}));
+
+    lines.Said.clear();
+    lines.Stop_After_First = true;
+    outcomes = Convert_Batch(request, {one, two, three}, Outlets.Outlets(), lines);
+    EXPECT_TRUE(outcomes[0].Started);
+    EXPECT_FALSE(outcomes[1].Started);
+    EXPECT_FALSE(outcomes[2].Started);
+    EXPECT_EQ(lines.Said, (std::vector<std::string>{"start 0/3 " + one, "end " + one}));
 }
 
 TEST_F(Conversion, RefusalsThatWriteNothing) {
