@@ -26,7 +26,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -42,6 +41,7 @@
 #include "platform/Files.h"
 #include "platform/Shell.h"
 #include "ui_common/Enter_Key.h"
+#include "ui_common/Job_Thread.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Mnemonics.h"
 #include "ui_common/Named_Widget.h"
@@ -149,11 +149,7 @@ TForm_OSC::TForm_OSC(Converter_State state, QWidget* parent)
 }
 
 TForm_OSC::~TForm_OSC() {
-    if (Worker_ != nullptr) {
-        Job_->Cancel = true;
-        Worker_->wait();
-        delete Worker_;
-    }
+    delete Worker_;  // stops the conversion and waits for it
 }
 
 void TForm_OSC::Build_Controls() {
@@ -802,17 +798,17 @@ void TForm_OSC::Start_Conversion(std::int64_t first_row, std::int64_t last_row) 
     Conversion_Clock_.start();
     Recording_Clock_.start();
     Clear_Outcome();
-    Worker_ = QThread::create([job = Job_] { job->Run(); });
-    connect(Worker_, &QThread::finished, this, &TForm_OSC::Conversion_Ended);
+    Worker_ =
+        new Job_Thread([job = Job_] { job->Run(); }, [job = Job_] { job->Cancel = true; }, this);
+    connect(Worker_, &Job_Thread::Finished, this, &TForm_OSC::Conversion_Ended);
     Set_Running(true);
-    Worker_->start();
+    Worker_->Start();
 }
 
 void TForm_OSC::Conversion_Ended() {
     if (Worker_ == nullptr) {
         return;
     }
-    Worker_->wait();
     Worker_->deleteLater();
     Worker_ = nullptr;
     const std::shared_ptr<Conversion_Job> job = std::move(Job_);
@@ -1083,8 +1079,7 @@ void TForm_OSC::Open_With_Desktop(const std::string& path) {
 
 void TForm_OSC::closeEvent(QCloseEvent* event) {
     if (Worker_ != nullptr) {
-        Job_->Cancel = true;
-        Worker_->wait();
+        Worker_->Cancel_And_Wait();
         Conversion_Ended();
     }
     Closing_ = true;

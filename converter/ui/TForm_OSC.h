@@ -30,7 +30,9 @@ class QListWidgetItem;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QThread;
+namespace ui_common {
+class Job_Thread;
+}
 class QWidget;
 
 namespace converter::ui {
@@ -154,7 +156,7 @@ class TForm_OSC : public QMainWindow {
     bool Closing_ = false;
 
     std::shared_ptr<Conversion_Job> Job_;
-    QThread* Worker_ = nullptr;
+    ui_common::Job_Thread* Worker_ = nullptr;
     qint64 Progress_Maximum_ = 0;
 
     QWidget* Panel_GEN_;

@@ -28,7 +28,6 @@
 #endif
 #include <QStyle>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include "converter/core/conversion/Conversion.h"
@@ -36,6 +35,7 @@
 #include "converter/ui/Plot_Lanes.h"
 #include "platform/Files.h"
 #include "ui_common/Enter_Key.h"
+#include "ui_common/Job_Thread.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Mnemonics.h"
 #include "ui_common/Named_Widget.h"
@@ -145,9 +145,7 @@ TForm_Plot::TForm_Plot(Converter_State& state, Plot_Recording recording, QWidget
 
 TForm_Plot::~TForm_Plot() {
     if (Worker_ != nullptr) {
-        Job_->Cancel = true;
-        Worker_->wait();
-        delete Worker_;
+        delete Worker_;  // stops the job and waits for it
     }
 }
 
@@ -321,10 +319,11 @@ void TForm_Plot::Channel_Toggled(QListWidgetItem* item) {
 
 void TForm_Plot::Start_Summary() {
     Job_ = std::make_shared<Summary_Job>(Recording_, Request_Of(State_), this);
-    Worker_ = QThread::create([job = Job_] { job->Run(); });
-    connect(Worker_, &QThread::finished, this, &TForm_Plot::Summary_Ended);
+    Worker_ =
+        new Job_Thread([job = Job_] { job->Run(); }, [job = Job_] { job->Cancel = true; }, this);
+    connect(Worker_, &Job_Thread::Finished, this, &TForm_Plot::Summary_Ended);
     Gauge_Plot_->setValue(0);
-    Worker_->start();
+    Worker_->Start();
 }
 
 void TForm_Plot::Show_Progress(std::int64_t position, std::int64_t maximum) {
@@ -337,7 +336,6 @@ void TForm_Plot::Summary_Ended() {
     if (Worker_ == nullptr) {
         return;
     }
-    Worker_->wait();
     Worker_->deleteLater();
     Worker_ = nullptr;
     const std::shared_ptr<Summary_Job> job = std::move(Job_);

@@ -22,7 +22,9 @@ class QScrollArea;
 class QTableWidget;
 class QProgressBar;
 class QPushButton;
-class QThread;
+namespace ui_common {
+class Job_Thread;
+}
 
 namespace converter::ui {
 
@@ -97,7 +99,7 @@ class TForm_Plot : public QWidget {
     bool Read_Failed_ = false;  // the status says why the readout is empty
 
     std::shared_ptr<Summary_Job> Job_;
-    QThread* Worker_ = nullptr;
+    ui_common::Job_Thread* Worker_ = nullptr;
 
     QPushButton* Button_Plot_Home_;
     QPushButton* Button_Plot_Mark_A_;

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
-#include <QThread>
 
 #include "Version.h"
 #include "common/Count_Text.h"
@@ -28,6 +27,7 @@
 #include "manager/view/App_Panel.h"
 #include "platform/Code_Page.h"
 #include "ui_common/Enter_Key.h"
+#include "ui_common/Job_Thread.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Qt_Texts.h"
 #include "ui_common/Shown_Text.h"
@@ -69,10 +69,9 @@ QComboBox* Make_Box(QWidget* parent, const char* name, int left, int top, int wi
 
 }  // namespace
 
-// Set or Return on the worker thread. The window touches neither the state nor the result
-// until the worker has ended; all its commands are off meanwhile.
 // Set or Return on the worker: its own copy of the suite, and what it was asked to do. The
-// window takes the slot's record back when it has ended.
+// window touches neither the state nor the result until the worker has ended (its commands are
+// off meanwhile); it then takes the slot's record back and the result whole.
 struct Slot_Job {
     Suite Suite_Copy;
     std::uint8_t Slot = 0;
@@ -81,30 +80,19 @@ struct Slot_Job {
     std::string Date;
     std::string Point;                      // where Return goes back to
     std::vector<App_History_Record> Files;  // and the files it puts back
-    Reports Problems;
-    Reports Notes;
-    bool Done = false;
-    bool Installed = false;  // Set put the version in place
-    int Returned = 0;        // files Return put back
-    std::string New_Point;   // where Return saved the present files
+    // Set's result is the common part; Return's has its counts and new point besides.
+    Return_Result Result;
 
     void Run() {
         try {
             if (Return_To_Point) {
-                Return_Result result = manager::Return_To_Point(Suite_Copy, Slot, Point, Files);
-                Done = result.Done;
-                Problems = std::move(result.Problems);
-                Returned = result.Returned;
-                New_Point = result.New_Point;
+                Result = manager::Return_To_Point(Suite_Copy, Slot, Point, Files);
             } else {
-                Operation_Result result = manager::Set_Version(Suite_Copy, Slot, Ver, Date);
-                Problems = std::move(result.Problems);
-                Notes = std::move(result.Notes);
-                Installed = result.Done;
-                Done = result.Done;
+                static_cast<Operation_Result&>(Result) =
+                    manager::Set_Version(Suite_Copy, Slot, Ver, Date);
             }
         } catch (const std::exception& error) {
-            Problems.push_back(error.what());
+            Result.Problems.push_back(error.what());
         }
     }
 };
@@ -136,9 +124,7 @@ TForm_GEN::TForm_GEN(Manager_State state, QWidget* parent)
 }
 
 TForm_GEN::~TForm_GEN() {
-    if (Worker_ != nullptr) {
-        Worker_->wait();
-    }
+    delete Worker_;  // waits for Set or Return to end
     // The controls go after the state: what they signal while they go must not reach it.
     for (QObject* control : findChildren<QObject*>()) {
         QObject::disconnect(control, nullptr, this, nullptr);
@@ -520,9 +506,10 @@ void TForm_GEN::Start_Job(bool return_to_point) {
     Job_->Date = State_.View.Chosen_Date;
     Job_->Point = Chosen_Point(State_);
     Job_->Files = Checked_Point_Files(State_);
-    Worker_ = QThread::create([job = Job_] { job->Run(); });
-    connect(Worker_, &QThread::finished, this, &TForm_GEN::Job_Ended);
-    Worker_->start();
+    // Set and Return are not stopped half way: the files would be left between two states.
+    Worker_ = new Job_Thread([job = Job_] { job->Run(); }, {}, this);
+    connect(Worker_, &Job_Thread::Finished, this, &TForm_GEN::Job_Ended);
+    Worker_->Start();
 }
 
 void TForm_GEN::Job_Ended() {
@@ -530,29 +517,30 @@ void TForm_GEN::Job_Ended() {
     Worker_ = nullptr;
     const std::shared_ptr<Slot_Job> job = std::move(Job_);
     State_.App_Data[job->Slot] = job->Suite_Copy.App_Data[job->Slot];
-    if (job->Done && job->Return_To_Point) {
+    const Return_Result& result = job->Result;
+    if (result.Done && job->Return_To_Point) {
         Show_Returned(State_);
-    } else if (job->Done) {
+    } else if (result.Done) {
         Show_Installed_Version(State_);
     }
     Set_Commands_Enabled(true);
     Place_View();
     // What changed, until the next choice in the window.
     QString done;
-    if (job->Installed) {
+    if (!job->Return_To_Point && result.Done) {
         done = Set_Done_Text_.arg(Data_Text(job->Ver), Data_Text(job->Date));
-    } else if (job->Returned > 0) {
+    } else if (result.Returned > 0) {
         const std::string files =
-            common::Count_Text(Files_Forms_, job->Returned, State_.LNG_Data.Name);
-        done = Return_Done_Text_.arg(Language_Text(files), Data_Text(job->New_Point));
+            common::Count_Text(Files_Forms_, result.Returned, State_.LNG_Data.Name);
+        done = Return_Done_Text_.arg(Language_Text(files), Data_Text(result.New_Point));
     }
     if (!done.isEmpty()) {
         Show_Rec_Line(done);
         Label_Rec_->setToolTip(done);
         Label_Rec_->setAccessibleName(done);
     }
-    Reports reports = job->Problems;
-    reports.insert(reports.end(), job->Notes.begin(), job->Notes.end());
+    Reports reports = result.Problems;
+    reports.insert(reports.end(), result.Notes.begin(), result.Notes.end());
     Report(reports);
     emit Operation_Finished();
 }

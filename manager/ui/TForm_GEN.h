@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "manager/view/Manager_State.h"
 #include "manager/core/Suite_Start.h"
+#include "manager/view/Manager_State.h"
 #include "manager/view/Manager_Window.h"
 
 class QButtonGroup;
@@ -21,7 +21,9 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QThread;
+namespace ui_common {
+class Job_Thread;
+}
 
 namespace manager::ui {
 
@@ -83,7 +85,7 @@ class TForm_GEN : public QWidget {
     std::uint32_t Rec_Items_Filled_ = 0;  // the filling of ListBox_Rec shown
 
     std::shared_ptr<Slot_Job> Job_;
-    QThread* Worker_ = nullptr;
+    ui_common::Job_Thread* Worker_ = nullptr;
 
     QWidget* Panel_APP_;
     QGroupBox* GroupBox_Application_;
