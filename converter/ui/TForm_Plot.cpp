@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include "converter/core/conversion/Conversion.h"
+#include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/plot/Summarize.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "platform/Files.h"
@@ -56,21 +57,21 @@ constexpr int Gauge_Steps = 1000;
 
 }  // namespace
 
-// Builds the recording's summary on a worker, from a file of its own, reporting to the window.
-// The window reads Summary and Message only after the worker has ended.
+// Builds the recording's summary on a worker, reporting to the window. The window reads Summary,
+// Refusal and Failure only after the worker has ended, and words them.
 struct Summary_Job final : Progress_Outlet {
-    Summary_Job(const Plot_Recording& recording, Conversion_Request request, TForm_Plot* window)
-        : Path(recording.Path),
-          First_Sample(recording.First_Sample),
-          Entries(recording.Entries),
-          Frames(recording.Frames),
-          Request(std::move(request)),
+    Summary_Job(const Plot_Recording& recording, TForm_Plot* window)
+        : Recording{{},
+                    recording.Path,
+                    recording.First_Sample,
+                    recording.Entries,
+                    recording.Frames},
           Window(window) {}
 
     void Show() override {}
     void Set_Maximum(std::int64_t) override {}
     void Set_Position(std::int64_t position) override {
-        Post([position, maximum = Frames](TForm_Plot* window) {
+        Post([position, maximum = Recording.Frames](TForm_Plot* window) {
             window->Show_Progress(position, maximum);
         });
     }
@@ -78,31 +79,22 @@ struct Summary_Job final : Progress_Outlet {
     bool Cancel_Requested() override { return Cancel.load(); }
 
     void Run() {
+        // A long recording shows in eighths while it is read.
+        Partial_Summaries partial;
+        if (Recording.Frames >= Partial_Least_Frames) {
+            partial.Step = Recording.Frames / 8;
+            partial.Take = [this](Recording_Summary part) {
+                Post([shared = std::make_shared<const Recording_Summary>(std::move(part))](
+                         TForm_Plot* window) { window->Show_Partial(shared); });
+            };
+        }
         try {
-            platform::Open_File file;
-            try {
-                file.reset(platform::Open_Regular_File(Path));
-            } catch (const platform::File_Error& error) {
-                Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
-            }
-            const Frame_Source source{file.get(), Path, First_Sample,
-                                      Frames * static_cast<std::int64_t>(Entries), Entries};
-            Progress_Stepper progress(*this, Frames);
-            // A long recording shows in eighths while it is read.
-            Partial_Summaries partial;
-            if (Frames >= Partial_Least_Frames) {
-                partial.Step = Frames / 8;
-                partial.Take = [this](Recording_Summary part) {
-                    Post([shared = std::make_shared<const Recording_Summary>(std::move(part))](
-                             TForm_Plot* window) { window->Show_Partial(shared); });
-                };
-            }
-            Summary = std::make_shared<Recording_Summary>(Summarize(source, progress, partial));
+            Summary =
+                std::make_shared<Recording_Summary>(Summarize_Recording(Recording, *this, partial));
         } catch (const Conversion_Refused& refusal) {
-            Cancelled = refusal.Status == Convert_Status::Cancelled;
-            Message = Refusal_Message(Request, refusal);
+            Refusal = refusal;
         } catch (const std::exception& error) {
-            Message = error.what();
+            Failure = error.what();
         }
     }
 
@@ -111,16 +103,12 @@ struct Summary_Job final : Progress_Outlet {
         Post_To_Window(Window, call);
     }
 
-    std::string Path;
-    std::int64_t First_Sample;
-    std::size_t Entries;
-    std::int64_t Frames;
-    Conversion_Request Request;  // for the words of a refusal
+    Plot_Recording Recording;  // where and how to read; the summary opens a file of its own
     TForm_Plot* Window;
     std::atomic<bool> Cancel{false};
     std::shared_ptr<Recording_Summary> Summary;
-    std::string Message;
-    bool Cancelled = false;
+    std::optional<Conversion_Refused> Refusal;
+    std::string Failure;
 };
 
 TForm_Plot::TForm_Plot(Converter_State& state, Plot_Recording recording, QWidget* parent)
@@ -318,7 +306,7 @@ void TForm_Plot::Channel_Toggled(QListWidgetItem* item) {
 }
 
 void TForm_Plot::Start_Summary() {
-    Job_ = std::make_shared<Summary_Job>(Recording_, Request_Of(State_), this);
+    Job_ = std::make_shared<Summary_Job>(Recording_, this);
     Worker_ =
         new Job_Thread([job = Job_] { job->Run(); }, [job = Job_] { job->Cancel = true; }, this);
     connect(Worker_, &Job_Thread::Finished, this, &TForm_Plot::Summary_Ended);
@@ -341,12 +329,13 @@ void TForm_Plot::Summary_Ended() {
     const std::shared_ptr<Summary_Job> job = std::move(Job_);
     Gauge_Plot_->hide();
     Button_Plot_Cancel_->hide();
-    if (job->Cancelled) {
+    if (job->Refusal && job->Refusal->Status == Convert_Status::Cancelled) {
         close();
         return;
     }
     if (!job->Summary) {
-        Report(Shown_UTF8(job->Message));
+        Report(Shown_UTF8(job->Refusal ? Refusal_Message(Request_Of(State_), *job->Refusal)
+                                       : job->Failure));
         close();
         return;
     }

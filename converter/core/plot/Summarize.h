@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "converter/core/conversion/Frame_Loop.h"
+#include "converter/core/plot/Plot_Recording.h"
 #include "converter/core/plot/Recording_Summary.h"
 
 namespace converter {
@@ -21,5 +22,11 @@ struct Partial_Summaries {
 // cancel.
 Recording_Summary Summarize(const Frame_Source& source, Progress_Stepper& progress,
                             const Partial_Summaries& partial = {});
+
+// The summary of a plotted recording, read from a file of its own (the plot's reader keeps its
+// place meanwhile), the gauge stepped by frames. Throws Conversion_Refused when the recording
+// cannot be opened again or read, and on a cancel.
+Recording_Summary Summarize_Recording(const Plot_Recording& recording, Progress_Outlet& progress,
+                                      const Partial_Summaries& partial = {});
 
 }  // namespace converter

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "converter/core/conversion/Conversion.h"
+#include "converter/core/plot/Summarize.h"
 #include "tests/converter/core/Converter_Fixture.h"
 
 namespace converter {
@@ -96,6 +98,39 @@ TEST(Plot_Recording, RefusalsNameTheFile) {
             const std::string file = c.Of_Recording ? request.Recording : request.Configuration;
             EXPECT_EQ(message.rfind(file + ": " + c.Message, 0), 0u) << message;
         }
+    }
+}
+
+// The summary reads the recording from a file of its own, stepping the gauge by frames; a
+// recording gone since the plot opened it, and a cancel, are refusals with the file named.
+TEST(Plot_Recording, SummaryReadsAFileOfItsOwn) {
+    Temp_Folder folder;
+    const Conversion_Request request = Request_In(folder, Two_Channels);
+    folder.Write("trip.osc", Samples({1, 2, 3, 4, 5, 6}));
+    const Plot_Recording recording = Open_Plot_Recording(request);
+    test_support::Recording_Outlets outlets;
+    const Recording_Summary summary = Summarize_Recording(recording, outlets);
+    EXPECT_EQ(summary.Frames(), 3);
+    EXPECT_FALSE(outlets.Positions.empty());  // the gauge moved
+
+    struct Cancelling final : test_support::Recording_Outlets {
+        bool Cancel_Requested() override { return true; }
+    } cancelling;
+    try {
+        Summarize_Recording(recording, cancelling);
+        ADD_FAILURE() << "not cancelled";
+    } catch (const Conversion_Refused& refusal) {
+        EXPECT_EQ(refusal.Status, Convert_Status::Cancelled);
+    }
+
+    std::filesystem::remove(folder / "trip.osc");
+    try {
+        Summarize_Recording(recording, outlets);
+        ADD_FAILURE() << "read a recording that is gone";
+    } catch (const Conversion_Refused& refusal) {
+        const std::string message = Refusal_Message(request, refusal);
+        EXPECT_EQ(message.rfind(request.Recording + ": cannot open the recording", 0), 0u)
+            << message;
     }
 }
 
