@@ -103,10 +103,10 @@ int Set_Version_Command(Suite& suite, std::uint8_t s, const std::string& ver,
             dates.push_back(archived.Date);
         }
     }
-    if (!Combo_Text_Is_Item(versions, ver)) {
+    if (!Is_Listed(versions, ver)) {
         return Fail(who + ": " + slot.History_App_Dir + ": no archived version " + ver);
     }
-    if (!Combo_Text_Is_Item(dates, date)) {
+    if (!Is_Listed(dates, date)) {
         return Fail(who + ": " + slot.History_App_Dir + ": no archived version " + ver + " of " +
                     date);
     }

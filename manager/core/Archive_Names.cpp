@@ -56,12 +56,8 @@ bool Is_Bare_Name(std::string_view name) {
            name.find_first_of("/\\") == std::string_view::npos;
 }
 
-bool Combo_Has_Item(const std::vector<std::string>& items, std::string_view text) {
+bool Is_Listed(const std::vector<std::string>& items, std::string_view text) {
     return std::find(items.begin(), items.end(), text) != items.end();
-}
-
-bool Combo_Text_Is_Item(const std::vector<std::string>& items, std::string_view current_text) {
-    return Combo_Has_Item(items, current_text);
 }
 
 std::string Recovery_Stamp(const platform::Local_Date_Time& moment) {

@@ -23,9 +23,7 @@ std::string Cut_Extension(std::string_view file_name);
 // A name that stays inside its folder: not empty, no separator, not "." or "..".
 bool Is_Bare_Name(std::string_view name);
 
-// The text is one of the items (exact, case-sensitive).
-bool Combo_Has_Item(const std::vector<std::string>& items, std::string_view text);
-// The box's current text is one of its items.
-bool Combo_Text_Is_Item(const std::vector<std::string>& items, std::string_view current_text);
+// The text is one of the items (exact, case-sensitive): a version or date chosen from a listing.
+bool Is_Listed(const std::vector<std::string>& items, std::string_view text);
 
 }  // namespace manager

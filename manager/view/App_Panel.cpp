@@ -29,7 +29,7 @@ void Show_App(Manager_State& state, std::uint8_t s) {
     view.Ver_Text.clear();
     for (std::int32_t i = 0; i < slot.Versions_Count; ++i) {
         const auto& version = slot.Versions[static_cast<std::size_t>(i)];
-        if (!Combo_Has_Item(view.Ver_Items, version.Ver)) {
+        if (!Is_Listed(view.Ver_Items, version.Ver)) {
             view.Ver_Items.push_back(version.Ver);
         }
     }
@@ -70,7 +70,7 @@ void Fill_Dates(Manager_State& state, const std::string& v) {
 
 void Select_Version(Manager_State& state) {
     auto& view = state.View;
-    if (Combo_Text_Is_Item(view.Ver_Items, view.Ver_Text)) {
+    if (Is_Listed(view.Ver_Items, view.Ver_Text)) {
         view.Chosen_Ver = view.Ver_Text;
         Fill_Dates(state, view.Chosen_Ver);
         view.Chosen_Date = view.Date_Text;
@@ -82,7 +82,7 @@ void Select_Version(Manager_State& state) {
 
 void Select_Date(Manager_State& state) {
     auto& view = state.View;
-    if (Combo_Text_Is_Item(view.Date_Items, view.Date_Text)) {
+    if (Is_Listed(view.Date_Items, view.Date_Text)) {
         view.Chosen_Date = view.Date_Text;
     } else {
         view.Date_Text = view.Chosen_Date;

@@ -67,22 +67,19 @@ TEST(Is_Bare_Name, RefusesNamesThatLeaveTheFolder) {
     }
 }
 
-TEST(Combo_Items, MatchWholeItemsWithLetterCase) {
+TEST(Is_Listed, MatchesWholeItemsWithLetterCase) {
     const std::vector<std::string> none;
-    EXPECT_FALSE(Combo_Has_Item(none, ""));
-    EXPECT_FALSE(Combo_Has_Item(none, "1.04"));
-    EXPECT_FALSE(Combo_Text_Is_Item(none, ""));
+    EXPECT_FALSE(Is_Listed(none, ""));
+    EXPECT_FALSE(Is_Listed(none, "1.04"));
 
     const std::vector<std::string> items = {"1.04", "Beta"};
-    EXPECT_TRUE(Combo_Has_Item(items, "1.04"));
-    EXPECT_TRUE(Combo_Has_Item(items, "Beta"));
-    EXPECT_FALSE(Combo_Has_Item(items, "beta"));
-    EXPECT_FALSE(Combo_Has_Item(items, "1.0"));
-    EXPECT_FALSE(Combo_Has_Item(items, "1.04 "));
-    EXPECT_FALSE(Combo_Has_Item(items, ""));
-
-    EXPECT_TRUE(Combo_Text_Is_Item(items, "Beta"));
-    EXPECT_FALSE(Combo_Text_Is_Item(items, "BETA"));
+    EXPECT_TRUE(Is_Listed(items, "1.04"));
+    EXPECT_TRUE(Is_Listed(items, "Beta"));
+    EXPECT_FALSE(Is_Listed(items, "beta"));
+    EXPECT_FALSE(Is_Listed(items, "BETA"));
+    EXPECT_FALSE(Is_Listed(items, "1.0"));
+    EXPECT_FALSE(Is_Listed(items, "1.04 "));
+    EXPECT_FALSE(Is_Listed(items, ""));
 }
 
 }  // namespace
