@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -102,7 +101,7 @@ TEST(Plot_Recording, RefusalsNameTheFile) {
 }
 
 // The summary reads the recording from a file of its own, stepping the gauge by frames; a
-// recording gone since the plot opened it, and a cancel, are refusals with the file named.
+// recording that is not there, and a cancel, are refusals with the file named.
 TEST(Plot_Recording, SummaryReadsAFileOfItsOwn) {
     Temp_Folder folder;
     const Conversion_Request request = Request_In(folder, Two_Channels);
@@ -123,14 +122,15 @@ TEST(Plot_Recording, SummaryReadsAFileOfItsOwn) {
         EXPECT_EQ(refusal.Status, Convert_Status::Cancelled);
     }
 
-    std::filesystem::remove(folder / "trip.osc");
+    // Its own file: where the recording has gone (the plot's own file stays open meanwhile).
+    const Plot_Recording gone{
+        {}, folder / "gone.osc", recording.First_Sample, recording.Entries, recording.Frames};
     try {
-        Summarize_Recording(recording, outlets);
+        Summarize_Recording(gone, outlets);
         ADD_FAILURE() << "read a recording that is gone";
     } catch (const Conversion_Refused& refusal) {
         const std::string message = Refusal_Message(request, refusal);
-        EXPECT_EQ(message.rfind(request.Recording + ": cannot open the recording", 0), 0u)
-            << message;
+        EXPECT_EQ(message.rfind(gone.Path + ": cannot open the recording", 0), 0u) << message;
     }
 }
 
