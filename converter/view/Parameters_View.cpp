@@ -1,18 +1,18 @@
 #include "converter/view/Parameters_View.h"
 
+#include <utility>
+
 #include "converter/core/configuration/Configuration.h"
-#include "converter/core/language/Language_Texts.h"
 
 namespace converter {
 
 Parameters_View Show_Parameters(Converter_State& state) {
     Parameters_View view;
     view.Config_Text = state.Settings.File_CFG_Name;
-    Open_Language(state);
-    for (const auto& record : state.Config_Records) {
-        view.Items.push_back({Channel_Caption(state, record), record.Active});
+    std::vector<std::string> captions = Channel_Captions(state, state.Config_Records);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        view.Items.push_back({std::move(captions[i]), state.Config_Records[i].Active});
     }
-    Close_Language(state);
     return view;
 }
 

@@ -65,11 +65,11 @@ Plot_Window_Texts Plot_Texts(Converter_State& state) {
     Plot_Window_Texts texts;
     // The main window says why a language file cannot be read.
     Fill_With_Fallback(state, [&] { texts = Language_Texts(state); });
-    Open_Language(state);
-    for (const auto& record : state.Config_Records) {
-        texts.Lanes.push_back({Channel_Caption(state, record), record.Prec, record.Active});
+    std::vector<std::string> captions = Channel_Captions(state, state.Config_Records);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const Config_Record& record = state.Config_Records[i];
+        texts.Lanes.push_back({std::move(captions[i]), record.Prec, record.Active});
     }
-    Close_Language(state);
     return texts;
 }
 

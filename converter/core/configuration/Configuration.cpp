@@ -110,14 +110,23 @@ Title_Cells Title_Cells_Of(std::string_view caption) {
     return cells;
 }
 
+std::vector<std::string> Channel_Captions(Converter_State& texts, const Config_Records& records) {
+    std::vector<std::string> captions;
+    captions.reserve(records.size());
+    Open_Language(texts);
+    for (const auto& record : records) {
+        captions.push_back(Channel_Caption(texts, record));
+    }
+    Close_Language(texts);
+    return captions;
+}
+
 std::vector<Title_Cells> Channel_Titles(Converter_State& texts, const Config_Records& records) {
     std::vector<Title_Cells> titles;
     titles.reserve(records.size());
-    Open_Language(texts);
-    for (const auto& record : records) {
-        titles.push_back(Title_Cells_Of(Channel_Caption(texts, record)));
+    for (const std::string& caption : Channel_Captions(texts, records)) {
+        titles.push_back(Title_Cells_Of(caption));
     }
-    Close_Language(texts);
     return titles;
 }
 

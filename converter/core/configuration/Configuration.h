@@ -39,6 +39,8 @@ std::vector<std::string> Find_CFG_Files(const Converter_State& state);
 // The channel's caption: the text of its name, then "," and its unit's when it has one, in the
 // current language; between Open_Language and Close_Language.
 std::string Channel_Caption(const Converter_State& texts, const Config_Record& record);
+// Every channel's caption in the current language, in frame order.
+std::vector<std::string> Channel_Captions(Converter_State& texts, const Config_Records& records);
 // The caption cut into the table's title rows.
 Title_Cells Title_Cells_Of(std::string_view caption);
 // Every channel's title cells in the current language, in frame order.

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "converter/core/language/Language_Texts.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
@@ -26,15 +25,7 @@ class Config_Files : public ::testing::Test {
         Load_CFG(State);
         return Captions();
     }
-    std::vector<std::string> Captions() {
-        std::vector<std::string> captions;
-        Open_Language(State);
-        for (const auto& record : State.Config_Records) {
-            captions.push_back(Channel_Caption(State, record));
-        }
-        Close_Language(State);
-        return captions;
-    }
+    std::vector<std::string> Captions() { return Channel_Captions(State, State.Config_Records); }
 
     Temp_Folder Folder;
     Converter_State State = Make_State(Folder);
