@@ -42,11 +42,11 @@
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/settings/Settings_File.h"
 #include "manager/core/Archive_Names.h"
-#include "manager/view/Manager_State.h"
 #include "manager/core/Point_Return.h"
 #include "manager/core/Process_Service.h"
 #include "manager/core/Suite_Start.h"
 #include "manager/view/App_Panel.h"
+#include "manager/view/Manager_State.h"
 #include "platform/Files.h"
 #include "platform/Profile_File.h"
 #include "tests/manager/support/Manager_Fixture.h"
@@ -228,8 +228,8 @@ std::int32_t Point_Index(const manager::Manager_State& state, const std::string&
     return static_cast<std::int32_t>(at - items.begin());
 }
 
-void Expect_No_Problems(const manager::Reports& problems) {
-    Expect(problems.empty(), problems.empty() ? std::string() : problems.front());
+void Expect_No_Problems(const text::Problems& problems) {
+    Expect(problems.empty(), problems.empty() ? std::string() : manager::Worded(problems.front()));
 }
 
 void Time_Points(const std::string& folder, int entries, int runs, Series& listing,

@@ -9,6 +9,7 @@
 #include "Version.h"
 #include "manager/cli/Manager_Cli.h"
 #include "manager/core/Archive_Names.h"
+#include "manager/core/Manager_Messages.h"
 #include "manager/core/Point_List.h"
 #include "manager/core/Point_Return.h"
 #include "manager/core/Process_Service.h"
@@ -43,9 +44,9 @@ int Fail(const std::string& text) {
 }
 
 // Every report on standard error; true when there was none.
-bool Tell(const Reports& problems) {
+bool Tell(const text::Problems& problems) {
     for (const auto& problem : problems) {
-        Fail(problem);
+        Fail(Worded(problem));
     }
     return problems.empty();
 }
@@ -92,7 +93,7 @@ int Status(const Started_Suite& state) {
 
 int Set_Version_Command(Suite& suite, std::uint8_t s, const std::string& ver,
                         const std::string& date) {
-    const std::string who = Slot_Label(suite, s);
+    const std::string who = Worded(Slot_Label(suite, s));
     const auto& slot = suite.App_Data[s];
     // Only a listed archive can be chosen, as in the window's boxes.
     std::vector<std::string> versions;
@@ -116,14 +117,14 @@ int Set_Version_Command(Suite& suite, std::uint8_t s, const std::string& ver,
         return Exit_Failed;
     }
     for (const auto& note : result.Notes) {
-        Say(note);
+        Say(Worded(note));
     }
     Say(who + ": installed version " + ver + " of " + date);
     return result.Problems.empty() ? Exit_Done : Exit_Failed;
 }
 
 int Run_Command(const Suite& suite, std::uint8_t s) {
-    const std::string who = Slot_Label(suite, s);
+    const std::string who = Worded(Slot_Label(suite, s));
     const auto& slot = suite.App_Data[s];
     const std::string executable = slot.Dir + slot.Name + ".exe";
     const Run_Result run = Run_Application(suite, s);
@@ -141,7 +142,7 @@ int Run_Command(const Suite& suite, std::uint8_t s) {
         case Run_Outcome::Not_Started:
             break;
     }
-    return Fail(run.Problems.front());
+    return Fail(Worded(run.Problems.front()));
 }
 
 // The files of the named point of slot s, its skipped entries told; nothing when there is no
@@ -152,11 +153,10 @@ std::optional<Point_Files> Point_Listing(const Suite& suite, std::uint8_t s,
     const bool listed = std::any_of(slot.Points.begin(), slot.Points.end(),
                                     [&](const auto& p) { return p.Dir == point + Separator; });
     if (!listed) {
-        Fail(Message(suite, "MNG_MSG_No_Point", {Slot_Label(suite, s), point}));
+        Fail(Worded(text::Problem("MNG_MSG_No_Point", {Slot_Label(suite, s), point})));
         return std::nullopt;
     }
-    Point_Files listing =
-        List_Point_Files(suite, slot.History_Rec_Dir, point, Slot_Label(suite, s));
+    Point_Files listing = List_Point_Files(slot.History_Rec_Dir, point, Slot_Label(suite, s));
     clean = Tell(listing.Problems);
     return listing;
 }
@@ -175,7 +175,7 @@ int Point_Command(const Suite& suite, std::uint8_t s, const std::string& point) 
 
 int Return_Command(Suite& suite, std::uint8_t s, const std::string& point,
                    const std::vector<std::string>& wanted) {
-    const std::string who = Slot_Label(suite, s);
+    const std::string who = Worded(Slot_Label(suite, s));
     bool clean = true;
     const auto listing = Point_Listing(suite, s, point, clean);
     if (!listing) {

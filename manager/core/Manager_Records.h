@@ -39,8 +39,4 @@ inline const std::string Separator(1, platform::Path_Separator);
 inline constexpr std::size_t Slot_Count = 6;  // slots 0 to 5; 0 means none
 using App_Data_Table = std::array<App_Data_Record, Slot_Count>;
 
-// Problems met by an operation, each one line naming the slot, the file and the reason. An
-// empty list means the operation did all it should.
-using Reports = std::vector<std::string>;
-
 }  // namespace manager

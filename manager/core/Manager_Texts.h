@@ -40,8 +40,13 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 18> M
 
 // The manager's messages with their built-in English texts ("%1"... stand for the slot, files,
 // versions and reasons they name).
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 30> MNG_Message_Texts{{
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 35> MNG_Message_Texts{{
     {"MNG_MSG_Slot", "slot %1 (%2)"},
+    {"MNG_MSG_Failed", "%1: %2"},
+    {"MNG_MSG_Missing", "No such file or directory"},
+    {"MNG_MSG_No_Point_Number", "%1: no recovery point number %2"},
+    {"MNG_MSG_Not_A_Slot", "'%1' is not a slot number"},
+    {"MNG_MSG_Not_A_Folder", "'%1' is no folder"},
     {"MNG_MSG_Not_Archived",
      "%1: %2 (the installed version could not be archived; nothing was changed)"},
     {"MNG_MSG_Archived", "%1: the installed version %2 of %3 had no archived copy; archived as %4"},

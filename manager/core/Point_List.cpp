@@ -6,8 +6,8 @@
 
 namespace manager {
 
-std::int32_t Checked_Count(const Suite& suite, const platform::Profile_File& list,
-                           const std::string& who, Reports& problems) {
+std::int32_t Checked_Count(const platform::Profile_File& list, const text::Problem& who,
+                           text::Problems& problems) {
     const auto count = text::Text_To_Count(list.Read_String("Recovery", "Countner", ""));
     if (!count || *count <= 0) {
         return 0;
@@ -15,7 +15,7 @@ std::int32_t Checked_Count(const Suite& suite, const platform::Profile_File& lis
     // Entries are the sections beside [Recovery], which holds the count.
     if (*count >= static_cast<std::int64_t>(list.Section_Count())) {
         problems.push_back(
-            Message(suite, "MNG_MSG_Bad_Count", {who, list.Path(), std::to_string(*count)}));
+            text::Problem("MNG_MSG_Bad_Count", {who, list.Path(), std::to_string(*count)}));
         return 0;
     }
     return static_cast<std::int32_t>(*count);
@@ -44,11 +44,11 @@ void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
     }
 }
 
-Point_Files List_Point_Files(const Suite& suite, const std::string& rec_dir,
-                             const std::string& point, const std::string& who) {
+Point_Files List_Point_Files(const std::string& rec_dir, const std::string& point,
+                             const text::Problem& who) {
     Point_Files listing;
     const platform::Profile_File list(rec_dir + point + Separator + Point_List_Name);
-    listing.Listed = Checked_Count(suite, list, who, listing.Problems);
+    listing.Listed = Checked_Count(list, who, listing.Problems);
     for (std::int32_t n = 1; n <= listing.Listed; ++n) {
         const std::string section = "File_" + std::to_string(n);
         App_History_Record file{
@@ -56,8 +56,8 @@ Point_Files List_Point_Files(const Suite& suite, const std::string& rec_dir,
             list.Read_String(section, "Ver", ""), list.Read_String(section, "Date", "")};
         if (const auto fault = Find_Entry_Fault(file)) {
             const bool bare = *fault == Entry_Fault::Name_Not_Bare;
-            listing.Problems.push_back(Message(
-                suite, bare ? "MNG_MSG_List_Entry_Not_Bare" : "MNG_MSG_List_Entry_Not_Absolute",
+            listing.Problems.push_back(text::Problem(
+                bare ? "MNG_MSG_List_Entry_Not_Bare" : "MNG_MSG_List_Entry_Not_Absolute",
                 {who, list.Path(), section, bare ? file.Name : file.Dir}));
             continue;
         }

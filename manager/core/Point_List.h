@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "manager/core/Manager_Records.h"
-#include "manager/core/Suite.h"
 #include "platform/Profile_File.h"
+#include "text/Problem.h"
 
 namespace manager {
 
@@ -17,8 +17,8 @@ inline constexpr const char* Point_List_Name = "Recovery.ini";
 
 // The "Countner" of a list; missing, not a number or not above 0 reads as 0. A count that the
 // file's own sections cannot back marks a damaged file: 0, with a report naming who.
-std::int32_t Checked_Count(const Suite& suite, const platform::Profile_File& list,
-                           const std::string& who, Reports& problems);
+std::int32_t Checked_Count(const platform::Profile_File& list, const text::Problem& who,
+                           text::Problems& problems);
 
 // Why an entry of a point's list may not be used: it must name a file by its bare name in an
 // absolute folder; anything else could write outside the application's files.
@@ -33,14 +33,13 @@ void Write_File_Entry(platform::Profile_File& list, std::int32_t number,
 struct Point_Files {
     std::vector<App_History_Record> Files;  // usable entries, in list order
     std::int32_t Listed = 0;                // "Countner" as checked (0 for a damaged or empty list)
-    Reports Problems;                       // entries skipped, a damaged list
+    text::Problems Problems;                // entries skipped, a damaged list
 };
 
 // The files of the point (its folder name) of a slot whose recovery folder is rec_dir; who
-// names the slot in the reports, worded in the suite's language. Entries that may not be used
-// are skipped and reported.
-Point_Files List_Point_Files(const Suite& suite, const std::string& rec_dir,
-                             const std::string& point, const std::string& who);
+// names the slot in the problems. Entries that may not be used are skipped and reported.
+Point_Files List_Point_Files(const std::string& rec_dir, const std::string& point,
+                             const text::Problem& who);
 
 // An entry as the lists show it: "Name Version : V Date : D", without what it lacks.
 std::string Point_File_Line(const App_History_Record& file);

@@ -18,10 +18,9 @@ namespace {
 // A registered older point that lacks the file receives the present copy and an entry. A
 // point folder that cannot be made ends the return; a copy that fails, or a point whose list
 // is invalid, is reported and left as it is.
-void Give_To_Registered_Points(const Suite& suite, const std::string& rec,
-                               const std::vector<std::string>& points, const std::string& present,
-                               const App_History_Record& file, const std::string& who,
-                               Reports& problems) {
+void Give_To_Registered_Points(const std::string& rec, const std::vector<std::string>& points,
+                               const std::string& present, const App_History_Record& file,
+                               const text::Problem& who, text::Problems& problems) {
     for (const auto& point : points) {
         const std::string folder = rec + point;
         platform::Create_Folder(folder);
@@ -31,14 +30,14 @@ void Give_To_Registered_Points(const Suite& suite, const std::string& rec,
         }
         platform::Profile_File list(folder + Separator + Point_List_Name);
         const std::size_t reported = problems.size();
-        const std::int32_t known = Checked_Count(suite, list, who, problems);
+        const std::int32_t known = Checked_Count(list, who, problems);
         if (problems.size() != reported) {
             continue;
         }
         try {
             platform::Copy_File(present, copy);
         } catch (const platform::File_Error& error) {
-            problems.push_back(Message(suite, "MNG_MSG_Not_Given", {who, error.what(), point}));
+            problems.push_back(text::Problem("MNG_MSG_Not_Given", {who, error.what(), point}));
             continue;
         }
         const std::int32_t count = std::max(known, 0) + 1;
@@ -54,13 +53,13 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
                               const std::vector<App_History_Record>& files) {
     Return_Result result;
     auto& slot = suite.App_Data[s];
-    const std::string who = Slot_Label(suite, s);
+    const text::Problem who = Slot_Label(suite, s);
     const std::string point_dir = point + Separator;
     const bool listed =
         std::any_of(slot.Points.begin(), slot.Points.end(),
                     [&](const App_History_Record& p) { return p.Dir == point_dir; });
     if (!listed) {
-        result.Problems.push_back(Message(suite, "MNG_MSG_No_Point", {who, point}));
+        result.Problems.push_back(text::Problem("MNG_MSG_No_Point", {who, point}));
         return result;
     }
     const auto lock = Lock_Application(suite, s, result.Problems);
@@ -81,10 +80,10 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
     try {
         platform::Create_Folder(rec + stamp);
         platform::Profile_File new_list(new_point + Point_List_Name);
-        std::int32_t k = Checked_Count(suite, new_list, who, result.Problems);
+        std::int32_t k = Checked_Count(new_list, who, result.Problems);
         platform::Profile_File register_list(rec + Point_List_Name);
         const std::size_t reported = result.Problems.size();
-        const std::int32_t m = Checked_Count(suite, register_list, who, result.Problems);
+        const std::int32_t m = Checked_Count(register_list, who, result.Problems);
         // An invalid register is left as it is rather than overwritten from its start.
         const bool register_valid = result.Problems.size() == reported;
         std::vector<std::string> registered;
@@ -95,8 +94,8 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
                 registered.push_back(name);
             } else {
                 result.Problems.push_back(
-                    Message(suite, "MNG_MSG_Bad_Register_Entry",
-                            {who, register_list.Path(), std::to_string(j), name}));
+                    text::Problem("MNG_MSG_Bad_Register_Entry",
+                                  {who, register_list.Path(), std::to_string(j), name}));
             }
         }
 
@@ -114,8 +113,8 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
             if (const auto fault = Find_Entry_Fault(file)) {
                 const bool bare = *fault == Entry_Fault::Name_Not_Bare;
                 result.Problems.push_back(
-                    Message(suite, bare ? "MNG_MSG_Entry_Not_Bare" : "MNG_MSG_Entry_Not_Absolute",
-                            {who, file.Name, bare ? file.Name : file.Dir}));
+                    text::Problem(bare ? "MNG_MSG_Entry_Not_Bare" : "MNG_MSG_Entry_Not_Absolute",
+                                  {who, file.Name, bare ? file.Name : file.Dir}));
                 ++result.Not_Returned;
                 continue;
             }
@@ -132,13 +131,13 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
                 } catch (const platform::File_Error& error) {
                     // The present file is kept as it is when it could not be saved.
                     result.Problems.push_back(
-                        Message(suite, "MNG_MSG_Not_Saved", {who, plan.Present, error.what()}));
+                        text::Problem("MNG_MSG_Not_Saved", {who, plan.Present, error.what()}));
                     ++result.Not_Saved;
                     ++result.Not_Returned;
                     continue;
                 }
                 plan.Present_Saved = true;
-                Give_To_Registered_Points(suite, rec, registered, plan.Present, present_copy, who,
+                Give_To_Registered_Points(rec, registered, plan.Present, present_copy, who,
                                           result.Problems);
             }
             ++k;
@@ -161,8 +160,8 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
             bool returned = true;
             if (plan.Present_Saved && !platform::File_Exists(plan.Saved)) {
                 if (const auto removed = platform::Delete_File(plan.Present); !removed) {
-                    result.Problems.push_back(Message(suite, "MNG_MSG_Not_Removed",
-                                                      {who, plan.Present, removed.Reason()}));
+                    result.Problems.push_back(text::Problem("MNG_MSG_Not_Removed",
+                                                            {who, plan.Present, removed.Reason()}));
                     returned = false;
                 }
             }
@@ -176,7 +175,7 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
                     put_back = true;
                 } catch (const platform::File_Error& error) {
                     result.Problems.push_back(
-                        Message(suite, "MNG_MSG_Not_Put_Back", {who, error.what()}));
+                        text::Problem("MNG_MSG_Not_Put_Back", {who, error.what()}));
                     returned = false;
                 }
             }
@@ -193,7 +192,7 @@ Return_Result Return_To_Point(Suite& suite, std::uint8_t s, const std::string& p
             }
         }
     } catch (const platform::File_Error& error) {
-        result.Problems.push_back(who + ": " + error.what());
+        result.Problems.push_back(text::Problem("MNG_MSG_Failed", {who, error.what()}));
         Restart_If_It_Ran(suite, s, result);
         return result;
     }

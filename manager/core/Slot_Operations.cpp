@@ -40,29 +40,29 @@ bool Archive_Installed_Version(Suite& suite, std::uint8_t s, Operation_Result& r
         platform::Copy_File(installed, archive);
     } catch (const platform::File_Error& error) {
         result.Problems.push_back(
-            Message(suite, "MNG_MSG_Not_Archived", {Slot_Label(suite, s), error.what()}));
+            text::Problem("MNG_MSG_Not_Archived", {Slot_Label(suite, s), error.what()}));
         return false;
     }
-    result.Notes.push_back(Message(suite, listed ? "MNG_MSG_Archived" : "MNG_MSG_Kept",
-                                   {Slot_Label(suite, s), ver, date, archive}));
+    result.Notes.push_back(text::Problem(listed ? "MNG_MSG_Archived" : "MNG_MSG_Kept",
+                                         {Slot_Label(suite, s), ver, date, archive}));
     return true;
 }
 
 }  // namespace
 
 std::optional<platform::File_Lock> Lock_Application(const Suite& suite, std::uint8_t s,
-                                                    Reports& problems) {
+                                                    text::Problems& problems) {
     const std::string path = Application_Lock_Path(suite.App_Data[s]);
-    const std::string who = Slot_Label(suite, s);
+    const text::Problem who = Slot_Label(suite, s);
     try {
         auto lock = platform::File_Lock::Take(path, suite.Lock_Wait);
         if (!lock) {
-            problems.push_back(Message(suite, "MNG_MSG_Locked", {who, path}));
+            problems.push_back(text::Problem("MNG_MSG_Locked", {who, path}));
         }
         return lock;
     } catch (const platform::File_Error& error) {
         problems.push_back(
-            Message(suite, "MNG_MSG_Lock_Failed", {who, error.Path(), error.Reason()}));
+            text::Problem("MNG_MSG_Lock_Failed", {who, error.Path(), error.Reason()}));
         return std::nullopt;
     }
 }
@@ -79,7 +79,8 @@ bool Wait_Until_Gone(const Suite& suite, const std::string& executable) {
     return true;
 }
 
-bool Stop_Application(const Suite& suite, std::uint8_t s, bool& was_running, Reports& problems) {
+bool Stop_Application(const Suite& suite, std::uint8_t s, bool& was_running,
+                      text::Problems& problems) {
     const auto& slot = suite.App_Data[s];
     const std::string executable = Executable_Path(slot);
     const auto ended = Find_Process_Id(*suite.Processes, executable, false);
@@ -89,23 +90,23 @@ bool Stop_Application(const Suite& suite, std::uint8_t s, bool& was_running, Rep
     if (Wait_Until_Gone(suite, executable)) {
         return true;
     }
-    const std::string who = Slot_Label(suite, s);
+    const text::Problem who = Slot_Label(suite, s);
     bool ended_is_gone = ended.has_value();
     for (const auto& process : suite.Processes->List()) {
         ended_is_gone = ended_is_gone && process.Id != *ended;
     }
     if (!ended_is_gone) {
-        problems.push_back(terminated ? Message(suite, "MNG_MSG_Not_Stopped", {who, executable})
-                                      : Message(suite, "MNG_MSG_Not_Stopped_Why",
-                                                {who, executable, terminated.Reason()}));
+        problems.push_back(terminated ? text::Problem("MNG_MSG_Not_Stopped", {who, executable})
+                                      : text::Problem("MNG_MSG_Not_Stopped_Why",
+                                                      {who, executable, terminated.Reason()}));
         return false;
     }
     // Another program of the name holds on: put back the one that was ended.
     const Run_Result restart = Start_Slot_Program(suite, s);
     problems.push_back(restart.Done
-                           ? Message(suite, "MNG_MSG_Copy_Runs", {who, executable, slot.Name})
-                           : Message(suite, "MNG_MSG_Copy_Runs_Not_Restarted",
-                                     {who, executable, slot.Name, restart.Reason}));
+                           ? text::Problem("MNG_MSG_Copy_Runs", {who, executable, slot.Name})
+                           : text::Problem("MNG_MSG_Copy_Runs_Not_Restarted",
+                                           {who, executable, slot.Name, restart.Reason}));
     return false;
 }
 
@@ -116,7 +117,7 @@ Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ve
     const std::string archive = slot.History_App_Dir + slot.Name + " " + ver + " " + date + ".exe";
     if (!platform::File_Exists(archive)) {
         result.Problems.push_back(
-            Message(suite, "MNG_MSG_No_Archive", {Slot_Label(suite, s), archive}));
+            text::Problem("MNG_MSG_No_Archive", {Slot_Label(suite, s), archive}));
         return result;
     }
     const auto lock = Lock_Application(suite, s, result.Problems);
@@ -137,7 +138,7 @@ Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ve
     } catch (const platform::File_Error& error) {
         End_Switch(slot);
         result.Problems.push_back(
-            Message(suite, "MNG_MSG_Kept_Installed", {Slot_Label(suite, s), error.what()}));
+            text::Problem("MNG_MSG_Kept_Installed", {Slot_Label(suite, s), error.what()}));
         Restart_If_It_Ran(suite, s, result);
         return result;
     }
@@ -148,7 +149,8 @@ Operation_Result Set_Version(Suite& suite, std::uint8_t s, const std::string& ve
         End_Switch(slot);
     } catch (const platform::File_Error& error) {
         // The next start finds the switch unended and records the version then.
-        result.Problems.push_back(Slot_Label(suite, s) + ": " + error.what());
+        result.Problems.push_back(
+            text::Problem("MNG_MSG_Failed", {Slot_Label(suite, s), error.what()}));
     }
     Restart_If_It_Ran(suite, s, result);
     result.Done = true;
@@ -162,12 +164,12 @@ bool Application_Runs(const Suite& suite, std::uint8_t s) {
 Run_Result Start_Slot_Program(const Suite& suite, std::uint8_t s) {
     const auto& slot = suite.App_Data[s];
     const std::string executable = Executable_Path(slot);
-    const std::string who = Slot_Label(suite, s);
+    const text::Problem who = Slot_Label(suite, s);
     Run_Result result;
     if (!platform::File_Exists(executable)) {
         result.Outcome = Run_Outcome::No_Executable;
-        result.Reason = "No such file or directory";
-        result.Problems.push_back(Message(suite, "MNG_MSG_No_Executable", {who, executable}));
+        result.Reason = text::Problem("MNG_MSG_Missing", {});
+        result.Problems.push_back(text::Problem("MNG_MSG_No_Executable", {who, executable}));
         return result;
     }
     // Started in its own folder; the manager's current folder stays as it is.
@@ -178,7 +180,7 @@ Run_Result Start_Slot_Program(const Suite& suite, std::uint8_t s) {
         result.Outcome = Run_Outcome::Not_Started;
         result.Reason = started.Reason();
         result.Problems.push_back(
-            Message(suite, "MNG_MSG_Not_Started", {who, executable, started.Reason()}));
+            text::Problem("MNG_MSG_Not_Started", {who, executable, started.Reason()}));
         return result;
     }
     result.Outcome = direct ? Run_Outcome::Started : Run_Outcome::Handed_To_Desktop;
@@ -216,9 +218,8 @@ Run_Result Run_Application(const Suite& suite, std::uint8_t s) {
     }();
     if (!lock && lockable) {
         Run_Result result;
-        result.Problems.push_back(
-            Message(suite, "MNG_MSG_Locked",
-                    {Slot_Label(suite, s), Application_Lock_Path(suite.App_Data[s])}));
+        result.Problems.push_back(text::Problem(
+            "MNG_MSG_Locked", {Slot_Label(suite, s), Application_Lock_Path(suite.App_Data[s])}));
         result.Reason = result.Problems.back();
         return result;
     }
@@ -232,8 +233,8 @@ void Restart_If_It_Ran(const Suite& suite, std::uint8_t s, Operation_Result& res
     const Run_Result run = Start_Unless_Running(suite, s);
     if (!run.Done) {
         result.Problems.push_back(
-            Message(suite, "MNG_MSG_Not_Restarted",
-                    {Slot_Label(suite, s), Executable_Path(suite.App_Data[s]), run.Reason}));
+            text::Problem("MNG_MSG_Not_Restarted",
+                          {Slot_Label(suite, s), Executable_Path(suite.App_Data[s]), run.Reason}));
     }
 }
 

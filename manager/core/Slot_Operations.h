@@ -14,13 +14,13 @@ namespace manager {
 // managers never change them at once. Nothing, with a report, when another manager holds it
 // past Lock_Wait or it cannot be made (the report names the file and the system's reason).
 std::optional<platform::File_Lock> Lock_Application(const Suite& suite, std::uint8_t s,
-                                                    Reports& problems);
+                                                    text::Problems& problems);
 
 struct Operation_Result {
     bool Done = false;
     bool Was_Running = false;  // the application ran: it was stopped and started again
-    Reports Problems;
-    Reports Notes;  // what the technician should know of a run that went well
+    text::Problems Problems;
+    text::Problems Notes;  // what the technician should know of a run that went well
 };
 
 // Waits, in Wait_Step steps and for at most Wait_Limit, until no program of the executable runs.
@@ -29,7 +29,8 @@ bool Wait_Until_Gone(const Suite& suite, const std::string& executable);
 // Ends slot s's running program (was_running tells whether one ran) and waits until no program
 // of its executable is left. When one still runs after Wait_Limit, the program it ended, if that
 // one is gone, is started again, and false comes back with a report.
-bool Stop_Application(const Suite& suite, std::uint8_t s, bool& was_running, Reports& problems);
+bool Stop_Application(const Suite& suite, std::uint8_t s, bool& was_running,
+                      text::Problems& problems);
 
 // Installs the archived executable of slot s's Name with the given version and date, which
 // become the slot's (its record and "Application.ini"): the running program is stopped first
@@ -45,7 +46,7 @@ enum class Run_Outcome { Started, Handed_To_Desktop, Already_Running, No_Executa
 // Problems says why, naming the slot and the executable.
 struct Run_Result : Operation_Result {
     Run_Outcome Outcome = Run_Outcome::Not_Started;
-    std::string Reason;  // the system's, when not started
+    text::Problem Reason;  // why not: the system's reason, or that another manager works
 };
 
 // Starts slot s's executable in its folder, or hands it to the desktop's opener when it may not

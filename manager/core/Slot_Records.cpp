@@ -48,16 +48,15 @@ void Finish_Interrupted_Switch(Started_Suite& state, std::uint8_t n) {
         slot.Ver = intent.Read_String("Switch", "Ver", slot.Ver);
         slot.Date = intent.Read_String("Switch", "Date", slot.Date);
         Save_App_Ini(slot);
-        state.Start_Problems.push_back(
-            Message(state, "MNG_MSG_Switch_Finished",
-                    {Slot_Label(state, n), executable, slot.Ver, slot.Date}));
+        state.Start_Problems.push_back(text::Problem(
+            "MNG_MSG_Switch_Finished", {Slot_Label(state, n), executable, slot.Ver, slot.Date}));
     } else {
-        state.Start_Problems.push_back(
-            Message(state, "MNG_MSG_Switch_Undone",
-                    {Slot_Label(state, n), executable, slot.Ver, slot.Date}));
+        state.Start_Problems.push_back(text::Problem(
+            "MNG_MSG_Switch_Undone", {Slot_Label(state, n), executable, slot.Ver, slot.Date}));
     }
     if (const auto ended = platform::Delete_File(path); !ended) {
-        state.Start_Problems.push_back(Slot_Label(state, n) + ": " + path + ": " + ended.Reason());
+        state.Start_Problems.push_back(
+            text::Problem("MNG_MSG_Failed", {Slot_Label(state, n), path + ": " + ended.Reason()}));
     }
 }
 
@@ -92,7 +91,8 @@ void Repair_After_Interruption(Started_Suite& state, std::uint8_t n) {
         Remove_Leftovers(state.App_Data[n]);
         Finish_Interrupted_Switch(state, n);
     } catch (const platform::File_Error& error) {
-        state.Start_Problems.push_back(Slot_Label(state, n) + ": " + error.what());
+        state.Start_Problems.push_back(
+            text::Problem("MNG_MSG_Failed", {Slot_Label(state, n), error.what()}));
     }
 }
 
@@ -105,7 +105,7 @@ bool Name_Is_Bare(Started_Suite& state, std::uint8_t n, const std::string& sourc
     }
     if (n != 0) {
         state.Start_Problems.push_back(
-            Message(state, "MNG_MSG_Name_Not_Bare", {Slot_Label(state, n), source}));
+            text::Problem("MNG_MSG_Name_Not_Bare", {Slot_Label(state, n), source}));
     }
     return false;
 }

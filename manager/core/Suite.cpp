@@ -1,29 +1,12 @@
 #include "manager/core/Suite.h"
 
 #include "manager/core/Archive_Names.h"
-#include "manager/core/Manager_Texts.h"
 #include "platform/Files.h"
-#include "text/Text.h"
 
 namespace manager {
 
-std::string Slot_Label(const Suite& suite, std::uint8_t slot) {
-    return Message(suite, "MNG_MSG_Slot", {std::to_string(slot), suite.App_Data[slot].Name});
-}
-
-std::string Message(const Suite& suite, std::string_view key,
-                    const std::vector<std::string>& values) {
-    std::string_view pattern = key;
-    if (const auto found = suite.Texts.find(key); found != suite.Texts.end()) {
-        pattern = found->second;
-    } else {
-        for (const auto& [built_in_key, text] : MNG_Message_Texts) {
-            if (built_in_key == key) {
-                pattern = text;
-            }
-        }
-    }
-    return text::Fill_Places(pattern, values);
+text::Problem Slot_Label(const Suite& suite, std::uint8_t slot) {
+    return text::Problem("MNG_MSG_Slot", {std::to_string(slot), suite.App_Data[slot].Name});
 }
 
 void Scan_Versions(Suite& suite) {
@@ -42,8 +25,8 @@ void Scan_Versions(Suite& suite) {
     }
 }
 
-Reports Scan_Points(Suite& suite) {
-    Reports unlisted;
+text::Problems Scan_Points(Suite& suite) {
+    text::Problems unlisted;
     for (std::uint8_t n = 1; n < Slot_Count; ++n) {
         auto& slot = suite.App_Data[n];
         slot.Points.clear();
@@ -62,8 +45,8 @@ Reports Scan_Points(Suite& suite) {
                     held += (held.empty() ? "" : ", ") + file.Name;
                 }
                 if (!held.empty()) {
-                    unlisted.push_back(Message(suite, "MNG_MSG_Unlisted_Point",
-                                               {Slot_Label(suite, n), folder, held}));
+                    unlisted.push_back(text::Problem("MNG_MSG_Unlisted_Point",
+                                                     {Slot_Label(suite, n), folder, held}));
                 }
                 continue;
             }

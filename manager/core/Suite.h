@@ -2,14 +2,12 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "manager/core/Manager_Records.h"
 #include "manager/core/Process_Service.h"
+#include "text/Problem.h"
 
 namespace manager {
 
@@ -26,10 +24,6 @@ struct Suite {
     std::chrono::milliseconds Wait_Limit{10000};
     // Another manager working on the suite is waited for this long, then the change is refused.
     std::chrono::milliseconds Lock_Wait{5000};
-
-    // The messages' texts in the window's language, as UTF-8, by key; empty: the built-in
-    // English (manager-cli).
-    std::map<std::string, std::string, std::less<>> Texts;
 };
 
 // What the start of the manager found: the suite with its slots opened, the slot to show first
@@ -37,21 +31,18 @@ struct Suite {
 struct Started_Suite : Suite {
     std::uint8_t App_Select = 0;
     std::uint8_t App_Count = 0;
-    Reports Start_Problems;  // slots of "Install.ini" or "Application.ini" that were passed over
+    text::Problems
+        Start_Problems;  // slots of "Install.ini" or "Application.ini" that were passed over
 };
 
-// "slot N (Name)" for reports.
-std::string Slot_Label(const Suite& suite, std::uint8_t slot);
-
-// The message of key (one of MNG_Message_Texts) in the suite's language, its places filled.
-std::string Message(const Suite& suite, std::string_view key,
-                    const std::vector<std::string>& values);
+// "slot N (Name)", the first value of most of the operations' problems.
+text::Problem Slot_Label(const Suite& suite, std::uint8_t slot);
 
 // Lists the archived executables ("*.exe" in History_App_Dir) of every opened slot.
 void Scan_Versions(Suite& suite);
 // Lists the recovery points (folders of History_Rec_Dir holding a "Recovery.ini") of every
 // opened slot. A folder that holds files but no list (a return interrupted long ago, a copy by
 // hand) is not a point: the result names it and what it holds.
-Reports Scan_Points(Suite& suite);
+text::Problems Scan_Points(Suite& suite);
 
 }  // namespace manager

@@ -17,7 +17,7 @@ Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments
     const auto number = text::Text_To_Integer(arguments[0]);
     if (!number || *number < 0 || *number >= static_cast<std::int32_t>(Slot_Count)) {
         // A slot that is none would otherwise open every slot, as if none were given.
-        line.Error = "'" + arguments[0] + "' is not a slot number";
+        line.Error = text::Problem("MNG_MSG_Not_A_Slot", {arguments[0]});
     } else {
         line.App_Select = static_cast<std::uint8_t>(*number);
     }
@@ -32,8 +32,8 @@ Manager_Command_Line Read_Command_Line(const std::vector<std::string>& arguments
 }
 
 void Check_Given_Folder(Manager_Command_Line& line) {
-    if (line.Error.empty() && line.Folder_Given && !platform::Folder_Exists(line.Folder_Text)) {
-        line.Error = "'" + line.Folder_Text + "' is no folder";
+    if (!line.Error && line.Folder_Given && !platform::Folder_Exists(line.Folder_Text)) {
+        line.Error = text::Problem("MNG_MSG_Not_A_Folder", {line.Folder_Text});
     }
 }
 
@@ -44,7 +44,7 @@ void Set_Program_Folders(Started_Suite& state, const std::string& folder_text) {
 }
 
 void Start_Manager(Started_Suite& state, const Manager_Command_Line& command_line) {
-    if (!command_line.Error.empty()) {
+    if (command_line.Error) {
         // The start stops here: nothing is loaded, and the window closes when shown.
         state.App_Select = 0;
         state.App_Count = 0;
@@ -65,7 +65,7 @@ void Start_Manager(Started_Suite& state, const Manager_Command_Line& command_lin
     }
     if (state.App_Select != 0) {
         Scan_Versions(state);
-        for (std::string& unlisted : Scan_Points(state)) {
+        for (text::Problem& unlisted : Scan_Points(state)) {
             state.Start_Problems.push_back(std::move(unlisted));
         }
     }

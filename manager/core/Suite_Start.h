@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "manager/core/Suite.h"
+#include "text/Problem.h"
 
 namespace manager {
 
@@ -13,7 +14,8 @@ struct Manager_Command_Line {
     std::uint8_t App_Select = 0;  // 0: no slot given
     std::string Folder_Text;      // the application folder, or the program folder
     bool Folder_Given = false;    // the folder came from the command line
-    std::string Error;            // a first argument that is no slot number (0 to 5)
+    // A first argument that is no slot number (0 to 5), or a given folder that is none.
+    std::optional<text::Problem> Error;
 };
 
 // Two or more arguments: a slot number (0 for every slot, 1 to 5 for one) and the folder, which

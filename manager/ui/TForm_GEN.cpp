@@ -387,13 +387,13 @@ void TForm_GEN::Place_View() {
     Placing_ = false;
 }
 
-void TForm_GEN::Report(const Reports& reports) {
+void TForm_GEN::Report(const text::Problems& reports) {
     if (reports.empty()) {
         return;
     }
     QStringList lines;
-    for (const std::string& line : reports) {
-        lines << Data_Text(line);
+    for (const text::Problem& report : reports) {
+        lines << Data_Text(Worded(report, State_.Texts));
     }
     Show_Message(this, windowTitle(), lines.join(QLatin1Char('\n')));
 }
@@ -446,12 +446,12 @@ void TForm_GEN::Button_App_RunClick() {
     if (Busy()) {
         return;
     }
-    const std::string who = Slot_Label(State_, State_.App_Select);
     Run_Result run;
     try {
         run = Run_Application(State_, State_.App_Select);
     } catch (const std::exception& error) {
-        Report({who + ": " + error.what()});
+        Report({text::Problem("MNG_MSG_Failed",
+                              {Slot_Label(State_, State_.App_Select), error.what()})});
         return;
     }
     if (!run.Problems.empty()) {
@@ -463,7 +463,7 @@ void TForm_GEN::ListBox_RecClick() {
     if (Placing_ || Busy()) {
         return;
     }
-    const Reports skipped = Select_Point(State_, ListBox_Rec_->currentRow());
+    const text::Problems skipped = Select_Point(State_, ListBox_Rec_->currentRow());
     Place_View();
     Report(skipped);
 }
@@ -539,7 +539,7 @@ void TForm_GEN::Job_Ended() {
         Label_Rec_->setToolTip(done);
         Label_Rec_->setAccessibleName(done);
     }
-    Reports reports = result.Problems;
+    text::Problems reports = result.Problems;
     reports.insert(reports.end(), result.Notes.begin(), result.Notes.end());
     Report(reports);
     emit Operation_Finished();

@@ -61,7 +61,7 @@ class TForm_GEN : public QWidget {
     void Build_App_Button_Row(const std::vector<manager::App_Button>& buttons);
     void Apply_Texts(const manager::MNG_Window_Texts& texts);
     void Place_View();
-    void Report(const manager::Reports& reports);
+    void Report(const text::Problems& reports);
     void Set_Commands_Enabled(bool enabled);
 
     QString Language_Text(const std::string& bytes) const;

@@ -103,7 +103,7 @@ void Check_Set(Manager_State& state) {
     }
 }
 
-Reports Select_Point(Manager_State& state, std::int32_t index) {
+text::Problems Select_Point(Manager_State& state, std::int32_t index) {
     if (index < 0) {
         state.View.Rec_Return_Enabled = false;
         return {};
@@ -112,20 +112,21 @@ Reports Select_Point(Manager_State& state, std::int32_t index) {
     return Show_Point(state);
 }
 
-Reports Show_Point(Manager_State& state) {
-    Reports problems;
+text::Problems Show_Point(Manager_State& state) {
+    text::Problems problems;
     auto& view = state.View;
     const std::uint8_t s = state.App_Select;
     const auto& slot = state.App_Data[s];
     view.Point_File_Items.clear();
     if (state.Point_Select < 0 || state.Point_Select >= slot.Points_Count) {
-        problems.push_back(Slot_Label(state, s) + ": no recovery point number " +
-                           std::to_string(state.Point_Select + 1));
+        problems.push_back(
+            text::Problem("MNG_MSG_No_Point_Number",
+                          {Slot_Label(state, s), std::to_string(state.Point_Select + 1)}));
         return problems;
     }
     const std::string& dir = slot.Points[static_cast<std::size_t>(state.Point_Select)].Dir;
-    Point_Files listing = List_Point_Files(state, slot.History_Rec_Dir,
-                                           dir.substr(0, dir.size() - 1), Slot_Label(state, s));
+    Point_Files listing =
+        List_Point_Files(slot.History_Rec_Dir, dir.substr(0, dir.size() - 1), Slot_Label(state, s));
     problems = std::move(listing.Problems);
     if (listing.Listed > 0) {
         state.Point_Files = std::move(listing.Files);

@@ -19,12 +19,12 @@ void Select_Version(Manager_State& state);
 void Select_Date(Manager_State& state);
 // Set is enabled exactly when the chosen version and date name an archived version.
 void Check_Set(Manager_State& state);
-// A recovery point was chosen (-1: none). Reports entries of its list that were skipped.
-Reports Select_Point(Manager_State& state, std::int32_t index);
+// A recovery point was chosen (-1: none). text::Problems entries of its list that were skipped.
+text::Problems Select_Point(Manager_State& state, std::int32_t index);
 
 // Lists the files of the point Points[Point_Select] of the selected slot, all checked.
 // Entries whose name is no bare file name are skipped and reported.
-Reports Show_Point(Manager_State& state);
+text::Problems Show_Point(Manager_State& state);
 
 // Enables the return exactly when some file of the point is checked.
 void Check_Return(Manager_State& state);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "manager/core/Manager_Language.h"
+#include "manager/core/Manager_Messages.h"
 #include "manager/core/Manager_Records.h"
 #include "manager/core/Suite.h"
 
@@ -53,6 +54,8 @@ struct Manager_State : Started_Suite {
     std::string MNG_Title = "Manager";
     App_Panel_View View;
     std::uint32_t System_Language_Id = 0x0409;
+    // The operations' messages in the window's language, to word their problems.
+    Message_Texts Texts;
 };
 
 }  // namespace manager

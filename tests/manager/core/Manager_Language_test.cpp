@@ -1,5 +1,6 @@
 #include "manager/core/Manager_Language.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -461,20 +462,28 @@ TEST_F(Apply_MNG_Language_Test, ShippedRussianTextsWordEveryMessage) {
     for (const auto& [key, english] : MNG_Message_Texts) {
         const auto found = State.Texts.find(key);
         ASSERT_NE(found, State.Texts.end()) << key;
-        EXPECT_NE(found->second, english) << key;
+        // A pattern of places alone ("%1: %2") has no words to translate.
+        const bool has_words = std::any_of(english.begin(), english.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
+        if (has_words) {
+            EXPECT_NE(found->second, english) << key;
+        }
     }
     std::filesystem::create_directories(Temp / "Point");
     Temp.Write("Point/Recovery.ini",
                "[Recovery]\r\nCountner=2\r\n[File_1]\r\nDir=" + Temp.Path() +
                    "\r\nName=../x.ini\r\n[File_2]\r\nDir=relative\r\nName=y.ini\r\n");
     const Point_Files listing =
-        List_Point_Files(State, Temp.Path() + platform::Path_Separator, "Point", "1");
+        List_Point_Files(Temp.Path() + platform::Path_Separator, "Point", "1");
     ASSERT_EQ(listing.Problems.size(), 2u);
-    EXPECT_NE(listing.Problems[0].find("\xD0\xBF\xD1\x80\xD0\xBE\xD1\x81\xD1\x82\xD0\xBE\xD0\xB5"),
+    EXPECT_NE(Worded(listing.Problems[0], State.Texts)
+                  .find("\xD0\xBF\xD1\x80\xD0\xBE\xD1\x81\xD1\x82\xD0\xBE\xD0\xB5"),
               std::string::npos)  // "простое"
-        << listing.Problems[0];
-    for (const std::string& problem : listing.Problems) {
-        EXPECT_EQ(problem.find("skipped"), std::string::npos) << problem;
+        << Worded(listing.Problems[0], State.Texts);
+    for (const text::Problem& problem : listing.Problems) {
+        const std::string worded = Worded(problem, State.Texts);
+        EXPECT_EQ(worded.find("skipped"), std::string::npos) << worded;
     }
 }
 

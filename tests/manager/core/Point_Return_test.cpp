@@ -85,7 +85,7 @@ class Recovery : public ::testing::Test {
     }
 
     // Shows the named point, as a click in the list of points does.
-    Reports Choose(const std::string& name) {
+    text::Problems Choose(const std::string& name) {
         const auto& items = State.View.Rec_Items;
         const auto at = std::find(items.begin(), items.end(), name);
         EXPECT_NE(at, items.end()) << name;
@@ -143,13 +143,13 @@ TEST_F(Recovery, CheckReturnFollowsTheCheckMarks) {
 // The operation alone: the point's listing and a copy of the suite, no window state.
 TEST_F(Recovery, ReturnWorksOnTheSuiteAlone) {
     manager::Suite suite = State;
-    const Point_Files listing = List_Point_Files(suite, Rec, Point, "slot 1 (Tool)");
+    const Point_Files listing = List_Point_Files(Rec, Point, "slot 1 (Tool)");
     ASSERT_TRUE(listing.Problems.empty());
     ASSERT_EQ(listing.Files.size(), 3u);
     EXPECT_EQ(Point_File_Line(listing.Files[0]), "Tool.exe Version : 1.00 Date : 01.01.2012");
     const std::vector<App_History_Record> files{listing.Files[0], listing.Files[1]};
     const auto result = Return_To_Point(suite, 1, Point, files);
-    ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : result.Problems.front());
+    ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : Worded(result.Problems.front()));
     EXPECT_EQ(result.Returned, 2);
     EXPECT_EQ(result.New_Point, Stamp);
     EXPECT_EQ(In_App("Tool.exe"), "saved exe");
@@ -162,7 +162,8 @@ TEST_F(Recovery, ReturnWorksOnTheSuiteAlone) {
     const auto unknown = Return_To_Point(suite, 1, "no such point", files);
     EXPECT_FALSE(unknown.Done);
     ASSERT_EQ(unknown.Problems.size(), 1u);
-    EXPECT_NE(unknown.Problems[0].find("no recovery point \"no such point\""), std::string::npos);
+    EXPECT_NE(Worded(unknown.Problems[0]).find("no recovery point \"no such point\""),
+              std::string::npos);
 }
 
 TEST_F(Recovery, ReturnSavesThePresentFilesAndPutsThePointBack) {
@@ -170,7 +171,7 @@ TEST_F(Recovery, ReturnSavesThePresentFilesAndPutsThePointBack) {
     Choose(Point);
     const auto result = Return();
     EXPECT_TRUE(result.Done);
-    EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
+    EXPECT_TRUE(result.Problems.empty()) << Worded(result.Problems.front());
 
     // The point's copies are back; a file the point does not hold is gone.
     EXPECT_EQ(In_App("Tool.exe"), "saved exe");
@@ -253,7 +254,7 @@ TEST_F(Recovery, UTF16ListWithACyrillicFolderIsPutBack) {
     EXPECT_TRUE(Choose(point).empty());
     const auto result = Return();
     EXPECT_TRUE(result.Done);
-    EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
+    EXPECT_TRUE(result.Problems.empty()) << Worded(result.Problems.front());
     EXPECT_EQ(Read_Bytes(Tools.Folder / (data + "/e.ini")), "e then");
     EXPECT_EQ(In_Rec(Stamp + "/e.ini"), "e now");
 }
@@ -322,7 +323,7 @@ TEST_F(Recovery, AnotherManagerAtWorkRefusesTheReturn) {
     const auto result = Return();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("another manager is working on this application"),
+    EXPECT_NE(Worded(result.Problems[0]).find("another manager is working on this application"),
               std::string::npos);
     EXPECT_TRUE(Processes.Terminated.empty());
     EXPECT_EQ(In_App("config.ini"), "present config");
@@ -354,7 +355,7 @@ TEST_F(Recovery, PresentFileThatCannotBeSavedIsLeftAlone) {
     }
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find(config), std::string::npos);
+    EXPECT_NE(Worded(result.Problems[0]).find(config), std::string::npos);
     EXPECT_EQ(result.Returned, 2);
     EXPECT_EQ(result.Not_Returned, 1);
     EXPECT_EQ(result.Not_Saved, 1);
@@ -375,7 +376,7 @@ TEST_F(Recovery, ProgramThatDoesNotStopLeavesEverythingAsItWas) {
     const auto result = Return();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("did not stop"), std::string::npos);
+    EXPECT_NE(Worded(result.Problems[0]).find("did not stop"), std::string::npos);
     EXPECT_FALSE(platform::Folder_Exists(Rec + Stamp));
     EXPECT_EQ(In_App("config.ini"), "present config");
     EXPECT_EQ(In_Rec("Recovery.ini"),
@@ -396,13 +397,13 @@ TEST_F(Recovery, NamesThatLeaveTheirFolderAreSkippedAndReported) {
                 {});
     Write_Register("[Recovery]\r\nCountner=2\r\n[Dir_1]\r\nName=../../..\r\n[Dir_2]\r\nName=" +
                    Older + "\r\n");
-    const Reports shown = Choose(Point);
+    const text::Problems shown = Choose(Point);
     EXPECT_EQ(shown.size(), 2u);
     ASSERT_EQ(State.View.Point_File_Items.size(), 1u);
     EXPECT_EQ(State.View.Point_File_Items[0].Text, "config.ini");
     const auto result = Return();
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("Dir_1"), std::string::npos);
+    EXPECT_NE(Worded(result.Problems[0]).find("Dir_1"), std::string::npos);
     EXPECT_EQ(Read_Bytes(Tools.Folder / "Install.ini").find("Countner"), std::string::npos);
     EXPECT_EQ(In_Rec(Older + "/config.ini"), "older config");
     EXPECT_EQ(In_Rec(Stamp + "/config.ini"), "present config");
@@ -416,7 +417,7 @@ TEST_F(Recovery, InvalidRegisterIsReportedAndLeftAsItIs) {
     const auto result = Return();
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("99999"), std::string::npos);
+    EXPECT_NE(Worded(result.Problems[0]).find("99999"), std::string::npos);
     EXPECT_EQ(In_Rec("Recovery.ini"), broken);
     EXPECT_EQ(In_App("config.ini"), "saved config");
     EXPECT_EQ(result.New_Point, Stamp);
@@ -432,9 +433,9 @@ TEST_F(Recovery, PointWithoutUsableEntriesCannotBeReturnedTo) {
 
 TEST_F(Recovery, HugeCountsAreInvalidLists) {
     Write_Point(Point, "[Recovery]\r\nCountner=20000\r\n[File_1]\r\nName=config.ini\r\n", {});
-    const Reports shown = Choose(Point);
+    const text::Problems shown = Choose(Point);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("20000"), std::string::npos);
+    EXPECT_NE(Worded(shown[0]).find("20000"), std::string::npos);
     EXPECT_TRUE(State.View.Point_File_Items.empty());
     EXPECT_EQ(State.Point_Files_Count, 0);
 }
@@ -449,10 +450,12 @@ TEST_F(Recovery, EntriesWhoseFolderIsNotAbsoluteAreSkippedAndReported) {
                 "[File_3]\r\nDir=" +
                     App + "\r\nName=config.ini\r\n",
                 {{"config.ini", "saved config"}});
-    const Reports shown = Choose(Point);
+    const text::Problems shown = Choose(Point);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0].find("File_1 has the folder \"\", not an absolute path"), std::string::npos);
-    EXPECT_NE(shown[1].find("File_2 has the folder \"relative/folder\""), std::string::npos);
+    EXPECT_NE(Worded(shown[0]).find("File_1 has the folder \"\", not an absolute path"),
+              std::string::npos);
+    EXPECT_NE(Worded(shown[1]).find("File_2 has the folder \"relative/folder\""),
+              std::string::npos);
     ASSERT_EQ(State.View.Point_File_Items.size(), 1u);
     const auto result = Return();
     EXPECT_TRUE(result.Done);
@@ -474,7 +477,7 @@ TEST_F(Recovery, LargeRegistersKeepTakingPoints) {
         Choose(Point);
         const auto result = Return();
         EXPECT_TRUE(result.Done);
-        EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
+        EXPECT_TRUE(result.Problems.empty()) << Worded(result.Problems.front());
         const platform::Profile_File register_list(Rec + "Recovery.ini");
         EXPECT_EQ(register_list.Read("Recovery", "Countner"), std::to_string(registered));
         EXPECT_EQ(register_list.Read("Dir_" + std::to_string(registered), "Name"),
@@ -494,9 +497,10 @@ TEST_F(Recovery, CountsBeyondTheFileAreReportedAlike) {
         const auto result = Return();
         EXPECT_TRUE(result.Done);
         ASSERT_EQ(result.Problems.size(), 1u);
-        EXPECT_NE(result.Problems[0].find("\"Countner\" is " + count + ", more entries than"),
-                  std::string::npos)
-            << result.Problems[0];
+        EXPECT_NE(
+            Worded(result.Problems[0]).find("\"Countner\" is " + count + ", more entries than"),
+            std::string::npos)
+            << Worded(result.Problems[0]);
         EXPECT_EQ(In_Rec("Recovery.ini"), broken);
     }
 }

@@ -96,7 +96,7 @@ TEST_F(Real_Processes, StartFindStopReplaceAndStartAgain) {
     std::filesystem::permissions(State.App_Data[1].History_App_Dir + Name + " 1.05 01.06.2012.exe",
                                  std::filesystem::perms::owner_all);
     const auto result = Set_Version(State, State.App_Select, "1.05", "01.06.2012");
-    ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : result.Problems.front());
+    ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : Worded(result.Problems.front()));
     EXPECT_TRUE(result.Was_Running);
     EXPECT_EQ(Read_Bytes(State.App_Data[1].Dir + Name + ".exe"), archived);
     ASSERT_TRUE(Eventually([&] { return Lines_In(Log) == 2; }));

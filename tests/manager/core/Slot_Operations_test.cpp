@@ -143,7 +143,7 @@ TEST_F(Slots, NamesThatLeaveTheirFolderAreNotInstalled) {
     EXPECT_FALSE(State.App_Data[1].Installed);
     EXPECT_FALSE(State.App_Data[2].Installed);
     ASSERT_EQ(State.Start_Problems.size(), 2u);
-    EXPECT_NE(State.Start_Problems[0].find("[APP_1]: \"Name\" is not a bare file name"),
+    EXPECT_NE(Worded(State.Start_Problems[0]).find("[APP_1]: \"Name\" is not a bare file name"),
               std::string::npos);
 
     // The same holds for the name an "Application.ini" gives.
@@ -206,7 +206,7 @@ TEST_F(Switching, SetVersionWorksOnTheSuiteAlone) {
     Processes.Running = {{11, "Tool.exe", {}}};
     manager::Suite suite = State;
     const Operation_Result result = Set_Version(suite, 1, "1.05", "01.06.2012");
-    ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : result.Problems.front());
+    ASSERT_TRUE(result.Done) << (result.Problems.empty() ? "" : Worded(result.Problems.front()));
     EXPECT_TRUE(result.Was_Running);
     EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
     EXPECT_EQ(suite.App_Data[1].Ver, "1.05");
@@ -244,7 +244,7 @@ TEST_F(Switching, InstalledProgramStaysExecutableAndAFailedRestartIsReported) {
     const auto result = Set();
     EXPECT_TRUE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("could not be started again (Permission denied)"),
+    EXPECT_NE(Worded(result.Problems[0]).find("could not be started again (Permission denied)"),
               std::string::npos);
 #ifndef _WIN32
     // The execute permission of POSIX systems survives the replacement.
@@ -272,10 +272,11 @@ TEST_F(Switching, AnotherManagerAtWorkRefusesTheSwitch) {
         const auto result = Set();
         EXPECT_FALSE(result.Done);
         ASSERT_EQ(result.Problems.size(), 1u);
-        EXPECT_NE(result.Problems[0].find("another manager is working on this application (" +
-                                          Application_Lock_Path(State.App_Data[1]) + ")"),
+        EXPECT_NE(Worded(result.Problems[0])
+                      .find("another manager is working on this application (" +
+                            Application_Lock_Path(State.App_Data[1]) + ")"),
                   std::string::npos)
-            << result.Problems[0];
+            << Worded(result.Problems[0]);
         EXPECT_TRUE(Processes.Terminated.empty());
         EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
     }
@@ -290,10 +291,10 @@ TEST_F(Switching, LockThatCannotBeMadeIsNamed) {
     const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_EQ(
-        result.Problems[0].rfind("slot 1 (Tool): the lock file " + lock + " cannot be made: ", 0),
-        0u)
-        << result.Problems[0];
+    EXPECT_EQ(Worded(result.Problems[0])
+                  .rfind("slot 1 (Tool): the lock file " + lock + " cannot be made: ", 0),
+              0u)
+        << Worded(result.Problems[0]);
     EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
 }
 
@@ -302,7 +303,7 @@ TEST_F(Switching, MissingArchiveChangesNothing) {
     const auto result = Set_Version(State, State.App_Select, "9.99", "01.06.2012");
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("Tool 9.99 01.06.2012.exe"), std::string::npos);
+    EXPECT_NE(Worded(result.Problems[0]).find("Tool 9.99 01.06.2012.exe"), std::string::npos);
     EXPECT_TRUE(Processes.Terminated.empty());
     EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
 }
@@ -314,7 +315,8 @@ TEST_F(Switching, ProgramThatDoesNotStopEndsTheWaitAndTouchesNothing) {
     const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("did not stop (Operation not permitted)"), std::string::npos);
+    EXPECT_NE(Worded(result.Problems[0]).find("did not stop (Operation not permitted)"),
+              std::string::npos);
     EXPECT_EQ(Processes.Slept, State.Wait_Limit);
     EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
     EXPECT_EQ(Application_Ini(), ini_before);
@@ -326,7 +328,8 @@ TEST_F(Switching, SecondProgramOfTheNameEndsTheWaitAndTheFirstRunsAgain) {
     const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("another copy of Tool.exe still runs"), std::string::npos);
+    EXPECT_NE(Worded(result.Problems[0]).find("another copy of Tool.exe still runs"),
+              std::string::npos);
     EXPECT_EQ(Processes.Terminated, (std::vector<std::int64_t>{11}));
     EXPECT_EQ(Processes.Started.size(), 1u);
     EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
@@ -339,7 +342,7 @@ TEST_F(Switching, FailedCopyKeepsTheInstalledExecutable) {
     const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find(Executable()), std::string::npos);
+    EXPECT_NE(Worded(result.Problems[0]).find(Executable()), std::string::npos);
     EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
     EXPECT_EQ(Application_Ini(), ini_before);
     EXPECT_EQ(Processes.Started.size(), 1u);  // the old version runs again
@@ -380,8 +383,10 @@ TEST_F(Switching, RunStartsOnlyWhatIsNotRunning) {
         EXPECT_EQ(run.Outcome, expected);
         EXPECT_FALSE(run.Done);
         ASSERT_EQ(run.Problems.size(), 1u);
-        EXPECT_NE(run.Problems[0].find(Slot_Label(State, State.App_Select)), std::string::npos);
-        EXPECT_NE(run.Problems[0].find(Executable()), std::string::npos) << run.Problems[0];
+        EXPECT_NE(Worded(run.Problems[0]).find(Worded(Slot_Label(State, State.App_Select))),
+                  std::string::npos);
+        EXPECT_NE(Worded(run.Problems[0]).find(Executable()), std::string::npos)
+            << Worded(run.Problems[0]);
     }
 }
 
@@ -413,8 +418,8 @@ TEST_F(Switching, InstalledVersionWithoutArchiveIsArchivedFirst) {
         EXPECT_TRUE(result.Done);
         EXPECT_TRUE(result.Problems.empty());
         ASSERT_EQ(result.Notes.size(), 1u);
-        EXPECT_NE(result.Notes[0].find(c.Note + history + c.Archive), std::string::npos)
-            << result.Notes[0];
+        EXPECT_NE(Worded(result.Notes[0]).find(c.Note + history + c.Archive), std::string::npos)
+            << Worded(result.Notes[0]);
         EXPECT_EQ(Read_Bytes(history + c.Archive), "installed " + c.Ver);
         EXPECT_EQ(Read_Bytes(Executable()), "archived 1.05");
         std::filesystem::remove(history + c.Archive);
@@ -439,7 +444,7 @@ TEST_F(Switching, InstalledVersionThatCannotBeArchivedStaysInstalled) {
     const auto result = Set();
     EXPECT_FALSE(result.Done);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_NE(result.Problems[0].find("could not be archived; nothing was changed"),
+    EXPECT_NE(Worded(result.Problems[0]).find("could not be archived; nothing was changed"),
               std::string::npos);
     EXPECT_EQ(Read_Bytes(Executable()), "installed 1.04");
     EXPECT_EQ(Processes.Started.size(), 1u);  // it runs again

@@ -59,7 +59,7 @@ TEST(Read_Command_Line, TakesASlotAndAFolderFromTwoOrMoreArguments) {
         const Manager_Command_Line line = Read_Command_Line(c.Arguments, current);
         EXPECT_EQ(line.App_Select, c.App_Select);
         EXPECT_EQ(line.Folder_Text, c.Folder_Text);
-        EXPECT_EQ(!line.Error.empty(), c.Error) << line.Error;
+        EXPECT_EQ(line.Error.has_value(), c.Error);
     }
 }
 
@@ -80,7 +80,7 @@ TEST(Check_Given_Folder, AGivenFolderThatIsNoneMakesTheLineWrong) {
     for (const auto& c : cases) {
         Manager_Command_Line line = Read_Command_Line(c.Arguments, missing);
         Check_Given_Folder(line);
-        EXPECT_EQ(line.Error, c.Error);
+        EXPECT_EQ(line.Error ? Worded(*line.Error) : "", c.Error);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(Set_Program_Folders, SplitsAtTheLastSeparator) {
 struct Start_Manager_Test : ::testing::Test {
     void Start(const std::vector<std::string>& arguments) {
         const Manager_Command_Line line = Read_Command_Line(arguments, "/nowhere");
-        ASSERT_EQ(line.Error, "");
+        ASSERT_FALSE(line.Error);
         Start_Manager(State, line);
     }
     // Started without a slot from the manager's own folder.
@@ -144,7 +144,7 @@ TEST_F(Start_Manager_Test, ASlotThatIsNoNumberStopsTheStart) {
     Suite_.Add_Application("Alpha");
     Suite_.Write_Install(Suite_.Install_Section(1, "Alpha", "1.00", "01.01.2020"));
     const Manager_Command_Line line = Read_Command_Line({"one", Suite_.Manager_Folder()}, "");
-    ASSERT_NE(line.Error, "");
+    ASSERT_TRUE(line.Error);
     Start_Manager(State, line);
     EXPECT_EQ(State.App_Count, 0);
     EXPECT_FALSE(State.App_Data[1].Installed);
