@@ -434,12 +434,6 @@ class Printing_Progress final : public converter::Progress_Outlet {
     std::int64_t Write_Errors = 0;
 };
 
-class Kept_Message final : public converter::Message_Outlet {
-  public:
-    void Show_Message(const std::string& text) override { Text = text; }
-    std::string Text;
-};
-
 class No_Shell final : public converter::Shell_Outlet {
   public:
     void Open(const std::string&) override {}
@@ -488,11 +482,10 @@ void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind,
         throw Bench_Error("cannot open /dev/null: " + Reason(errno));
     }
     Printing_Progress printing(null_file);
-    Kept_Message message;
     No_Shell shell;
     converter::Progress_Outlet& progress =
         kind == Outlet_Kind::Quiet ? static_cast<converter::Progress_Outlet&>(quiet) : printing;
-    const converter::Conversion_Outlets outlets{progress, message, shell};
+    const converter::Conversion_Outlets outlets{progress, shell};
 
     rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
@@ -506,7 +499,9 @@ void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind,
     ::close(null_file);
 
     report.Converted = result.Status == converter::Convert_Status::Converted;
-    Keep_Message(report, result.Message);
+    if (result.Problem) {
+        Keep_Message(report, converter::Worded(converter::Request_Of(state), *result.Problem));
+    }
     if (kind == Outlet_Kind::Quiet) {
         report.Progress_Calls = quiet.Calls;
         report.Progress_Maximum = quiet.Maximum;

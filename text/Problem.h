@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,18 @@ struct Problem {
 };
 
 using Problems = std::vector<Problem>;
+
+// A problem thrown from deep inside to whoever words it or gives it a file's context. what()
+// is its key, for a log: a user is shown the worded problem.
+class Problem_Error : public std::runtime_error {
+  public:
+    explicit Problem_Error(Problem problem)
+        : std::runtime_error(problem.Key), Problem_(std::move(problem)) {}
+    const Problem& What() const { return Problem_; }
+
+  private:
+    Problem Problem_;
+};
 
 // A message's pattern (with places "%1" to "%9") by its key, in the language to word in.
 using Pattern_Of = std::function<std::string(std::string_view key)>;

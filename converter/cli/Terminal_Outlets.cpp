@@ -58,11 +58,6 @@ void Terminal_Progress::Clear() {
     }
 }
 
-void Error_Messages::Show_Message(const std::string& text) {
-    Progress_.Clear();
-    std::fprintf(stderr, "tarvex-cli: %s\n", Shown(text).c_str());
-}
-
 void Desktop_Shell::Open(const std::string& path) {
     // The table is written; a failure to open it is told but fails nothing.
     if (const auto opened = platform::Shell_Open(path); !opened) {

@@ -33,16 +33,6 @@ class Terminal_Progress : public Progress_Outlet {
 // A text as the terminal shows it: UTF-8, control bytes escaped.
 std::string Shown(const std::string& text);
 
-// Every refusal and failure as one line on standard error.
-class Error_Messages : public Message_Outlet {
-  public:
-    explicit Error_Messages(Terminal_Progress& progress) : Progress_(progress) {}
-    void Show_Message(const std::string& text) override;
-
-  private:
-    Terminal_Progress& Progress_;
-};
-
 class Desktop_Shell : public Shell_Outlet {
   public:
     void Open(const std::string& path) override;

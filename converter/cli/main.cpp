@@ -25,13 +25,13 @@ using namespace converter;
 enum Exit_Status { Exit_Done = 0, Exit_Failed = 1, Exit_Usage = 2 };
 
 // Each recording's line: the gauge while it is converted, then where its table went (on
-// standard output) or why there is none (the message outlet told, or here).
+// standard output) or why there is none (on standard error), in the request's language.
 class Batch_Lines final : public Batch_Outlet {
   public:
     // given: each recording as the command line names it.
-    Batch_Lines(cli::Terminal_Progress& progress, std::string configuration,
+    Batch_Lines(cli::Terminal_Progress& progress, const Conversion_Request& request,
                 std::vector<std::string> given)
-        : Progress_(progress), Configuration_(std::move(configuration)), Given_(std::move(given)) {}
+        : Progress_(progress), Request_(request), Given_(std::move(given)) {}
 
     void Starting(std::size_t index, std::size_t, const std::string&) override {
         Current_ = index;
@@ -44,18 +44,24 @@ class Batch_Lines final : public Batch_Outlet {
             std::printf("%s -> %s\n", cli::Shown(Given_[Current_]).c_str(),
                         cli::Shown(result.Table_Path).c_str());
             std::fflush(stdout);
-            if (!result.Warning.empty()) {
-                std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(result.Warning).c_str());
+            if (result.Warning) {
+                Tell(*result.Warning);
             }
         } else if (result.Status == Convert_Status::Config_Missing) {
             std::fprintf(stderr, "tarvex-cli: %s: configuration missing\n",
-                         cli::Shown(Configuration_).c_str());
+                         cli::Shown(Request_.Configuration).c_str());
+        } else if (result.Problem && result.Status != Convert_Status::Cancelled) {
+            Tell(*result.Problem);
         }
     }
 
   private:
+    void Tell(const text::Problem& problem) const {
+        std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(Worded(Request_, problem)).c_str());
+    }
+
     cli::Terminal_Progress& Progress_;
-    std::string Configuration_;
+    const Conversion_Request& Request_;
     std::vector<std::string> Given_;
     std::size_t Current_ = 0;
 };
@@ -93,12 +99,17 @@ int Convert_All(const cli::Cli_Options& options) {
     } catch (const platform::File_Error& error) {
         std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(error.what()).c_str());
         return Exit_Failed;
+    } catch (const text::Problem_Error& error) {
+        Conversion_Request texts;
+        texts.Language = options.Language;
+        texts.Language_Folder = folder;
+        std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(Worded(texts, error.What())).c_str());
+        return Exit_Failed;
     }
 
     cli::Terminal_Progress progress(platform::Standard_Error_Is_Terminal());
-    cli::Error_Messages messages(progress);
     cli::Desktop_Shell shell;
-    const Conversion_Outlets outlets{progress, messages, shell};
+    const Conversion_Outlets outlets{progress, shell};
 
     int status = Exit_Done;
     std::vector<std::string> recordings;
@@ -116,10 +127,10 @@ int Convert_All(const cli::Cli_Options& options) {
                                  : folder + platform::Path_Separator + recording);
         given.push_back(recording);
     }
-    Batch_Lines lines(progress, request.Configuration, std::move(given));
+    Batch_Lines lines(progress, request, std::move(given));
     for (const Batch_Outcome& outcome : Convert_Batch(request, recordings, outlets, lines)) {
         if (outcome.Result.Status != Convert_Status::Converted) {
-            status = Exit_Failed;  // the message outlet or the batch's lines told why
+            status = Exit_Failed;  // the batch's lines told why
         }
     }
     return status;

@@ -1,4 +1,5 @@
 #include "converter/ui/TForm_CFG.h"
+#include "converter/core/language/Language_Texts.h"
 
 #include <optional>
 #include <string>
@@ -285,6 +286,8 @@ void TForm_CFG::Button_CFG_CreateClick() {
             Create_CFG(State_, Draft_, Path_Text(path));
         } catch (const platform::File_Error& error) {
             Report(Shown_UTF8(error.what()));
+        } catch (const text::Problem_Error& error) {
+            Report(Shown_UTF8(Worded_UTF8(State_, error.What())));
         }
     }
     hide();

@@ -55,9 +55,9 @@ namespace converter::ui {
 using namespace ui_common;
 
 // One conversion, or several one after another: the request the worker converts and the
-// outlets it reports to. The window reads Result, Message, Table_To_Open and Outcomes only after
-// the worker has ended.
-struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet, Batch_Outlet {
+// outlets it reports to. The window reads Result, Table_To_Open and Outcomes only after the
+// worker has ended, and words their problems.
+struct Conversion_Job final : Progress_Outlet, Shell_Outlet, Batch_Outlet {
     Conversion_Job(Conversion_Request request, std::vector<std::string> recordings,
                    TForm_OSC* window)
         : Request(std::move(request)), Recordings(std::move(recordings)), Window(window) {}
@@ -78,7 +78,6 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet, Bat
         Post([](TForm_OSC* window) { window->Gauge_GEN_->hide(); });
     }
     bool Cancel_Requested() override { return Cancel.load(); }
-    void Show_Message(const std::string& text) override { Message = text; }
     void Open(const std::string& path) override { Table_To_Open = path; }
 
     void Run() {
@@ -86,12 +85,9 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet, Bat
             Convert_One();
             return;
         }
-        // Each recording with the same channels and options; messages go into the outcomes and
-        // no table is opened one by one.
+        // Each recording with the same channels and options; no table is opened one by one.
         Request.Open_When_Done = false;
-        Outcomes =
-            Convert_Batch(Request, Recordings, Conversion_Outlets{*this, *this, *this}, *this);
-        Message.clear();
+        Outcomes = Convert_Batch(Request, Recordings, Conversion_Outlets{*this, *this}, *this);
     }
 
     void Starting(std::size_t index, std::size_t count, const std::string& recording) override {
@@ -103,10 +99,10 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet, Bat
 
     void Convert_One() {
         try {
-            Result = Convert(Request, Conversion_Outlets{*this, *this, *this});
+            Result = Convert(Request, Conversion_Outlets{*this, *this});
         } catch (const std::exception& error) {
             Result.Status = Convert_Status::Failed;
-            Message = error.what();
+            Result.Problem = text::Problem(error.what());
         }
     }
 
@@ -121,7 +117,6 @@ struct Conversion_Job final : Progress_Outlet, Message_Outlet, Shell_Outlet, Bat
     std::atomic<bool> Cancel{false};  // stops the present conversion
     std::atomic<bool> Stop{false};    // stops a batch after the present recording
     Convert_Result Result;
-    std::string Message;
     std::string Table_To_Open;
     std::vector<Batch_Outcome> Outcomes;
 };
@@ -387,6 +382,9 @@ void TForm_OSC::FormCreate() {
         Show_Parameters(converter::Show_Parameters(State_));
     } catch (const platform::File_Error& error) {
         Report(error.what());
+        Show_Parameters(converter::Show_Parameters(State_));
+    } catch (const text::Problem_Error& error) {
+        Report(Worded_UTF8(State_, error.What()));
         Show_Parameters(converter::Show_Parameters(State_));
     }
     Show_Recording_View(Show_Recording(State_));
@@ -758,6 +756,9 @@ void TForm_OSC::ComboBox_GENChange(const QString& text) {
     } catch (const platform::File_Error& error) {
         Report(error.what());
         static_cast<Parameters_View&>(view) = converter::Show_Parameters(State_);
+    } catch (const text::Problem_Error& error) {
+        Report(Worded_UTF8(State_, error.What()));
+        static_cast<Parameters_View&>(view) = converter::Show_Parameters(State_);
     }
     // The box keeps what is typed in it; only the parameters follow.
     Show_Items(view);
@@ -823,9 +824,10 @@ void TForm_OSC::Conversion_Ended() {
     }
     Show_Status(job->Result);
     if (!job->Result.Lock_File.empty()) {
-        Offer_Lock_File_Removal(job->Result, job->Message, job->Request);
-    } else if (!job->Message.empty()) {
-        Report(Failure_Text(job->Result, job->Message).toStdString());
+        Offer_Lock_File_Removal(job->Result, Worded(job->Request, *job->Result.Problem),
+                                job->Request);
+    } else if (job->Result.Problem && job->Result.Status != Convert_Status::Cancelled) {
+        Report(Failure_Text(job->Result, Worded(job->Request, *job->Result.Problem)).toStdString());
     }
     if (!job->Table_To_Open.empty()) {
         Open_With_Desktop(job->Table_To_Open);
@@ -857,7 +859,7 @@ TForm_Plot* TForm_OSC::Show_Plot() {
     try {
         Form_Plot_ = new TForm_Plot(State_, Open_Plot_Recording(request), this);
     } catch (const Conversion_Refused& refusal) {
-        Report(Refusal_Message(request, refusal));
+        Report(Worded(request, refusal.Problem));
         return nullptr;
     }
     connect(Form_Plot_, &TForm_Plot::Convert_Range, this,
@@ -994,8 +996,9 @@ void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
                 text += QStringLiteral(". ") + cut;
             }
         } else {
-            const std::string why =
-                outcome.Result.Message.empty() ? outcome.Result.Table_Path : outcome.Result.Message;
+            const std::string why = outcome.Result.Problem
+                                        ? Worded(job.Request, *outcome.Result.Problem)
+                                        : outcome.Result.Table_Path;
             text = Batch_Refused_Text_.arg(
                 name, Failure_Text(outcome.Result, why)
                           .replace(QStringLiteral("\n\n"), QStringLiteral(" ")));

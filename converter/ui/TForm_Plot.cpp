@@ -334,7 +334,7 @@ void TForm_Plot::Summary_Ended() {
         return;
     }
     if (!job->Summary) {
-        Report(Shown_UTF8(job->Refusal ? Refusal_Message(Request_Of(State_), *job->Refusal)
+        Report(Shown_UTF8(job->Refusal ? Worded(Request_Of(State_), job->Refusal->Problem)
                                        : job->Failure));
         close();
         return;

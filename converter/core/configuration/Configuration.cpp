@@ -4,6 +4,7 @@
 #include "converter/core/language/Language_Texts.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
+#include "text/Problem.h"
 #include "text/Text.h"
 
 namespace converter {
@@ -36,9 +37,9 @@ Config_Records Load_Configuration(const std::string& path) {
     const platform::Profile_File profile(path);
     const std::int32_t count = profile.Read_Integer("LOG", "Quantity_GEN", 0);
     if (count > Max_Parameter_Count) {
-        throw platform::File_Error(path, "invalid configuration: \"Quantity_GEN\" is " +
-                                             std::to_string(count) + ", more than " +
-                                             std::to_string(Max_Parameter_Count));
+        throw text::Problem_Error(
+            {"MSG_Too_Many_Parameters",
+             {path, std::to_string(count), std::to_string(Max_Parameter_Count)}});
     }
     if (count > 0) {
         records.resize(static_cast<std::size_t>(count));

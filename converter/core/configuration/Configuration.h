@@ -20,8 +20,8 @@ std::string Config_File_Path(const Converter_State& state);
 std::string Config_File_Path(const std::string& folder, const std::string& name);
 
 // The channels of the configuration at path, in frame order; none without such a file. A file
-// with more than Max_Parameter_Count parameters, and one that cannot be read, throw
-// platform::File_Error naming it.
+// that cannot be read throws platform::File_Error naming it; one with more than
+// Max_Parameter_Count parameters, text::Problem_Error naming it.
 Config_Records Load_Configuration(const std::string& path);
 // Reads the current configuration into Config_Records, as Load_Configuration does; after an
 // error the list is empty.

@@ -26,8 +26,7 @@ std::vector<Batch_Outcome> Convert_Batch(Conversion_Request request,
             outcome.Result = Convert(request, outlets);
         } catch (const std::exception& error) {
             outcome.Result.Status = Convert_Status::Failed;
-            outcome.Result.Message = error.what();
-            outlets.Message.Show_Message(outcome.Result.Message);
+            outcome.Result.Problem = text::Problem(error.what());
         }
         batch.Finished(outcome);
     }

@@ -50,19 +50,16 @@ Converter_State Texts_Of(const Conversion_Request& request) {
     return texts;
 }
 
-// The refusal in words of the language; its built-in text when the language file cannot be
-// read now.
-std::string Refusal_Message(Converter_State& texts, const Conversion_Refused& refusal) {
-    if (refusal.Key.empty()) {
-        return refusal.Values.empty() ? std::string() : refusal.Values.front();
+// That the result's last frame holds only Cut_Frame_Samples of Frame_Entries samples: the
+// recording was cut short or the configuration does not match it. Nothing for whole frames.
+std::optional<text::Problem> Mismatch_Problem(const Conversion_Request& request,
+                                              const Convert_Result& result) {
+    if (result.Cut_Frame_Samples == 0) {
+        return std::nullopt;
     }
-    std::string pattern;
-    try {
-        pattern = Get_Text_Once_UTF8(texts, refusal.Key);
-    } catch (const platform::File_Error&) {
-        pattern = Default_Text(refusal.Key);
-    }
-    return text::Fill_Places(pattern, refusal.Values);
+    return text::Problem("MSG_Frame_Mismatch",
+                         {request.Recording, std::to_string(result.Cut_Frame_Samples),
+                          std::to_string(result.Frame_Entries), request.Configuration});
 }
 
 // One conversion: the checks, the recording's header and frames, cancel and cleanup, the same
@@ -95,19 +92,12 @@ class Conversion {
     // Refuses a table that cannot be replaced now, saying why and what to do.
     void Refuse_If_Held(const std::string& table) const;
 
-    Convert_Result Report(Convert_Result result, const Conversion_Refused& refusal) const {
+    static Convert_Result Report(Convert_Result result, const Conversion_Refused& refusal) {
         result.Status = refusal.Status;
-        result.Message = Message_Of(refusal);
+        result.Problem = refusal.Problem;
         result.Not_Created = refusal.Not_Created;
         result.Lock_File = refusal.Lock_File;
-        if (refusal.Status != Convert_Status::Cancelled) {
-            Outlets_.Message.Show_Message(result.Message);
-        }
         return result;
-    }
-
-    std::string Message_Of(const Conversion_Refused& refusal) const {
-        return Refusal_Message(Texts_, refusal);
     }
 
     const Conversion_Request& Request_;
@@ -142,6 +132,9 @@ void Conversion::Write(Sink& sink, const Frame_Source& source,
         sink.Close();
     } catch (const platform::File_Error& error) {
         Fail(std::string(Sink::Write_Failure), {error.Path(), error.Reason()});
+    } catch (const text::Problem_Error& error) {
+        // The writer's own failure (a part past the format's size, the deflate's).
+        Fail(std::string(Sink::Write_Failure), {Table_File_Path(Request_), error.What()});
     }
 }
 
@@ -224,11 +217,11 @@ Convert_Result Conversion::Run() {
         result.Frame_Entries = channels;
         // Of the rows written: a part that ends before the recording does ends on a whole frame.
         result.Cut_Frame_Samples = sample_count % channels;
-        result.Warning = Mismatch_Message(Request_, result);
+        result.Warning = Mismatch_Problem(Request_, result);
         return Open_Table(result);
     } catch (const platform::File_Error& error) {
         // A language file that exists but cannot be read, for the refusal's text.
-        return Report(result, {Convert_Status::Failed, "", {error.what()}});
+        return Report(result, {Convert_Status::Failed, text::Problem(error.what())});
     } catch (const Conversion_Refused& refusal) {
         return Report(result, refusal);
     }
@@ -242,16 +235,16 @@ void Conversion::Refuse_If_Held(const std::string& table) const {
     if (hold == platform::File_Hold::Read_Only_Volume) {
         Fail_Creating("MSG_Read_Only_Volume", {table});
     }
-    std::string message =
-        Get_Text_Once_UTF8(Texts_, "MSG_FileIsOpen") + " \"" + Recording_Name(table) + "\"";
+    const text::Problem is_open("MSG_FileIsOpen", {});
     if (hold != platform::File_Hold::Lock_File) {
-        Refuse("", {message});
+        Refuse("MSG_Table_Open", {is_open, Recording_Name(table)});
     }
     // Kept: the program may still have the table open. Which one, only the user can tell.
     const std::string lock = platform::Office_Lock_File_Path(platform::Actual_Path(table));
-    message += '\n';
-    message += text::Fill_Places(Get_Text_Once_UTF8(Texts_, "MSG_Lock_File"), {lock});
-    Conversion_Refused refusal{Convert_Status::Refused, "", {message}};
+    Conversion_Refused refusal{
+        Convert_Status::Refused,
+        {"MSG_Table_Locked",
+         {is_open, Recording_Name(table), text::Problem("MSG_Lock_File", {lock})}}};
     refusal.Lock_File = lock;
     throw refusal;
 }
@@ -304,20 +297,9 @@ Conversion_Request Request_Of(const Converter_State& state) {
     return request;
 }
 
-std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal) {
+std::string Worded(const Conversion_Request& request, const text::Problem& problem) {
     Converter_State texts = Texts_Of(request);
-    return Refusal_Message(texts, refusal);
-}
-
-std::string Mismatch_Message(const Conversion_Request& request, const Convert_Result& result) {
-    if (result.Cut_Frame_Samples == 0) {
-        return {};
-    }
-    return Refusal_Message(request,
-                           {Convert_Status::Converted,
-                            "MSG_Frame_Mismatch",
-                            {request.Recording, std::to_string(result.Cut_Frame_Samples),
-                             std::to_string(result.Frame_Entries), request.Configuration}});
+    return Worded_UTF8(texts, problem);
 }
 
 Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets) {

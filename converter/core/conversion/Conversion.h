@@ -26,19 +26,13 @@ Conversion_Request Request_Of(const Converter_State& state);
 // channels, streaming: memory does not grow with the recording. Without the configuration file
 // nothing happens (Config_Missing). The table is written beside its place and put there only
 // when complete: a refusal, a read or write error or a cancel, at whatever step, leaves the
-// previous table whole and no new file. Refusals and failures go to the message outlet as one
-// UTF-8 text, in the request's language, naming the file and the reason; a cancel is not
-// reported there. A recording whose samples make no whole number of frames is converted, with
-// the last row as far as it goes, and the result's Warning says so.
+// previous table whole and no new file; the result's Problem names the file and the reason. A
+// recording whose samples make no whole number of frames is converted, with the last row as far
+// as it goes, and the result's Warning says so.
 Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets);
 
-// A refusal in words of the request's language, naming the file and the reason (UTF-8).
-std::string Refusal_Message(const Conversion_Request& request, const Conversion_Refused& refusal);
-
-// That the result's last frame holds only Cut_Frame_Samples of Frame_Entries samples: the recording
-// was cut short or the configuration does not match it, in words of the request's language (UTF-8);
-// empty for whole frames.
-std::string Mismatch_Message(const Conversion_Request& request, const Convert_Result& result);
+// A problem of the conversion in words of the request's language (UTF-8).
+std::string Worded(const Conversion_Request& request, const text::Problem& problem);
 
 // Convert(Request_Of(state)): what the window's Convert does.
 Convert_Result Convert_Recording(const Converter_State& state, const Conversion_Outlets& outlets);

@@ -20,13 +20,6 @@ class Progress_Outlet {
     virtual bool Cancel_Requested() { return false; }
 };
 
-// Shows one text to the user: every refusal and failure of a conversion comes through here.
-class Message_Outlet {
-  public:
-    virtual ~Message_Outlet() = default;
-    virtual void Show_Message(const std::string& text) = 0;
-};
-
 // Opens a finished table with the desktop's program for it.
 class Shell_Outlet {
   public:
@@ -36,7 +29,6 @@ class Shell_Outlet {
 
 struct Conversion_Outlets {
     Progress_Outlet& Progress;
-    Message_Outlet& Message;
     Shell_Outlet& Shell;
 };
 

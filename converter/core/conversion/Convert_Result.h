@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "text/Problem.h"
 
 namespace converter {
 
@@ -15,8 +18,8 @@ enum class Convert_Status {
 
 struct Convert_Result {
     Convert_Status Status = Convert_Status::Converted;
-    std::string Message;       // the text given to the message outlet, if any
-    std::string Table_Path;    // the table the conversion writes or would write
+    std::optional<text::Problem> Problem;  // why it was not converted
+    std::string Table_Path;                // the table the conversion writes or would write
     std::int64_t Rows = 0;     // data rows of the recording (a last incomplete frame counts)
     std::int64_t Columns = 0;  // channels written
     bool Not_Created = false;  // the table could not be made in its folder: choose another
@@ -26,8 +29,8 @@ struct Convert_Result {
     // Samples of the recording's last frame when they do not fill it (0: whole frames): the
     // recording was cut short, or the configuration has more or fewer channels than it.
     std::int64_t Cut_Frame_Samples = 0;
-    std::int64_t Frame_Entries = 0;  // samples of a whole frame: the configuration's entries
-    std::string Warning;             // that, in words of the request's language (UTF-8)
+    std::int64_t Frame_Entries = 0;        // samples of a whole frame: the configuration's entries
+    std::optional<text::Problem> Warning;  // that, to be told with the table
 };
 
 }  // namespace converter

@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 123> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 129> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -137,6 +137,13 @@ inline constexpr std::array<common::Text_Pair, 123> Converter_Built_In_Texts{{
     {"MSG_Plot_Saved", "Saved %1"},
     {"MSG_Plot_Cannot_Save", "%1: cannot save the picture: %2"},
     {"MSG_Plot_No_Channels", "Tick a channel in the list to plot it"},
+    // The table held open, with the lock file's line when one holds it.
+    {"MSG_Table_Open", "%1 \"%2\""},
+    {"MSG_Table_Locked", "%1 \"%2\"\n%3"},
+    {"MSG_Too_Many_Parameters", "%1: invalid configuration: \"Quantity_GEN\" is %2, more than %3"},
+    {"MSG_Deflate_Failed", "the deflate stream failed"},
+    {"MSG_Deflate_Not_Made", "the deflate stream could not be made"},
+    {"MSG_Part_Too_Big", "the part %1 passed 4 GB"},
     {"MSG_Lock_File",
      "The lock file %1 says it is open. Close the program that has the table open; if none "
      "has, delete that file."},

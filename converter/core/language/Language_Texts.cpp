@@ -68,6 +68,16 @@ std::string Get_Text_Once_UTF8(Converter_State& state, std::string_view key) {
         text, platform::Code_Page_Of_Charset(Language_File_Charset(state)));
 }
 
+std::string Worded_UTF8(Converter_State& state, const text::Problem& problem) {
+    return text::Worded(problem, [&state](std::string_view key) {
+        try {
+            return Get_Text_Once_UTF8(state, key);
+        } catch (const platform::File_Error&) {
+            return Default_Text(key);
+        }
+    });
+}
+
 int Language_File_Charset(const Converter_State& state) {
     if (text::Upper_Ascii(state.Settings.Language) == "ENGLISH" || state.Language.Built_In_Texts) {
         return 1;

@@ -5,6 +5,7 @@
 
 #include "converter/core/settings/Converter_State.h"
 #include "platform/File_Error.h"
+#include "text/Problem.h"
 
 namespace converter {
 
@@ -27,6 +28,10 @@ std::string Get_Text(const Converter_State& state, std::string_view key);
 std::string Get_Text_Once(Converter_State& state, std::string_view key);
 // Get_Text_Once as UTF-8, read in the code page of the language's character set: for messages.
 std::string Get_Text_Once_UTF8(Converter_State& state, std::string_view key);
+
+// The problem in words of the current language, as UTF-8: for messages. A key takes its
+// built-in text when the language's file cannot be read now.
+std::string Worded_UTF8(Converter_State& state, const text::Problem& problem);
 
 // The character set a language file names ("Single_Byte_Character"), 1 when none.
 int Language_File_Charset(const Converter_State& state);

@@ -1,8 +1,9 @@
 #include "converter/core/workbook/Deflate.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
+
+#include "text/Problem.h"
 
 #ifdef TOOLS_ISAL
 #include <isa-l/crc.h>
@@ -50,7 +51,7 @@ void Deflate_Stream::Compress(const char* data, std::size_t size, bool last, std
         stream.next_out = reinterpret_cast<std::uint8_t*>(out.data() + before);
         stream.avail_out = static_cast<std::uint32_t>(Out_Step);
         if (isal_deflate(&stream) != COMP_OK) {
-            throw std::runtime_error("the deflate stream failed");
+            throw text::Problem_Error({"MSG_Deflate_Failed", {}});
         }
         out.resize(before + Out_Step - stream.avail_out);
     } while (stream.avail_in > 0 || stream.avail_out == 0 ||
@@ -74,7 +75,7 @@ struct Deflate_Stream::State {
 
 Deflate_Stream::Deflate_Stream() : State_(std::make_unique<State>()) {
     if (deflateInit2(&State_->Stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("the deflate stream could not be made");
+        throw text::Problem_Error({"MSG_Deflate_Not_Made", {}});
     }
     State_->Started = true;
 }
@@ -101,7 +102,7 @@ void Deflate_Stream::Compress(const char* data, std::size_t size, bool last, std
         stream.avail_out = static_cast<uInt>(Out_Step);
         status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
         if (status == Z_STREAM_ERROR) {
-            throw std::runtime_error("the deflate stream failed");
+            throw text::Problem_Error({"MSG_Deflate_Failed", {}});
         }
         out.resize(before + Out_Step - stream.avail_out);
     } while (stream.avail_in > 0 || stream.avail_out == 0 || (last && status != Z_STREAM_END));

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/File_Error.h"
+#include "text/Problem.h"
 
 namespace converter {
 namespace {
@@ -170,7 +171,7 @@ void Zip_Writer::End() {
     Offset_ += static_cast<std::int64_t>(Output_.size() - before);
     Flush_Output();
     if (!Large_ && (Current_.Size > Max_32 || Current_.Compressed > Max_32)) {
-        throw platform::File_Error(File_.Path(), "the part " + Current_.Name + " passed 4 GB");
+        throw text::Problem_Error({"MSG_Part_Too_Big", {Current_.Name}});
     }
     File_.Write_At(Current_.Header_Offset, Local_Header(Current_));
     Entries_.push_back(Current_);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "converter/core/language/Language_Texts.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
@@ -83,8 +84,18 @@ TEST_F(Config_Files, HugeCountIsRefusedNamingTheFile) {
     try {
         Load_CFG(State);
         FAIL() << "no error";
-    } catch (const platform::File_Error& error) {
-        EXPECT_NE(std::string(error.what()).find(Folder / "KV_ECU.cfg"), std::string::npos);
+    } catch (const text::Problem_Error& error) {
+        const std::string message = Worded_UTF8(State, error.What());
+        EXPECT_EQ(message, Folder / "KV_ECU.cfg" +
+                               ": invalid configuration: \"Quantity_GEN\" is 2000000000, more "
+                               "than 10000");
+        // Worded when shown, in the window's language of then.
+        std::filesystem::copy_file(std::string(DATA_FOLDER) + "/Russian.lng",
+                                   Folder / "Russian.lng");
+        State.Settings.Language = "Russian";
+        EXPECT_EQ(Worded_UTF8(State, error.What()),
+                  Folder / "KV_ECU.cfg" +
+                      ": неверная конфигурация: «Quantity_GEN» равно 2000000000, больше 10000");
     }
     EXPECT_TRUE(State.Config_Records.empty());
 }

@@ -20,6 +20,7 @@ namespace converter {
 namespace {
 
 using test_support::Make_State;
+using test_support::Message_Of;
 using test_support::Read_Bytes;
 using test_support::Recording_Outlets;
 using test_support::Samples;
@@ -166,10 +167,9 @@ TEST_P(Refused_Conversion, LeavesThePreviousTableAndNoNewFile) {
             const Convert_Result result = Convert_Recording(State, outlets.Outlets());
 
             guard.reset();
-            EXPECT_EQ(result.Status, c.Status) << what << ": " << result.Message;
-            // Told once, a cancel not at all.
-            EXPECT_EQ(outlets.Messages.size(), c.Status == Convert_Status::Cancelled ? 0u : 1u)
-                << what;
+            EXPECT_EQ(result.Status, c.Status) << what << ": " << Message_Of(result, State);
+            // Each says why.
+            EXPECT_TRUE(result.Problem) << what;
             EXPECT_EQ(Listing(Folder.Path()), before) << what;
             if (previous) {
                 EXPECT_EQ(Read_Bytes(Table), "previous table") << what;
@@ -201,19 +201,20 @@ TEST_P(Refused_Conversion, CutLastFrameGivesASoundTableAndSaysSo) {
         Folder.Write("trip.osc", c.Recording);
         Recording_Outlets outlets;
         const Convert_Result result = Convert_Recording(State, outlets.Outlets());
-        ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+        ASSERT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, State);
         EXPECT_EQ(result.Cut_Frame_Samples, c.Cut);
         EXPECT_EQ(result.Frame_Entries, 2);
         if (c.Cut == 0) {
-            EXPECT_EQ(result.Warning, "");
+            EXPECT_FALSE(result.Warning);
         } else {
-            EXPECT_EQ(result.Warning,
+            ASSERT_TRUE(result.Warning);
+            EXPECT_EQ(Worded(Request_Of(State), *result.Warning),
                       Folder / "trip.osc" +
                           ": the last frame holds 1 of 2 samples: the recording was cut short, "
                           "or the configuration " +
                           Folder / "KV_ECU.cfg" + " does not match it");
         }
-        EXPECT_TRUE(outlets.Messages.empty());
+        EXPECT_FALSE(result.Problem);
         if (GetParam() == Table_Type::Xlsx) {
             EXPECT_EQ(Workbook_Fault(Table), "");
         } else {

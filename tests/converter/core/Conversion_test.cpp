@@ -18,6 +18,7 @@ namespace converter {
 namespace {
 
 using test_support::Make_State;
+using test_support::Message_Of;
 using test_support::Read_Bytes;
 using test_support::Recording_Outlets;
 using test_support::Samples;
@@ -98,7 +99,7 @@ TEST_F(Conversion, ReproducesTheExampleTable) {
     EXPECT_EQ(result.Status, Convert_Status::Converted);
     EXPECT_EQ(result.Table_Path, Folder / "trip.csv");
     EXPECT_EQ(Table(), Titles_Numbered + "1   ;850;23,5;\r\n2   ;870;23,6;\r\n");
-    EXPECT_TRUE(Outlets.Messages.empty());
+    EXPECT_FALSE(result.Problem);
     EXPECT_EQ(Outlets.Shown, 1);
     EXPECT_EQ(Outlets.Hidden, 1);
     EXPECT_EQ(Outlets.Maximum, 2);
@@ -122,7 +123,7 @@ TEST(Conversion_Request_Test, ConvertsWithoutAnyWindowState) {
     request.Output_Folder = elsewhere.Path();
     Recording_Outlets outlets;
     const Convert_Result result = Convert(request, outlets.Outlets());
-    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, request);
     EXPECT_EQ(result.Table_Path, elsewhere / "trip.csv");
     EXPECT_EQ(Read_Bytes(result.Table_Path),
               Titles_Numbered + "1   ;850;23,5;\r\n2   ;870;23,6;\r\n");
@@ -183,7 +184,7 @@ TEST_F(Conversion, RowRangeGivesTheMatchingRowsOfTheWholeTable) {
         request.Last_Row = c.Last;
         Recording_Outlets outlets;
         const Convert_Result result = converter::Convert(request, outlets.Outlets());
-        ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+        ASSERT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, State);
         EXPECT_EQ(result.Table_Path, Folder / c.Name);
         EXPECT_EQ(result.Rows, static_cast<std::int64_t>(c.Expected_Last - c.Expected_First + 1));
         EXPECT_EQ(Read_Bytes(result.Table_Path), head() + rows(c.Expected_First, c.Expected_Last));
@@ -237,11 +238,11 @@ TEST_F(Conversion, BadFrequencyFieldStopsTheConversion) {
     for (const char* field : {"5  ", "abc", " 5x"}) {
         const auto result = Convert(Samples({1, 2}, Header_Area(field + Header_Line.substr(3))));
         EXPECT_EQ(result.Status, Convert_Status::Failed) << field;
-        EXPECT_NE(result.Message.find(std::string("\"") + field + "\""), std::string::npos)
-            << result.Message;
+        EXPECT_NE(Message_Of(result, State).find(std::string("\"") + field + "\""),
+                  std::string::npos)
+            << Message_Of(result, State);
         EXPECT_FALSE(Table_Exists());
     }
-    EXPECT_EQ(Outlets.Messages.size(), 3u);
 }
 
 // Row r is at (r - 1) / frequency seconds, with the decimals one step needs; the column stands
@@ -271,7 +272,7 @@ TEST_F(Conversion, TimeColumnCountsSecondsFromTheFrequency) {
             recording += Samples({value});
         }
         const auto result = Convert(recording);
-        ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+        ASSERT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, State);
         const std::string table = Table();
         const std::string titles = c.Numbered ? "    ;Time, s;R.P.M.,r;Vaporize;\r\n"
                                                 "    ;;pm;r temper;\r\n"
@@ -294,15 +295,16 @@ TEST_F(Conversion, TimeColumnNeedsTheRecordingsFrequency) {
     Configure(Two_Channels + "[CAP]\r\nLength=48\r\n");
     auto result = Convert(Samples({1, 2}, Header_Area("  0" + Header_Line.substr(3))));
     EXPECT_EQ(result.Status, Convert_Status::Refused);
-    EXPECT_NE(result.Message.find("frequency"), std::string::npos) << result.Message;
+    EXPECT_NE(Message_Of(result, State).find("frequency"), std::string::npos)
+        << Message_Of(result, State);
     EXPECT_EQ(Table(), "previous table");
 
     Configure(Two_Channels);  // no [CAP]: no header, no frequency
     result = Convert(Samples({1, 2}));
     EXPECT_EQ(result.Status, Convert_Status::Refused);
-    EXPECT_NE(result.Message.find("[CAP]"), std::string::npos) << result.Message;
+    EXPECT_NE(Message_Of(result, State).find("[CAP]"), std::string::npos)
+        << Message_Of(result, State);
     EXPECT_EQ(Table(), "previous table");
-    EXPECT_EQ(Outlets.Messages.size(), 2u);
 }
 
 // Tables go into the chosen output folder; one that cannot take them says so.
@@ -311,7 +313,7 @@ TEST_F(Conversion, OutputFolderTakesTheTables) {
     std::filesystem::create_directory(Folder / "tables");
     State.Settings.Output_Folder = Folder / "tables";
     auto result = Convert(Samples({850, 235}));
-    EXPECT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    EXPECT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, State);
     EXPECT_EQ(result.Table_Path, Folder / "tables" + platform::Path_Separator + "trip.csv");
     EXPECT_EQ(Read_Bytes(result.Table_Path), Titles + "850;23,5;\r\n");
     EXPECT_FALSE(Table_Exists());
@@ -321,7 +323,8 @@ TEST_F(Conversion, OutputFolderTakesTheTables) {
     result = Convert(Samples({850, 235}));
     EXPECT_EQ(result.Status, Convert_Status::Failed);
     EXPECT_TRUE(result.Not_Created);
-    EXPECT_NE(result.Message.find(Folder / "missing"), std::string::npos) << result.Message;
+    EXPECT_NE(Message_Of(result, State).find(Folder / "missing"), std::string::npos)
+        << Message_Of(result, State);
     EXPECT_FALSE(Table_Exists());
 }
 
@@ -503,9 +506,8 @@ TEST_F(Conversion, RefusesATableOpenElsewhereAndLeavesItAlone) {
                               : expected_message + "\nThe lock file " + lock_file +
                                     " says it is open. Close the program that has the table "
                                     "open; if none has, delete that file.";
-        EXPECT_EQ(result.Message, message) << how;
+        EXPECT_EQ(Message_Of(result, State), message) << how;
         EXPECT_EQ(result.Lock_File, lock_file) << how;
-        EXPECT_EQ(Outlets.Messages.back(), message) << how;
         EXPECT_TRUE(Outlets.Opened.empty()) << how;
     };
     auto expect_kept = [&](const char* how) { EXPECT_EQ(Read_Bytes(table), "old table") << how; };
@@ -539,7 +541,7 @@ TEST_F(Conversion, RefusalTextComesFromTheLanguage) {
     State.Settings.Language = "Test";
     const std::string table = Folder.Write("trip.csv", "old");
     std::filesystem::permissions(table, std::filesystem::perms::owner_read);
-    EXPECT_EQ(Convert(Samples({1, 2})).Message, "Close the table first: \"trip.csv\"");
+    EXPECT_EQ(Message_Of(Convert(Samples({1, 2})), State), "Close the table first: \"trip.csv\"");
 }
 
 // Every refusal and failure is a text of the language with the file and reason in its places;
@@ -548,12 +550,13 @@ TEST_F(Conversion, MessagesAreTextsOfTheLanguage) {
     std::filesystem::copy_file(std::string(DATA_FOLDER) + "/Russian.lng", Folder / "Russian.lng");
     State.Settings.Language = "Russian";
     Configure("[LOG]\r\nQuantity_GEN=0\r\n");
-    EXPECT_EQ(Convert(Samples({1, 2})).Message,
+    EXPECT_EQ(Message_Of(Convert(Samples({1, 2})), State),
               Folder / "KV_ECU.cfg" + ": в конфигурации нет параметров");
     Folder.Write("Russian.lng", "Single_Byte_Character 204\r\n");
     Configure(Two_Channels);
     const auto result = Convert("\x01");  // a recording cut inside its first sample
-    EXPECT_EQ(result.Message, Folder / "trip.osc" + ": the recording ends before its first sample");
+    EXPECT_EQ(Message_Of(result, State),
+              Folder / "trip.osc" + ": the recording ends before its first sample");
 }
 
 // The titles are in the conversion's language, whatever language the channels were loaded or
@@ -594,8 +597,10 @@ TEST_F(Conversion, BatchGoesOnPastARefusalAndStopsWhenAsked) {
     ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_EQ(outcomes[0].Result.Status, Convert_Status::Converted);
     EXPECT_EQ(outcomes[1].Result.Status, Convert_Status::Failed);
-    EXPECT_EQ(outcomes[1].Result.Message, two + ": the recording ends before its first sample");
-    EXPECT_EQ(Outlets.Messages, std::vector<std::string>{outcomes[1].Result.Message});
+    EXPECT_EQ(Message_Of(outcomes[1].Result, State),
+              two + ": the recording ends before its first sample");
+    EXPECT_FALSE(outcomes[0].Result.Problem);
+    EXPECT_FALSE(outcomes[2].Result.Problem);
     EXPECT_EQ(outcomes[2].Result.Status, Convert_Status::Converted);
     EXPECT_NE(Read_Bytes(Folder / "three.csv").find("870;23,6;"), std::string::npos);
     EXPECT_EQ(lines.Said,
@@ -630,11 +635,10 @@ TEST_F(Conversion, RefusalsThatWriteNothing) {
         if (!c.Config.empty()) {
             Configure(c.Config);
         }
-        Outlets.Messages.clear();
         const auto result = Convert(Samples({1, 2}));
         EXPECT_EQ(result.Status, c.Status) << c.What;
-        EXPECT_NE(result.Message.find(c.Message_Part), std::string::npos) << c.What;
-        EXPECT_EQ(Outlets.Messages.size(), c.Config.empty() ? 0u : 1u) << c.What;
+        EXPECT_NE(Message_Of(result, State).find(c.Message_Part), std::string::npos) << c.What;
+        EXPECT_EQ(result.Problem.has_value(), !c.Config.empty()) << c.What;
         EXPECT_FALSE(Table_Exists()) << c.What;
     }
 }
@@ -645,7 +649,7 @@ TEST_F(Conversion, MissingRecordingIsAFailureNotASuccess) {
     State.Settings.File_OSC_Name = "gone.osc";
     const auto result = Convert_Recording(State, Outlets.Outlets());
     EXPECT_EQ(result.Status, Convert_Status::Failed);
-    EXPECT_NE(result.Message.find(Folder / "gone.osc"), std::string::npos);
+    EXPECT_NE(Message_Of(result, State).find(Folder / "gone.osc"), std::string::npos);
     EXPECT_FALSE(platform::File_Exists(Folder / "gone.csv"));
     EXPECT_TRUE(Outlets.Opened.empty());
 }
@@ -659,7 +663,7 @@ TEST_F(Conversion, UnusableRecordingsAndTablesAreFailures) {
     std::filesystem::create_directory(Folder / "trip.csv");
     auto result = Convert(Samples({1, 2}));
     EXPECT_EQ(result.Status, Convert_Status::Failed);
-    EXPECT_NE(result.Message.find(Folder / "trip.csv"), std::string::npos);
+    EXPECT_NE(Message_Of(result, State).find(Folder / "trip.csv"), std::string::npos);
     std::filesystem::remove(Folder / "trip.csv");
 
     // A folder given as the recording.
@@ -667,7 +671,7 @@ TEST_F(Conversion, UnusableRecordingsAndTablesAreFailures) {
     State.Settings.File_OSC_Name = "folder.osc";
     result = Convert_Recording(State, Outlets.Outlets());
     EXPECT_EQ(result.Status, Convert_Status::Failed);
-    EXPECT_NE(result.Message.find("Is a directory"), std::string::npos);
+    EXPECT_NE(Message_Of(result, State).find("Is a directory"), std::string::npos);
     EXPECT_FALSE(Table_Exists());
     EXPECT_FALSE(platform::File_Exists(Folder / "folder.csv"));
     EXPECT_TRUE(Outlets.Opened.empty());
@@ -685,7 +689,8 @@ TEST_F(Conversion, CancelledConversionLeavesThePreviousTable) {
     const auto result = Convert_Recording(State, outlets.Outlets());
     EXPECT_EQ(result.Status, Convert_Status::Cancelled);
     EXPECT_EQ(outlets.Positions.size(), 3u);
-    EXPECT_TRUE(outlets.Messages.empty());
+    ASSERT_TRUE(result.Problem);
+    EXPECT_EQ(result.Problem->Key, "MSG_Cancelled");
     EXPECT_EQ(Table(), "previous table");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()),
                             std::filesystem::directory_iterator()),
@@ -702,7 +707,7 @@ TEST_F(Conversion, HeaderBytesInMessagesAreEscaped) {
         3);
     const auto result = Convert(Samples({1, 2}, Header_Area(field + Header_Line.substr(3))));
     EXPECT_EQ(result.Status, Convert_Status::Failed);
-    EXPECT_EQ(result.Message,
+    EXPECT_EQ(Message_Of(result, State),
               Folder / "trip.osc" + ": the frequency field \"\\x1b\\x005\" is not a whole number");
 }
 
@@ -714,7 +719,7 @@ TEST_F(Conversion, TableNeverOverwritesTheRecording) {
     State.Settings.File_OSC_Name = "trip.csv";
     auto result = Convert(recording);
     EXPECT_EQ(result.Status, Convert_Status::Refused);
-    EXPECT_NE(result.Message.find("would overwrite"), std::string::npos);
+    EXPECT_NE(Message_Of(result, State).find("would overwrite"), std::string::npos);
     EXPECT_EQ(Read_Bytes(Folder / "trip.csv"), recording);
 
     // A table name that is a link to the recording (links need no privilege on POSIX systems).

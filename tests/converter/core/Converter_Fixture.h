@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/core/conversion/Conversion.h"
 #include "converter/core/conversion/Conversion_Outlets.h"
 #include "converter/core/settings/Settings_File.h"
 #include "tests/support/Temp_Folder.h"
@@ -44,24 +45,30 @@ inline converter::Converter_State Make_State(const Temp_Folder& folder, char fie
     return state;
 }
 
+// The result's problem as a window words it, in the request's language; empty without one.
+inline std::string Message_Of(const converter::Convert_Result& result,
+                              const converter::Conversion_Request& request) {
+    return result.Problem ? converter::Worded(request, *result.Problem) : std::string();
+}
+inline std::string Message_Of(const converter::Convert_Result& result,
+                              const converter::Converter_State& state) {
+    return Message_Of(result, converter::Request_Of(state));
+}
+
 // Records what the conversion tells its outlets.
-struct Recording_Outlets : converter::Progress_Outlet,
-                           converter::Message_Outlet,
-                           converter::Shell_Outlet {
+struct Recording_Outlets : converter::Progress_Outlet, converter::Shell_Outlet {
     void Show() override { ++Shown; }
     void Set_Maximum(std::int64_t maximum) override { Maximum = maximum; }
     void Set_Position(std::int64_t position) override { Positions.push_back(position); }
     void Hide() override { ++Hidden; }
-    void Show_Message(const std::string& text) override { Messages.push_back(text); }
     void Open(const std::string& path) override { Opened.push_back(path); }
 
-    converter::Conversion_Outlets Outlets() { return {*this, *this, *this}; }
+    converter::Conversion_Outlets Outlets() { return {*this, *this}; }
 
     int Shown = 0;
     int Hidden = 0;
     std::int64_t Maximum = -1;
     std::vector<std::int64_t> Positions;
-    std::vector<std::string> Messages;
     std::vector<std::string> Opened;
 };
 

@@ -93,7 +93,7 @@ TEST(Plot_Recording, RefusalsNameTheFile) {
             Open_Plot_Recording(request);
             ADD_FAILURE() << "opened";
         } catch (const Conversion_Refused& refusal) {
-            const std::string message = Refusal_Message(request, refusal);
+            const std::string message = Worded(request, refusal.Problem);
             const std::string file = c.Of_Recording ? request.Recording : request.Configuration;
             EXPECT_EQ(message.rfind(file + ": " + c.Message, 0), 0u) << message;
         }
@@ -129,7 +129,7 @@ TEST(Plot_Recording, SummaryReadsAFileOfItsOwn) {
         Summarize_Recording(gone, outlets);
         ADD_FAILURE() << "read a recording that is gone";
     } catch (const Conversion_Refused& refusal) {
-        const std::string message = Refusal_Message(request, refusal);
+        const std::string message = Worded(request, refusal.Problem);
         EXPECT_EQ(message.rfind(gone.Path + ": cannot open the recording", 0), 0u) << message;
     }
 }

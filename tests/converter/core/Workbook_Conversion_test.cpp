@@ -27,6 +27,7 @@ namespace converter {
 namespace {
 
 using test_support::Make_State;
+using test_support::Message_Of;
 using test_support::Read_Bytes;
 using test_support::Recording_Outlets;
 using test_support::Samples;
@@ -191,7 +192,7 @@ TEST_F(Workbook_Conversion, HoldsTheTablesContentAsTextsAndNumbers) {
     State.Settings.Line_Number = true;
     State.Settings.Launch_Excel = true;
     const auto result = Convert(Samples({850, 235, 870, -5}, Header_Area()));
-    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, State);
     EXPECT_EQ(result.Table_Path, Folder / "trip.xlsx");
     EXPECT_EQ(Outlets.Opened, std::vector<std::string>{Folder / "trip.xlsx"});
     EXPECT_FALSE(platform::File_Exists(Folder / "trip.csv"));
@@ -241,7 +242,7 @@ TEST_F(Workbook_Conversion, TimeColumnHoldsSecondsAsNumbers) {
     State.Settings.Line_Number = true;
     State.Settings.Time_Column = true;
     const auto result = Convert(Samples({850, 235, 870, -5, 880, 7}, Header_Area()));
-    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, State);
     const auto cells = Workbook(result.Table_Path).Cells(1);
     ASSERT_TRUE(cells.count("B4"));
     EXPECT_EQ(cells.at("B4").Value, "Time, s");
@@ -265,7 +266,7 @@ TEST_F(Workbook_Conversion, MarkupCharactersAreEscaped) {
     std::string header = Header_Area();
     header.replace(header.find("  KV-ECU 4 cyl  "), 16, "A&B <ECU> \"12\" &");
     const auto result = Convert(Samples({850, 870}, header));
-    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, State);
     ASSERT_EQ(Workbook_Fault(result.Table_Path), "");
     const std::string sheet = Workbook(result.Table_Path).Sheet(1);
     EXPECT_NE(sheet.find("Name: A&amp;B &lt;ECU&gt; &quot;12&quot; &amp;</t>"), std::string::npos)
@@ -286,7 +287,7 @@ TEST_F(Workbook_Conversion, LongTextCellsFitTheRowBuffer) {
         values.push_back(static_cast<std::int16_t>(-32768 + i));
     }
     const auto result = Convert(Samples(values, Header_Area()));
-    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, State);
     EXPECT_GT(std::filesystem::file_size(result.Table_Path), 0u);
     const Workbook book(result.Table_Path);
     const auto rows = book.Rows(1);
@@ -461,7 +462,7 @@ TEST_F(Workbook_Conversion, ManySheetsNeedNoOpenFileEach) {
         static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                           std::filesystem::directory_iterator())),
         open_now);
-    ASSERT_EQ(result.Status, Convert_Status::Converted) << result.Message;
+    ASSERT_EQ(result.Status, Convert_Status::Converted) << Message_Of(result, State);
     const Workbook book(Folder / "trip.xlsx");
     ASSERT_EQ(book.Sheet_Count(), 200);
     EXPECT_EQ(book.Cells(200).at("A5").Value, "199");

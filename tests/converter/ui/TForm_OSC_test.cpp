@@ -530,7 +530,7 @@ class TForm_OSC_Test : public QObject {
         converter::Converter_State reference = Sample_State(folder);
         converter::Load_CFG(reference);
         test_support::Recording_Outlets quiet;
-        QCOMPARE(converter::Convert_Recording(reference, {quiet, quiet, quiet}).Status,
+        QCOMPARE(converter::Convert_Recording(reference, {quiet, quiet}).Status,
                  Convert_Status::Converted);
         const std::string expected = Read_Bytes(folder / "sample.csv");
         std::filesystem::remove(folder / "sample.csv");
@@ -601,7 +601,7 @@ class TForm_OSC_Test : public QObject {
         converter::Load_CFG(reference);
         test_support::Recording_Outlets quiet;
         const converter::Convert_Result core =
-            converter::Convert_Recording(reference, {quiet, quiet, quiet});
+            converter::Convert_Recording(reference, {quiet, quiet});
 
         // The recording in a folder whose name looks like a place for a number.
         std::filesystem::create_directory(folder / "run %2");
@@ -756,7 +756,7 @@ class TForm_OSC_Test : public QObject {
         converter::Load_CFG(reference);
         test_support::Recording_Outlets quiet;
         const converter::Convert_Result core =
-            converter::Convert_Recording(reference, {quiet, quiet, quiet});
+            converter::Convert_Recording(reference, {quiet, quiet});
         const std::string expected = Read_Bytes(folder / "sample.csv");
         std::filesystem::remove(folder / "sample.csv");
         std::filesystem::copy_file(folder / "sample.osc", folder / "copy.osc");
