@@ -14,8 +14,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,7 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "converter/core/conversion/Batch.h"
 #include "converter/core/conversion/Conversion.h"
@@ -124,7 +121,6 @@ struct Conversion_Job final : Progress_Outlet, Shell_Outlet, Batch_Outlet {
 namespace {
 
 const QSize Start_Size(290, 430);
-constexpr int Gauge_Steps = 1000;
 
 }  // namespace
 
@@ -145,220 +141,6 @@ TForm_OSC::TForm_OSC(Converter_State state, QWidget* parent)
 
 TForm_OSC::~TForm_OSC() {
     delete Worker_;  // stops the conversion and waits for it
-}
-
-void TForm_OSC::Build_Controls() {
-    Panel_GEN_ = Make<QWidget>("Panel_GEN", this);
-    Label_GEN_File_Name_ = Make<QLabel>("Label_GEN_File_Name", Panel_GEN_);
-    Edit_GEN_File_Name_ = Make<QLineEdit>("Edit_GEN_File_Name", Panel_GEN_);
-    Edit_GEN_File_Name_->setReadOnly(true);
-    Label_GEN_File_Name_->setBuddy(Edit_GEN_File_Name_);
-    CheckBox_GEN_Line_Number_ = Make<QCheckBox>("CheckBox_GEN_Line_Number", Panel_GEN_);
-    Label_GEN_Line_Number_ = Make<QLabel>("Label_GEN_Line_Number", Panel_GEN_);
-    // Created in reading order, which Tab follows.
-    CheckBox_GEN_Time_Column_ = Make<QCheckBox>("CheckBox_GEN_Time_Column", Panel_GEN_);
-    Label_GEN_Time_Column_ = Make<QLabel>("Label_GEN_Time_Column", Panel_GEN_);
-    CheckBox_GEN_Launch_Excel_ = Make<QCheckBox>("CheckBox_GEN_Launch_Excel", Panel_GEN_);
-    Label_GEN_Launch_Excel_ = Make<QLabel>("Label_GEN_Launch_Excel", Panel_GEN_);
-    for (QLabel* label :
-         {Label_GEN_Line_Number_, Label_GEN_Launch_Excel_, Label_GEN_Time_Column_}) {
-        label->installEventFilter(this);
-        label->setWordWrap(false);
-    }
-    Label_GEN_Table_Format_ = Make<QLabel>("Label_GEN_Table_Format", Panel_GEN_);
-    ComboBox_GEN_Table_Format_ = Make<QComboBox>("ComboBox_GEN_Table_Format", Panel_GEN_);
-    // Items in the order of converter::Table_Type.
-    for (const auto format : {Table_Type::Csv, Table_Type::Xlsx}) {
-        ComboBox_GEN_Table_Format_->addItem(Shown_UTF8(std::string(Table_Extension(format))));
-    }
-    Label_GEN_Table_Format_->setBuddy(ComboBox_GEN_Table_Format_);
-    Label_GEN_Output_Folder_ = Make<QLabel>("Label_GEN_Output_Folder", Panel_GEN_);
-    Edit_GEN_Output_Folder_ = Make<QLineEdit>("Edit_GEN_Output_Folder", Panel_GEN_);
-    Edit_GEN_Output_Folder_->setReadOnly(true);
-    Label_GEN_Output_Folder_->setBuddy(Edit_GEN_Output_Folder_);
-    Button_GEN_Output_Choose_ = Make_Button("Button_GEN_Output_Choose", Panel_GEN_);
-    Button_GEN_Output_Beside_ = Make_Button("Button_GEN_Output_Beside", Panel_GEN_);
-    CheckListBox_GEN_ = Make<QListWidget>("CheckListBox_GEN", Panel_GEN_);
-    CheckListBox_GEN_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    CheckListBox_GEN_->setMinimumHeight(120);
-    Button_GEN_Deselect_All_ = Make_Button("Button_GEN_Deselect_All", Panel_GEN_);
-    Button_GEN_Select_All_ = Make_Button("Button_GEN_Select_All", Panel_GEN_);
-    Label_GEN_Config_ = Make<QLabel>("Label_GEN_Config", Panel_GEN_);
-    ComboBox_GEN_Config_ = Make<QComboBox>("ComboBox_GEN_Config", Panel_GEN_);
-    ComboBox_GEN_Config_->setEditable(true);
-    ComboBox_GEN_Config_->setInsertPolicy(QComboBox::NoInsert);
-    Label_GEN_Config_->setBuddy(ComboBox_GEN_Config_);
-    Gauge_GEN_ = Make<QProgressBar>("Gauge_GEN", Panel_GEN_);
-    Gauge_GEN_->setTextVisible(true);
-    Gauge_GEN_->setFormat(QStringLiteral("%p%"));
-    Gauge_GEN_->setRange(0, Gauge_Steps);
-    QSizePolicy keep_place = Gauge_GEN_->sizePolicy();
-    keep_place.setRetainSizeWhenHidden(true);
-    Gauge_GEN_->setSizePolicy(keep_place);
-    Gauge_GEN_->hide();
-    Button_GEN_Convert_ = Make_Button("Button_GEN_Convert", Panel_GEN_);
-    Button_GEN_Plot_ = Make_Button("Button_GEN_Plot", Panel_GEN_);
-    // What the last conversion did, with the table at hand; shown only while it says something,
-    // so no empty band stands under Convert.
-    Panel_GEN_Status_ = Make<QWidget>("Panel_GEN_Status", Panel_GEN_);
-    Label_GEN_Status_ = Make<QLabel>("Label_GEN_Status", Panel_GEN_Status_);
-    Label_GEN_Status_->setWordWrap(true);
-    Label_GEN_Status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Label_GEN_Status_->setMinimumHeight(Label_GEN_Status_->fontMetrics().lineSpacing() * 3);
-    Label_GEN_Status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Button_GEN_Open_Table_ = Make_Button("Button_GEN_Open_Table", Panel_GEN_Status_);
-    Button_GEN_Open_Folder_ = Make_Button("Button_GEN_Open_Folder", Panel_GEN_Status_);
-    auto* status_layout = new QVBoxLayout(Panel_GEN_Status_);
-    status_layout->setContentsMargins(0, 0, 0, 0);
-    status_layout->addWidget(Label_GEN_Status_);
-    auto* open_row = new QHBoxLayout;
-    open_row->addWidget(Button_GEN_Open_Table_);
-    open_row->addWidget(Button_GEN_Open_Folder_);
-    status_layout->addLayout(open_row);
-    Button_GEN_Open_Table_->hide();
-    Button_GEN_Open_Folder_->hide();
-    Panel_GEN_Status_->hide();
-    Label_GEN_Batch_ = Make<QLabel>("Label_GEN_Batch", Panel_GEN_);
-    ListBox_GEN_Batch_ = Make<QListWidget>("ListBox_GEN_Batch", Panel_GEN_);
-    Label_GEN_Batch_->setBuddy(ListBox_GEN_Batch_);
-    ListBox_GEN_Batch_->setWordWrap(true);
-    // Three lines at least; it grows with the window, and a short screen keeps it short.
-    ListBox_GEN_Batch_->setMinimumHeight(Label_GEN_Status_->fontMetrics().lineSpacing() * 3);
-    Label_GEN_Batch_->hide();
-    ListBox_GEN_Batch_->hide();
-    for (QWidget* kept :
-         std::initializer_list<QWidget*>{Button_GEN_Open_Table_, Button_GEN_Open_Folder_}) {
-        QSizePolicy policy = kept->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        kept->setSizePolicy(policy);
-    }
-    for (QWidget* pointed : std::initializer_list<QWidget*>{
-             CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_, CheckBox_GEN_Launch_Excel_,
-             Label_GEN_Launch_Excel_, Button_GEN_Deselect_All_, Button_GEN_Select_All_,
-             Button_GEN_Convert_, Button_GEN_Plot_, ComboBox_GEN_Config_, Button_GEN_Open_Table_,
-             Button_GEN_Open_Folder_, CheckBox_GEN_Time_Column_, Label_GEN_Time_Column_,
-             Button_GEN_Output_Choose_, Button_GEN_Output_Beside_}) {
-        pointed->setCursor(Qt::PointingHandCursor);
-    }
-
-    auto* layout = new QVBoxLayout(Panel_GEN_);
-    layout->addWidget(Label_GEN_File_Name_);
-    layout->addWidget(Edit_GEN_File_Name_);
-    for (auto [box, label] : {std::pair{CheckBox_GEN_Line_Number_, Label_GEN_Line_Number_},
-                              std::pair{CheckBox_GEN_Time_Column_, Label_GEN_Time_Column_},
-                              std::pair{CheckBox_GEN_Launch_Excel_, Label_GEN_Launch_Excel_}}) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(box);
-        row->addWidget(label, 1);
-        layout->addLayout(row);
-    }
-    auto* format_row = new QHBoxLayout;
-    format_row->addWidget(Label_GEN_Table_Format_);
-    format_row->addWidget(ComboBox_GEN_Table_Format_, 1);
-    layout->addLayout(format_row);
-    layout->addWidget(Label_GEN_Output_Folder_);
-    layout->addWidget(Edit_GEN_Output_Folder_);
-    auto* output_row = new QHBoxLayout;
-    output_row->addWidget(Button_GEN_Output_Choose_);
-    output_row->addWidget(Button_GEN_Output_Beside_);
-    layout->addLayout(output_row);
-    layout->addWidget(CheckListBox_GEN_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button_GEN_Deselect_All_);
-    buttons->addWidget(Button_GEN_Select_All_);
-    layout->addLayout(buttons);
-    layout->addWidget(Label_GEN_Config_);
-    layout->addWidget(ComboBox_GEN_Config_);
-    layout->addWidget(Gauge_GEN_);
-    auto* convert_row = new QHBoxLayout;
-    convert_row->addWidget(Button_GEN_Convert_, 1);
-    convert_row->addWidget(Button_GEN_Plot_);
-    layout->addLayout(convert_row);
-    layout->addWidget(Panel_GEN_Status_);
-    layout->addWidget(Label_GEN_Batch_);
-    layout->addWidget(ListBox_GEN_Batch_, 1);
-    setCentralWidget(Panel_GEN_);
-
-    connect(CheckBox_GEN_Line_Number_, &QCheckBox::toggled, this,
-            [this](bool checked) { State_.Settings.Line_Number = checked; });
-    connect(CheckBox_GEN_Launch_Excel_, &QCheckBox::toggled, this,
-            [this](bool checked) { State_.Settings.Launch_Excel = checked; });
-    connect(CheckBox_GEN_Time_Column_, &QCheckBox::toggled, this,
-            [this](bool checked) { State_.Settings.Time_Column = checked; });
-    connect(Button_GEN_Output_Choose_, &QPushButton::clicked, this,
-            &TForm_OSC::Choose_Output_Folder);
-    connect(Button_GEN_Output_Beside_, &QPushButton::clicked, this, [this] {
-        State_.Settings.Output_Folder.clear();
-        Show_Output_Folder();
-    });
-    connect(ListBox_GEN_Batch_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        const QString table = item->data(Qt::UserRole).toString();
-        if (!table.isEmpty()) {
-            Open_With_Desktop(Path_Text(table));
-        }
-    });
-    connect(ComboBox_GEN_Table_Format_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { State_.Settings.Table_Format = static_cast<Table_Type>(index); });
-    connect(CheckListBox_GEN_, &QListWidget::itemChanged, this,
-            &TForm_OSC::CheckListBox_GENClickCheck);
-    connect(Button_GEN_Deselect_All_, &QPushButton::clicked, this, [this] { Set_All(false); });
-    connect(Button_GEN_Select_All_, &QPushButton::clicked, this, [this] { Set_All(true); });
-    connect(ComboBox_GEN_Config_, &QComboBox::currentTextChanged, this,
-            &TForm_OSC::ComboBox_GENChange);
-    connect(Button_GEN_Convert_, &QPushButton::clicked, this, &TForm_OSC::Convert);
-    connect(Button_GEN_Plot_, &QPushButton::clicked, this, &TForm_OSC::Show_Plot);
-    connect(Button_GEN_Open_Table_, &QPushButton::clicked, this, [this] { Open_Written(false); });
-    connect(Button_GEN_Open_Folder_, &QPushButton::clicked, this, [this] { Open_Written(true); });
-}
-
-void TForm_OSC::Build_Menus() {
-    QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu"));
-    Menu_File_ = Make<QMenu>("Menu_File", bar);
-    Open_ = Menu_File_->addAction(QString());
-    Open_->setObjectName(QStringLiteral("Open"));
-    Exit_ = Menu_File_->addAction(QString());
-    Exit_->setObjectName(QStringLiteral("Exit"));
-    Menu_View_ = Make<QMenu>("Menu_View", bar);
-    Menu_Tools_ = Make<QMenu>("Menu_Tools", bar);
-    Conver_ = Menu_Tools_->addAction(QString());
-    Conver_->setObjectName(QStringLiteral("Conver"));
-    Config_ = Menu_Tools_->addAction(QString());
-    Config_->setObjectName(QStringLiteral("Config"));
-    Plot_ = Menu_Tools_->addAction(QString());
-    Plot_->setObjectName(QStringLiteral("Plot"));
-    Plot_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    Menu_Language_ = Make<QMenu>("Menu_Language", bar);
-    bar->addMenu(Menu_File_);
-    bar->addMenu(Menu_View_);
-    bar->addMenu(Menu_Tools_);
-    bar->addMenu(Menu_Language_);
-    Menu_About_ = bar->addAction(QString());
-    Menu_About_->setObjectName(QStringLiteral("Menu_About"));
-    for (QMenu* menu : {Menu_File_, Menu_View_, Menu_Tools_, Menu_Language_}) {
-        menu->setFont(Window_Font());
-    }
-
-    Open_->setShortcut(QKeySequence::Open);
-    Exit_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
-    Menu_About_->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(Open_, &QAction::triggered, this, &TForm_OSC::Menu_OpenClick);
-    connect(Exit_, &QAction::triggered, this, &QWidget::close);
-    connect(Conver_, &QAction::triggered, this, [this] {
-        if (Convert_Enabled_) {
-            Start_Conversion();
-        }
-    });
-    connect(Config_, &QAction::triggered, this, [this] {
-        Form_CFG_->show();
-        Form_CFG_->raise();
-        Form_CFG_->activateWindow();
-    });
-    connect(Plot_, &QAction::triggered, this, &TForm_OSC::Show_Plot);
-    connect(Menu_About_, &QAction::triggered, this, [this] {
-        Form_About_->show();
-        Form_About_->raise();
-    });
 }
 
 void TForm_OSC::FormCreate() {
@@ -415,6 +197,7 @@ void TForm_OSC::Build_Language_Menu() {
 
 void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     Charset_ = texts.Language_Charset;
+    Words_ = Conversion_Words_Of(texts);
     Use_Qt_Texts(Shown_UTF8(State_.Settings.Language));
     auto shown = [this](const std::string& text) { return Shown_Text(text, Charset_); };
     setWindowTitle(shown(texts.Caption));
@@ -460,21 +243,10 @@ void TForm_OSC::Show_Texts(const Main_Window_Texts& texts) {
     const std::pair<QString*, Field> kept[] = {
         {&Convert_Text_, &Main_Window_Texts::Button_GEN_Convert},
         {&Cancel_Text_, &Main_Window_Texts::Button_GEN_Cancel},
-        {&Written_Text_, &Main_Window_Texts::Status_Written},
-        {&Cancelled_Text_, &Main_Window_Texts::Status_Cancelled},
-        {&Time_Left_Text_, &Main_Window_Texts::Time_Left},
         {&Beside_Text_, &Main_Window_Texts::Beside_Recording},
-        {&Choose_Folder_Text_, &Main_Window_Texts::Choose_Folder},
         {&Remove_Lock_File_Text_, &Main_Window_Texts::Remove_Lock_File},
-        {&Cut_Frame_Text_, &Main_Window_Texts::Cut_Frame},
         {&Cannot_Remove_Lock_File_Text_, &Main_Window_Texts::Cannot_Remove_Lock_File},
         {&No_Program_Text_, &Main_Window_Texts::No_Program},
-        {&Batch_Recordings_Text_, &Main_Window_Texts::Batch_Recordings},
-        {&Batch_Progress_Text_, &Main_Window_Texts::Batch_Progress},
-        {&Batch_Done_Text_, &Main_Window_Texts::Batch_Done},
-        {&Batch_Written_Text_, &Main_Window_Texts::Batch_Written},
-        {&Batch_Refused_Text_, &Main_Window_Texts::Batch_Refused},
-        {&Batch_Skipped_Text_, &Main_Window_Texts::Batch_Skipped},
         {&Batch_Stopping_Text_, &Main_Window_Texts::Batch_Stopping},
     };
     for (const auto& [label, field] : labels) {
@@ -647,12 +419,7 @@ void TForm_OSC::Show_Batch_Box() {
     if (Batch_.empty()) {
         return;
     }
-    QStringList names;
-    for (const std::string& recording : Batch_) {
-        names.append(QFileInfo(QDir::fromNativeSeparators(Shown_Path(recording))).fileName());
-    }
-    Edit_GEN_File_Name_->setText(Batch_Recordings_Text_.arg(QString::number(names.size()),
-                                                            names.join(QStringLiteral(", "))));
+    Edit_GEN_File_Name_->setText(Shown_UTF8(Batch_Box_Text(Words_, Batch_)));
     Edit_GEN_File_Name_->setCursorPosition(0);
 }
 
@@ -827,7 +594,7 @@ void TForm_OSC::Conversion_Ended() {
         Offer_Lock_File_Removal(job->Result, Worded(job->Request, *job->Result.Problem),
                                 job->Request);
     } else if (job->Result.Problem && job->Result.Status != Convert_Status::Cancelled) {
-        Report(Failure_Text(job->Result, Worded(job->Request, *job->Result.Problem)).toStdString());
+        Report(Failure_Text(Words_, job->Result, Worded(job->Request, *job->Result.Problem)));
     }
     if (!job->Table_To_Open.empty()) {
         Open_With_Desktop(job->Table_To_Open);
@@ -889,13 +656,8 @@ void TForm_OSC::Show_Progress(qint64 position) {
     const qint64 clamped = std::clamp<qint64>(position, 0, Progress_Maximum_);
     Gauge_GEN_->setValue(static_cast<int>(clamped * Gauge_Steps / Progress_Maximum_));
     // A long conversion tells how long it still takes, from its pace so far.
-    const qint64 elapsed = Recording_Clock_.elapsed();
-    if (elapsed > 2000 && clamped > 0) {
-        const qint64 left = (elapsed * (Progress_Maximum_ - clamped) / clamped + 999) / 1000;
-        Gauge_GEN_->setFormat(QStringLiteral("%p% \u00B7 ") + Time_Left_Text_.arg(left));
-    } else {
-        Gauge_GEN_->setFormat(QStringLiteral("%p%"));
-    }
+    Gauge_GEN_->setFormat(
+        Shown_UTF8(Gauge_Format(Words_, Recording_Clock_.elapsed(), clamped, Progress_Maximum_)));
 }
 
 void TForm_OSC::Clear_Outcome() {
@@ -912,21 +674,11 @@ void TForm_OSC::Clear_Outcome() {
 }
 
 void TForm_OSC::Show_Status(const Convert_Result& result) {
-    QString status;
-    if (result.Status == Convert_Status::Converted) {
-        Written_Table_ = result.Table_Path;
-        const double seconds = static_cast<double>(Conversion_Clock_.elapsed()) / 1000.0;
-        // One pass: a "%2" in the table's name stays as it is.
-        status =
-            Written_Text_.arg(Shown_Path(result.Table_Path), QString::number(result.Rows),
-                              QString::number(result.Columns), QLocale().toString(seconds, 'f', 1));
-        if (const QString cut = Cut_Frame_Line(result); !cut.isEmpty()) {
-            status += QStringLiteral("\n") + cut;
-        }
-    } else if (result.Status == Convert_Status::Cancelled) {
-        status = Cancelled_Text_;
-    }
+    QString status = Shown_UTF8(Status_Text(Words_, result, Seconds_Taken()));
     const bool written = result.Status == Convert_Status::Converted;
+    if (written) {
+        Written_Table_ = result.Table_Path;
+    }
     Button_GEN_Open_Table_->setVisible(written);
     Button_GEN_Open_Folder_->setVisible(written);
     Label_GEN_Status_->setAccessibleName(status);
@@ -942,12 +694,9 @@ void TForm_OSC::Show_Status(const Convert_Result& result) {
     Panel_GEN_->layout()->activate();
 }
 
-QString TForm_OSC::Cut_Frame_Line(const Convert_Result& result) const {
-    if (result.Cut_Frame_Samples == 0) {
-        return {};
-    }
-    return Cut_Frame_Text_.arg(QString::number(result.Cut_Frame_Samples),
-                               QString::number(result.Frame_Entries));
+std::string TForm_OSC::Seconds_Taken() const {
+    return Seconds_Text(static_cast<double>(Conversion_Clock_.elapsed()) / 1000.0,
+                        QLocale().decimalPoint().toStdString());
 }
 
 void TForm_OSC::Show_Batch_Item(std::size_t index, std::size_t count,
@@ -956,64 +705,32 @@ void TForm_OSC::Show_Batch_Item(std::size_t index, std::size_t count,
     if (Job_ != nullptr && Job_->Stop.load()) {
         return;  // the line says the batch stops
     }
-    const QString text = Batch_Progress_Text_.arg(QString::number(index + 1),
-                                                  QString::number(count), Shown_Path(recording));
+    const QString text = Shown_UTF8(Batch_Item_Text(Words_, index, count, recording));
     Label_GEN_Status_->setText(text);
     Panel_GEN_Status_->show();
     Label_GEN_Status_->setAccessibleName(text);
 }
 
-// The refusal or failure as the window shows it, with what to do where something can be done.
-QString TForm_OSC::Failure_Text(const Convert_Result& result, const std::string& message) const {
-    QString text = Shown_UTF8(message);
-    if (result.Not_Created) {
-        text += QStringLiteral("\n\n") + Choose_Folder_Text_;
-    }
-    return text;
-}
-
 // After several recordings: one line each in the outcome list, how many were written in the
 // status line, the last table at hand.
 void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
-    int written = 0;
-    std::string last_table;
     ListBox_GEN_Batch_->clear();
-    for (const Batch_Outcome& outcome : job.Outcomes) {
-        const QString recording = Shown_Path(outcome.Recording);
-        const QString name = QFileInfo(QDir::fromNativeSeparators(recording)).fileName();
-        QString text;
-        QString table;
-        if (!outcome.Started) {
-            text = Batch_Skipped_Text_.arg(name);
-        } else if (outcome.Result.Status == Convert_Status::Converted) {
-            ++written;
-            last_table = outcome.Result.Table_Path;
-            table = Shown_Path(outcome.Result.Table_Path);
-            text = Batch_Written_Text_.arg(name,
-                                           QFileInfo(QDir::fromNativeSeparators(table)).fileName(),
-                                           QString::number(outcome.Result.Rows));
-            if (const QString cut = Cut_Frame_Line(outcome.Result); !cut.isEmpty()) {
-                text += QStringLiteral(". ") + cut;
-            }
-        } else {
-            const std::string why = outcome.Result.Problem
-                                        ? Worded(job.Request, *outcome.Result.Problem)
-                                        : outcome.Result.Table_Path;
-            text = Batch_Refused_Text_.arg(
-                name, Failure_Text(outcome.Result, why)
-                          .replace(QStringLiteral("\n\n"), QStringLiteral(" ")));
-        }
-        auto* item = new QListWidgetItem(text, ListBox_GEN_Batch_);
-        item->setToolTip(table.isEmpty() ? recording : table);
+    std::string last_table;
+    const auto lines = Batch_Outcome_Lines(
+        Words_, job.Outcomes, [&job](const text::Problem& p) { return Worded(job.Request, p); });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QString table = Shown_Path(lines[i].Table);
+        auto* item = new QListWidgetItem(Shown_UTF8(lines[i].Text), ListBox_GEN_Batch_);
+        item->setToolTip(table.isEmpty() ? Shown_Path(job.Outcomes[i].Recording) : table);
         item->setData(Qt::UserRole, table);
+        if (!lines[i].Table.empty()) {
+            last_table = lines[i].Table;
+        }
     }
     Label_GEN_Batch_->show();
     ListBox_GEN_Batch_->show();
     Fit();  // room for the list
-    const double seconds = static_cast<double>(Conversion_Clock_.elapsed()) / 1000.0;
-    const QString status =
-        Batch_Done_Text_.arg(QString::number(written), QString::number(job.Outcomes.size()),
-                             QLocale().toString(seconds, 'f', 1));
+    const QString status = Shown_UTF8(Batch_Done_Text(Words_, job.Outcomes, Seconds_Taken()));
     Label_GEN_Status_->setText(status);
     Label_GEN_Status_->setAccessibleName(status);
     Panel_GEN_Status_->show();

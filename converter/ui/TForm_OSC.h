@@ -15,6 +15,7 @@
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/conversion/Conversion.h"
 #include "converter/core/settings/Converter_State.h"
+#include "converter/view/Conversion_Lines.h"
 #include "converter/view/Main_Window.h"
 
 class QAction;
@@ -123,36 +124,27 @@ class TForm_OSC : public QMainWindow {
     void Show_Batch_Outcomes(const Conversion_Job& job);
     void Show_Output_Folder();
     void Choose_Output_Folder();
-    QString Failure_Text(const converter::Convert_Result& result, const std::string& message) const;
+    // The seconds since Convert was pressed, as the status line shows them.
+    std::string Seconds_Taken() const;
+
+    static constexpr int Gauge_Steps = 1000;  // the gauge's resolution
 
     converter::Converter_State State_;
     int Charset_ = 1;
     QString Convert_Text_;
     QString Cancel_Text_;
-    QString Written_Text_;
-    QString Cancelled_Text_;
-    QString Time_Left_Text_;
     QString Beside_Text_;
-    QString Choose_Folder_Text_;
     QString Remove_Lock_File_Text_;
-    QString Cut_Frame_Text_;
-    // The line said of a conversion whose recording's last frame is cut short; empty when not.
-    QString Cut_Frame_Line(const converter::Convert_Result& result) const;
     QString Cannot_Remove_Lock_File_Text_;
     QString No_Program_Text_;
-    QString Batch_Recordings_Text_;
-    QString Batch_Progress_Text_;
-    QString Batch_Done_Text_;
-    QString Batch_Written_Text_;
-    QString Batch_Refused_Text_;
-    QString Batch_Skipped_Text_;
     QString Batch_Stopping_Text_;
-    std::vector<std::string> Batch_;  // the recordings Convert converts; empty: the box's one
-    std::string Written_Table_;       // the table the status line names
-    QElapsedTimer Conversion_Clock_;  // the whole run, for the status line
-    QElapsedTimer Recording_Clock_;   // the present recording, for the time left
-    bool Sized_ = false;              // the window has had its first size
-    bool Convert_Enabled_ = false;    // the button, and Tools > Convert with it
+    converter::Conversion_Words Words_;  // what the window says of conversions
+    std::vector<std::string> Batch_;     // the recordings Convert converts; empty: the box's one
+    std::string Written_Table_;          // the table the status line names
+    QElapsedTimer Conversion_Clock_;     // the whole run, for the status line
+    QElapsedTimer Recording_Clock_;      // the present recording, for the time left
+    bool Sized_ = false;                 // the window has had its first size
+    bool Convert_Enabled_ = false;       // the button, and Tools > Convert with it
     bool Closing_ = false;
 
     std::shared_ptr<Conversion_Job> Job_;
