@@ -112,13 +112,15 @@ std::vector<Outcome_Line> Batch_Outcome_Lines(
             }
         } else {
             // One line: the advice follows the reason after a blank.
-            std::string why = Failure_Text(
+            const std::string why = Failure_Text(
                 words, result, result.Problem ? word(*result.Problem) : result.Table_Path);
-            for (std::size_t at = why.find("\n\n"); at != std::string::npos;
-                 at = why.find("\n\n", at + 1)) {
-                why.replace(at, 2, " ");
+            std::string joined;
+            for (std::size_t at = 0; at < why.size(); ++at) {
+                const bool blank_line = why.compare(at, 2, "\n\n") == 0;
+                joined += blank_line ? ' ' : why[at];
+                at += blank_line ? 1 : 0;
             }
-            line.Text = text::Fill_Places(words.Batch_Refused, {name, why});
+            line.Text = text::Fill_Places(words.Batch_Refused, {name, joined});
         }
     }
     return lines;
