@@ -25,7 +25,8 @@ inline std::string Start_Refusal(const Manager_State& state, const Manager_Comma
                              ? "no application found in slot " + std::to_string(line.App_Select)
                              : "no installed application";
     for (const text::Problem& problem : state.Start_Problems) {
-        reason += "\n" + Worded(problem, state.Texts);
+        reason += '\n';
+        reason += Worded(problem, state.Texts);
     }
     return install + ": " + reason;
 }
