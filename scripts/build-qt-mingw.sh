@@ -26,20 +26,7 @@ mkdir -p "$work"
 
 if [ ! -d "$source_folder" ]; then
     cd "$work"
-    if ! apt-get source --download-only "qt6-base=$version" >/dev/null 2>&1; then
-        # The source needs a deb-src entry for the archive the system already uses.
-        sudo=()
-        [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-        "${sudo[@]}" tee /etc/apt/sources.list.d/debian-source.sources >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-        "${sudo[@]}" apt-get update -q
-        apt-get source --download-only "qt6-base=$version"
-    fi
+    debian_source "qt6-base=$version"
     tar xf "qt6-base_${upstream}+dfsg.orig.tar.xz"
 
     plugin="$source_folder/src/plugins/platforms/windows"

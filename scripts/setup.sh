@@ -24,10 +24,29 @@ install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The packages the build and its tests need.
+# The packages the build and its tests need (pkg-config finds ISA-L).
 install_missing_packages() {
-    install_packages cmake ninja-build g++ libgtest-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n \
-        fonts-dejavu-core libisal-dev zlib1g-dev strace
+    install_packages cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev qt6-svg-dev \
+        qt6-translations-l10n fonts-dejavu-core libisal-dev zlib1g-dev strace
+}
+
+# debian_source PACKAGE=VERSION: downloads Debian's source package into the current folder,
+# adding a deb-src entry for the archive the system already uses when there is none.
+debian_source() {
+    if apt-get source --download-only "$1" >/dev/null 2>&1; then
+        return
+    fi
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" tee /etc/apt/sources.list.d/debian-source.sources >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    "${sudo[@]}" apt-get update -q
+    apt-get source --download-only "$1"
 }
 
 # build_tree FOLDER [cmake options...]

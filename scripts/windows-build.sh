@@ -6,10 +6,12 @@
 #   project_version             the version set in the top CMakeLists.txt
 # Qt for MinGW: TOOLS_QT_MINGW names its prefix; by default ../shared/qt6-mingw/qt beside the
 # project; scripts/build-qt-mingw.sh makes one. Without it the windows are left out, and a
-# message says so.
+# message says so. ISA-L for MinGW: TOOLS_ISAL_MINGW names its prefix; by default
+# scripts/build-isal-mingw.sh makes one in the build folder. Without it workbooks deflate with
+# zlib, and a message says so.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-install_packages g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine fonts-wine nsis
+install_packages g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine fonts-wine nsis nasm
 install_missing_packages
 
 windows_build() {
@@ -23,9 +25,18 @@ windows_build() {
              "scripts/build-qt-mingw.sh makes one): the windows are left out" >&2
         qt=""
     fi
+    # The fast deflate, built from Debian's source in seconds unless TOOLS_ISAL_MINGW names one.
+    local isal="${TOOLS_ISAL_MINGW:-$folder/isal-mingw}" with_isal=ON
+    if [ ! -f "$isal/lib/libisal.a" ] &&
+        ! "$repo_root/scripts/build-isal-mingw.sh" "$isal" "$folder/isal-mingw-work"; then
+        echo "$(basename "$0"): ISA-L for MinGW could not be built: the Windows build deflates" \
+             "workbooks with zlib" >&2
+        isal=""
+        with_isal=OFF
+    fi
     build_tree "$folder" -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/mingw-w64-x86_64.cmake" \
-        -DTOOLS_QT_MINGW="$qt" -DCMAKE_BUILD_TYPE=Release -DTOOLS_WERROR=ON \
-        -DTOOLS_UI="$with_windows" -DTOOLS_BENCH=OFF
+        -DTOOLS_QT_MINGW="$qt" -DTOOLS_ISAL_MINGW="$isal" -DTOOLS_ISAL="$with_isal" -DCMAKE_BUILD_TYPE=Release \
+        -DTOOLS_WERROR=ON -DTOOLS_UI="$with_windows" -DTOOLS_BENCH=OFF
 }
 
 start_wine() {

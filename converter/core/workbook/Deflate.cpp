@@ -17,7 +17,63 @@ namespace {
 
 constexpr std::size_t Out_Step = 256 * 1024;
 
+// The dictionary is the end of what came before.
+std::string_view Dictionary_Of(std::string_view before) {
+    return before.substr(before.size() - std::min(before.size(), Deflate_Stream::Dictionary_Size));
+}
+
+// zlib's way of combining CRCs: the CRC register advanced over zeros by squaring a matrix over
+// GF(2).
+std::uint32_t Times(const std::uint32_t* matrix, std::uint32_t vector) {
+    std::uint32_t sum = 0;
+    for (; vector != 0; vector >>= 1, ++matrix) {
+        if ((vector & 1) != 0) {
+            sum ^= *matrix;
+        }
+    }
+    return sum;
+}
+
+void Square(std::uint32_t* square, const std::uint32_t* matrix) {
+    for (int n = 0; n < 32; ++n) {
+        square[n] = Times(matrix, matrix[n]);
+    }
+}
+
 }  // namespace
+
+std::uint32_t Crc32_Combine(std::uint32_t first, std::uint32_t second, std::uint64_t second_size) {
+    if (second_size == 0) {
+        return first;
+    }
+    std::uint32_t odd[32];
+    std::uint32_t even[32];
+    odd[0] = 0xEDB88320U;  // the polynomial: one zero bit
+    std::uint32_t row = 1;
+    for (int n = 1; n < 32; ++n) {
+        odd[n] = row;
+        row <<= 1;
+    }
+    Square(even, odd);  // two zero bits
+    Square(odd, even);  // four
+    do {
+        // One zero byte, then two, four, ... as the length's bits say.
+        Square(even, odd);
+        if ((second_size & 1) != 0) {
+            first = Times(even, first);
+        }
+        second_size >>= 1;
+        if (second_size == 0) {
+            break;
+        }
+        Square(odd, even);
+        if ((second_size & 1) != 0) {
+            first = Times(odd, first);
+        }
+        second_size >>= 1;
+    } while (second_size != 0);
+    return first ^ second;
+}
 
 #ifdef TOOLS_ISAL
 
@@ -26,36 +82,40 @@ struct Deflate_Stream::State {
     std::vector<std::uint8_t> Level_Buffer = std::vector<std::uint8_t>(ISAL_DEF_LVL1_DEFAULT);
 };
 
-Deflate_Stream::Deflate_Stream() : State_(std::make_unique<State>()) {
-    Reset();
-}
+Deflate_Stream::Deflate_Stream() : State_(std::make_unique<State>()) {}
 
 Deflate_Stream::~Deflate_Stream() = default;
 
-void Deflate_Stream::Reset() {
-    isal_deflate_init(&State_->Stream);
-    State_->Stream.level = 1;
-    State_->Stream.level_buf = State_->Level_Buffer.data();
-    State_->Stream.level_buf_size = static_cast<std::uint32_t>(State_->Level_Buffer.size());
-}
-
-void Deflate_Stream::Compress(const char* data, std::size_t size, bool last, std::string& out) {
+void Deflate_Stream::Compress_Piece(std::string_view before, std::string_view piece,
+                                    std::string& out) {
     isal_zstream& stream = State_->Stream;
-    stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(data));
-    stream.avail_in = static_cast<std::uint32_t>(size);
-    stream.end_of_stream = last ? 1 : 0;
-    stream.flush = NO_FLUSH;
+    isal_deflate_init(&stream);
+    stream.level = 1;
+    stream.level_buf = State_->Level_Buffer.data();
+    stream.level_buf_size = static_cast<std::uint32_t>(State_->Level_Buffer.size());
+    stream.flush = SYNC_FLUSH;
+    stream.end_of_stream = 0;
+    const std::string_view dictionary = Dictionary_Of(before);
+    if (!dictionary.empty() &&
+        isal_deflate_set_dict(&stream,
+                              reinterpret_cast<std::uint8_t*>(const_cast<char*>(dictionary.data())),
+                              static_cast<std::uint32_t>(dictionary.size())) != COMP_OK) {
+        throw text::Problem_Error({"MSG_Deflate_Not_Made", {}});
+    }
+    stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(piece.data()));
+    stream.avail_in = static_cast<std::uint32_t>(piece.size());
+    // Output left over when the call returns means all of the piece is in it, flushed.
     do {
-        const std::size_t before = out.size();
-        out.resize(before + Out_Step);
-        stream.next_out = reinterpret_cast<std::uint8_t*>(out.data() + before);
-        stream.avail_out = static_cast<std::uint32_t>(Out_Step);
+        const std::size_t at = out.size();
+        const std::size_t room = std::max(Out_Step, piece.size() / 2);
+        out.resize(at + room);
+        stream.next_out = reinterpret_cast<std::uint8_t*>(out.data() + at);
+        stream.avail_out = static_cast<std::uint32_t>(room);
         if (isal_deflate(&stream) != COMP_OK) {
             throw text::Problem_Error({"MSG_Deflate_Failed", {}});
         }
-        out.resize(before + Out_Step - stream.avail_out);
-    } while (stream.avail_in > 0 || stream.avail_out == 0 ||
-             (last && stream.internal_state.state != ZSTATE_END));
+        out.resize(at + room - stream.avail_out);
+    } while (stream.avail_in > 0 || stream.avail_out == 0);
 }
 
 const char* Deflate_Stream::Library() {
@@ -70,42 +130,41 @@ std::uint32_t Crc32(std::uint32_t crc, const char* data, std::size_t size) {
 
 struct Deflate_Stream::State {
     z_stream Stream{};
-    bool Started = false;
 };
 
 Deflate_Stream::Deflate_Stream() : State_(std::make_unique<State>()) {
     if (deflateInit2(&State_->Stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         throw text::Problem_Error({"MSG_Deflate_Not_Made", {}});
     }
-    State_->Started = true;
 }
 
 Deflate_Stream::~Deflate_Stream() {
-    if (State_->Started) {
-        deflateEnd(&State_->Stream);
-    }
+    deflateEnd(&State_->Stream);
 }
 
-void Deflate_Stream::Reset() {
-    deflateReset(&State_->Stream);
-}
-
-void Deflate_Stream::Compress(const char* data, std::size_t size, bool last, std::string& out) {
+void Deflate_Stream::Compress_Piece(std::string_view before, std::string_view piece,
+                                    std::string& out) {
     z_stream& stream = State_->Stream;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    stream.avail_in = static_cast<uInt>(size);
-    int status = Z_OK;
+    deflateReset(&stream);
+    const std::string_view dictionary = Dictionary_Of(before);
+    if (!dictionary.empty() &&
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()),
+                             static_cast<uInt>(dictionary.size())) != Z_OK) {
+        throw text::Problem_Error({"MSG_Deflate_Not_Made", {}});
+    }
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+    stream.avail_in = static_cast<uInt>(piece.size());
     do {
-        const std::size_t before = out.size();
-        out.resize(before + Out_Step);
-        stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
-        stream.avail_out = static_cast<uInt>(Out_Step);
-        status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
-        if (status == Z_STREAM_ERROR) {
+        const std::size_t at = out.size();
+        const std::size_t room = std::max(Out_Step, piece.size() / 2);
+        out.resize(at + room);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + at);
+        stream.avail_out = static_cast<uInt>(room);
+        if (deflate(&stream, Z_SYNC_FLUSH) == Z_STREAM_ERROR) {
             throw text::Problem_Error({"MSG_Deflate_Failed", {}});
         }
-        out.resize(before + Out_Step - stream.avail_out);
-    } while (stream.avail_in > 0 || stream.avail_out == 0 || (last && status != Z_STREAM_END));
+        out.resize(at + room - stream.avail_out);
+    } while (stream.avail_in > 0 || stream.avail_out == 0);
 }
 
 const char* Deflate_Stream::Library() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 #include "platform/File_Error.h"
 #include "text/Problem.h"
@@ -35,16 +34,21 @@ std::uint32_t Field_32(std::int64_t value, bool zip64) {
 
 }  // namespace
 
-Zip_Writer::Zip_Writer(platform::Replacement_File& file, bool large) : File_(file), Large_(large) {}
+Zip_Writer::Zip_Writer(platform::Replacement_File& file, bool large, std::size_t workers)
+    : File_(file),
+      Large_(large),
+      Worker_Count_(workers != 0 ? workers
+                                 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                           Most_Workers)) {}
 
 Zip_Writer::~Zip_Writer() {
-    if (Thread_.joinable()) {
-        {
-            const std::lock_guard lock(Mutex_);
-            Stop_ = true;
-        }
-        Changed_.notify_all();
-        Thread_.join();
+    {
+        const std::lock_guard lock(Mutex_);
+        Stop_ = true;
+    }
+    Changed_.notify_all();
+    for (std::thread& worker : Workers_) {
+        worker.join();
     }
 }
 
@@ -82,41 +86,49 @@ void Zip_Writer::Begin(std::string_view name) {
     Current_ = Entry{};
     Current_.Name = std::string(name);
     Current_.Header_Offset = Offset_;
-    Deflate_.Reset();
+    Tail_.clear();
     Put(Local_Header(Current_));  // filled in by End
 }
 
 void Zip_Writer::Write(const char* data, std::size_t size) {
-    Drain();
-    Deflate(data, size);
-}
-
-void Zip_Writer::Deflate(const char* data, std::size_t size) {
-    Current_.Crc = Crc32(Current_.Crc, data, size);
-    Current_.Size += static_cast<std::int64_t>(size);
-    const std::size_t before = Output_.size();
-    try {
-        Deflate_.Compress(data, size, false, Output_);
-    } catch (const std::runtime_error& error) {
-        throw platform::File_Error(File_.Path(), error.what());
+    if (size == 0) {
+        return;
     }
-    Current_.Compressed += static_cast<std::int64_t>(Output_.size() - before);
-    Offset_ += static_cast<std::int64_t>(Output_.size() - before);
-    if (Output_.size() >= Output_Flush_Size) {
-        Flush_Output();
-    }
+    Chunk chunk{std::make_unique<char[]>(size), size};
+    std::copy_n(data, size, chunk.Data.get());
+    Hand_Over(std::move(chunk), false);
 }
 
 Zip_Writer::Chunk Zip_Writer::Write_Chunk(Chunk chunk) {
-    std::unique_lock lock(Mutex_);
-    if (!Thread_.joinable()) {
-        Thread_ = std::thread([this] { Deflate_Chunks(); });
+    return Hand_Over(std::move(chunk), true);
+}
+
+Zip_Writer::Chunk Zip_Writer::Hand_Over(Chunk chunk, bool reuse) {
+    auto piece = std::make_unique<Piece>();
+    piece->Reuse = reuse;
+    piece->Before = Tail_;
+    // The next piece looks back into the end of this one.
+    const std::string_view bytes(chunk.Data.get(), chunk.Size);
+    if (bytes.size() >= Deflate_Stream::Dictionary_Size) {
+        Tail_.assign(bytes.substr(bytes.size() - Deflate_Stream::Dictionary_Size));
+    } else {
+        Tail_ += bytes;
+        if (Tail_.size() > Deflate_Stream::Dictionary_Size) {
+            Tail_.erase(0, Tail_.size() - Deflate_Stream::Dictionary_Size);
+        }
     }
-    Changed_.wait(lock, [this] { return Waiting_.size() < Chunks_In_Flight || Failure_; });
+    piece->Input = std::move(chunk);
+
+    std::unique_lock lock(Mutex_);
+    while (Workers_.size() < Worker_Count_) {
+        Workers_.emplace_back([this] { Work(); });
+    }
+    // Two pieces a worker: one it deflates, one ready for it; and one being written.
+    Changed_.wait(lock, [this] { return Pieces_.size() < 2 * Worker_Count_ + 1 || Failure_; });
     if (Failure_) {
         std::rethrow_exception(Failure_);
     }
-    Waiting_.push_back(std::move(chunk));
+    Pieces_.push_back(std::move(piece));
     Changed_.notify_all();
     Chunk next;
     if (!Free_.empty()) {
@@ -127,37 +139,85 @@ Zip_Writer::Chunk Zip_Writer::Write_Chunk(Chunk chunk) {
     return next;
 }
 
-void Zip_Writer::Deflate_Chunks() {
+void Zip_Writer::Work() {
+    Deflate_Stream deflate;
     std::unique_lock lock(Mutex_);
     for (;;) {
-        Changed_.wait(lock, [this] { return Stop_ || !Waiting_.empty(); });
+        Piece* piece = nullptr;
+        Changed_.wait(lock, [&] {
+            if (Stop_) {
+                return true;
+            }
+            if (Failure_) {
+                return false;  // nothing more is written
+            }
+            for (const auto& waiting : Pieces_) {
+                if (!waiting->Taken) {
+                    piece = waiting.get();
+                    return true;
+                }
+            }
+            return false;
+        });
         if (Stop_) {
             return;
         }
-        Chunk chunk = std::move(Waiting_.front());
-        Waiting_.pop_front();
-        Busy_ = true;
+        piece->Taken = true;
         lock.unlock();
         std::exception_ptr failure;
         try {
-            Deflate(chunk.Data.get(), chunk.Size);
+            const std::string_view input(piece->Input.Data.get(), piece->Input.Size);
+            deflate.Compress_Piece(piece->Before, input, piece->Output);
+            piece->Crc = Crc32(0, input.data(), input.size());
         } catch (...) {
             failure = std::current_exception();
         }
         lock.lock();
-        Busy_ = false;
+        piece->Done = true;
         if (failure && !Failure_) {
             Failure_ = failure;
-            Waiting_.clear();  // what follows a failed write is not written
         }
-        Free_.push_back(std::move(chunk));
+        Write_Finished(lock);
         Changed_.notify_all();
     }
 }
 
+void Zip_Writer::Write_Finished(std::unique_lock<std::mutex>& lock) {
+    if (Writing_) {
+        return;  // the thread that writes takes this piece too
+    }
+    Writing_ = true;
+    while (!Failure_ && !Pieces_.empty() && Pieces_.front()->Done) {
+        std::unique_ptr<Piece> piece = std::move(Pieces_.front());
+        Pieces_.pop_front();
+        lock.unlock();
+        try {
+            const auto size = static_cast<std::int64_t>(piece->Input.Size);
+            const auto compressed = static_cast<std::int64_t>(piece->Output.size());
+            Current_.Crc = Crc32_Combine(Current_.Crc, piece->Crc, piece->Input.Size);
+            Current_.Size += size;
+            Current_.Compressed += compressed;
+            Offset_ += compressed;
+            Output_ += piece->Output;
+            if (Output_.size() >= Output_Flush_Size) {
+                Flush_Output();
+            }
+        } catch (...) {
+            lock.lock();
+            Failure_ = std::current_exception();
+            break;
+        }
+        lock.lock();
+        if (piece->Reuse) {
+            Free_.push_back(std::move(piece->Input));
+        }
+    }
+    Writing_ = false;
+}
+
 void Zip_Writer::Drain() {
     std::unique_lock lock(Mutex_);
-    Changed_.wait(lock, [this] { return (Waiting_.empty() && !Busy_) || Failure_; });
+    Changed_.wait(lock, [this] { return (Pieces_.empty() && !Writing_) || Failure_; });
     if (Failure_) {
         std::rethrow_exception(Failure_);
     }
@@ -165,10 +225,9 @@ void Zip_Writer::Drain() {
 
 void Zip_Writer::End() {
     Drain();
-    const std::size_t before = Output_.size();
-    Deflate_.Compress(nullptr, 0, true, Output_);
-    Current_.Compressed += static_cast<std::int64_t>(Output_.size() - before);
-    Offset_ += static_cast<std::int64_t>(Output_.size() - before);
+    Output_ += Deflate_Stream::Final_Block;
+    Current_.Compressed += static_cast<std::int64_t>(Deflate_Stream::Final_Block.size());
+    Offset_ += static_cast<std::int64_t>(Deflate_Stream::Final_Block.size());
     Flush_Output();
     if (!Large_ && (Current_.Size > Max_32 || Current_.Compressed > Max_32)) {
         throw text::Problem_Error({"MSG_Part_Too_Big", {Current_.Name}});
