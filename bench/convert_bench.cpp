@@ -51,6 +51,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "converter/core/configuration/Configuration.h"
@@ -78,6 +79,9 @@ constexpr double Target_Peak_Bytes = 32e6;
 constexpr double Target_Progress_Percent = 1.0;
 constexpr double Target_Workbook_Values_Per_Second = 10e6;  // of CPU time, one core
 constexpr double Target_Workbook_Peak_Bytes = 64e6;
+// The workbook's wall time against the table's; its CPU time against one deflate thread's.
+constexpr double Target_Workbook_Wall_Ratio = 1.5;
+constexpr double Target_Workbook_Spread_Ratio = 1.3;
 
 constexpr std::int64_t Default_Size_MB = 120;
 constexpr std::int64_t Max_Size_MB = 5000;  // make_sample_recording stops at 200 million frames
@@ -465,7 +469,8 @@ void Keep_Message(Run_Report& report, std::string_view text) {
 }
 
 void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind,
-                             converter::Table_Type format, Run_Report& report) {
+                             converter::Table_Type format, std::size_t deflate_workers,
+                             Run_Report& report) {
     converter::Converter_State state = converter::Make_Converter_State(folder, "convert_bench");
     state.Settings.Table_Format = format;
     state.Settings.Language = "English";
@@ -490,7 +495,9 @@ void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind,
     rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
-    const converter::Convert_Result result = converter::Convert_Recording(state, outlets);
+    converter::Conversion_Request request = converter::Request_Of(state);
+    request.Deflate_Workers = deflate_workers;
+    const converter::Convert_Result result = converter::Convert(request, outlets);
     report.Wall_Seconds = Seconds_Since(start);
     rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
@@ -500,7 +507,7 @@ void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind,
 
     report.Converted = result.Status == converter::Convert_Status::Converted;
     if (result.Problem) {
-        Keep_Message(report, converter::Worded(converter::Request_Of(state), *result.Problem));
+        Keep_Message(report, converter::Worded(request, *result.Problem));
     }
     if (kind == Outlet_Kind::Quiet) {
         report.Progress_Calls = quiet.Calls;
@@ -513,14 +520,15 @@ void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind,
 }
 
 [[noreturn]] void Conversion_Child(const std::string& folder, Outlet_Kind kind,
-                                   converter::Table_Type format, int pipe_end) {
+                                   converter::Table_Type format, std::size_t deflate_workers,
+                                   int pipe_end) {
     Default_Stop_Signals();
     Run_Report report;
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     report.Start_Rss_KiB = usage.ru_maxrss;
     try {
-        Convert_In_This_Process(folder, kind, format, report);
+        Convert_In_This_Process(folder, kind, format, deflate_workers, report);
     } catch (const std::exception& error) {
         report.Converted = false;
         Keep_Message(report, error.what());
@@ -534,8 +542,10 @@ void Convert_In_This_Process(const std::string& folder, Outlet_Kind kind,
     ::_exit(sent ? 0 : 1);
 }
 
+// deflate_workers: a workbook's deflate threads (0: one per core).
 Run_Report Run_Conversion(const std::string& folder, Outlet_Kind kind,
-                          converter::Table_Type format = converter::Table_Type::Csv) {
+                          converter::Table_Type format = converter::Table_Type::Csv,
+                          std::size_t deflate_workers = 0) {
     int ends[2];
     if (::pipe(ends) != 0) {
         throw Bench_Error("pipe: " + Reason(errno));
@@ -550,7 +560,7 @@ Run_Report Run_Conversion(const std::string& folder, Outlet_Kind kind,
     }
     if (child == 0) {
         ::close(ends[0]);
-        Conversion_Child(folder, kind, format, ends[1]);
+        Conversion_Child(folder, kind, format, deflate_workers, ends[1]);
     }
     ::close(ends[1]);
     Run_Report report;
@@ -779,10 +789,27 @@ int Run_Bench(const Options& options) {
             static_cast<long long>(run), report.Wall_Seconds, report.User_Seconds,
             report.System_Seconds, MB_Of_KiB(report.Peak_Rss_KiB));
     }
+    // The same with one deflate thread: what the spread over the cores costs in CPU time.
+    std::vector<Run_Report> one_thread_runs;
+    for (std::int64_t run = 1; run <= options.Runs; ++run) {
+        Remove_File(workbook_path);
+        ::sync();
+        one_thread_runs.push_back(
+            Run_Conversion(folder.Path(), Outlet_Kind::Quiet, converter::Table_Type::Xlsx, 1));
+        const Run_Report& report = one_thread_runs.back();
+        std::printf(
+            "xlsx run %lld, 1 thread: %6.3f s wall, CPU %.3f s user + %.3f s system, peak "
+            "%5.1f MB\n",
+            static_cast<long long>(run), report.Wall_Seconds, report.User_Seconds,
+            report.System_Seconds, MB_Of_KiB(report.Peak_Rss_KiB));
+    }
     Remove_File(workbook_path);
     const auto cpu_seconds = [](const Run_Report& report) {
         return report.User_Seconds + report.System_Seconds;
     };
+    const Run_Report& best_one_thread = *std::min_element(
+        one_thread_runs.begin(), one_thread_runs.end(),
+        [&](const Run_Report& a, const Run_Report& b) { return cpu_seconds(a) < cpu_seconds(b); });
     const Run_Report& best_workbook = *std::min_element(
         workbook_runs.begin(), workbook_runs.end(),
         [&](const Run_Report& a, const Run_Report& b) { return cpu_seconds(a) < cpu_seconds(b); });
@@ -805,9 +832,20 @@ int Run_Bench(const Options& options) {
         "system)\n",
         best_workbook.Wall_Seconds, static_cast<long long>(options.Runs),
         best_workbook.User_Seconds, best_workbook.System_Seconds);
-    std::printf("xlsx/csv:        %.1f times the table's CPU time, %.1f times its wall time\n",
-                cpu_seconds(best_workbook) / (best.User_Seconds + best.System_Seconds),
-                best_workbook.Wall_Seconds / best.Wall_Seconds);
+    const double wall_ratio = best_workbook.Wall_Seconds / best.Wall_Seconds;
+    const double spread_ratio = cpu_seconds(best_workbook) / cpu_seconds(best_one_thread);
+    const bool workbook_quick = wall_ratio <= Target_Workbook_Wall_Ratio;
+    const bool spread_cheap = spread_ratio <= Target_Workbook_Spread_Ratio;
+    std::printf("xlsx, 1 thread:  %.3f wall, CPU %.3f s (best of %lld by CPU)\n",
+                best_one_thread.Wall_Seconds, cpu_seconds(best_one_thread),
+                static_cast<long long>(options.Runs));
+    std::printf("xlsx/csv:        %.1f times the table's CPU time, %.2f times its wall time\n",
+                cpu_seconds(best_workbook) / (best.User_Seconds + best.System_Seconds), wall_ratio);
+    std::printf("%s xlsx wall time: %.2f times the table's, target at most %.1f (%u cores)\n",
+                Verdict(workbook_quick), wall_ratio, Target_Workbook_Wall_Ratio,
+                std::thread::hardware_concurrency());
+    std::printf("%s xlsx CPU time: %.2f times with one deflate thread, target at most %.1f\n",
+                Verdict(spread_cheap), spread_ratio, Target_Workbook_Spread_Ratio);
     std::printf("%s xlsx values per CPU second: %.1f million, target at least %.0f million\n",
                 Verdict(workbook_fast), workbook_values_per_cpu_second / Mega,
                 Target_Workbook_Values_Per_Second / Mega);
@@ -818,7 +856,10 @@ int Run_Bench(const Options& options) {
     if (folder.Remove()) {
         std::printf("removed %s\n", removed.c_str());
     }
-    return fast && small && cheap_progress && workbook_fast && workbook_small ? 0 : 1;
+    return fast && small && cheap_progress && workbook_fast && workbook_small && workbook_quick &&
+                   spread_cheap
+               ? 0
+               : 1;
 }
 
 }  // namespace
@@ -830,6 +871,7 @@ int main(int argc, char** argv) {
         if (!Parse_Options(argc, argv, options)) {
             return 0;
         }
+        std::printf("build: %s\n", BENCH_BUILD_TYPE);
         return Run_Bench(options);
     } catch (const Bench_Error& error) {
         std::fflush(stdout);

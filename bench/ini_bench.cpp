@@ -379,7 +379,11 @@ int Run_Bench(int runs) {
 int main(int argc, char** argv) {
     try {
         const int runs = Parse_Runs(argc, argv);
-        return runs == 0 ? 0 : Run_Bench(runs);
+        if (runs == 0) {
+            return 0;
+        }
+        std::printf("build: %s\n", BENCH_BUILD_TYPE);
+        return Run_Bench(runs);
     } catch (const std::exception& error) {
         std::fflush(stdout);
         std::fprintf(stderr, "ini_bench: %s\n", error.what());

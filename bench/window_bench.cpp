@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     std::filesystem::path folder;
     try {
         const bench::Options options = bench::Read_Options(argc, argv, "window_bench");
+        std::printf("build: %s\n", BENCH_BUILD_TYPE);
         const long long frames = bench::Make_Bench_Folder(folder, "window_bench", options,
                                                           BENCH_GENERATOR, BENCH_CONFIG_FILE);
         // Each conversion writes a new table: replacing an old one would add the freeing of its

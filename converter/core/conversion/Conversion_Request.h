@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,8 @@ struct Conversion_Request {
     char Decimal_Separator = '.';
     // Rows of one workbook sheet, its title rows included; longer recordings go on to more sheets.
     std::int64_t Workbook_Sheet_Rows = Max_Sheet_Rows;
+    // The threads that deflate a workbook; 0: one per core.
+    std::size_t Deflate_Workers = 0;
     // The language of the titles and messages: its name, the folder of its file, and whether its
     // built-in English texts stand in (its file could not be read).
     std::string Language = "English";

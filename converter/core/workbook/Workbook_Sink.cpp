@@ -73,7 +73,8 @@ Workbook_Sink::Workbook_Sink(const Conversion_Request& request, const std::strin
         }
     }
     Book_ = std::make_unique<Workbook_Writer>(
-        path, request.Workbook_Sheet_Rows, sample_count > Large_Workbook_Bytes / bytes_per_sample);
+        path, request.Workbook_Sheet_Rows, sample_count > Large_Workbook_Bytes / bytes_per_sample,
+        request.Deflate_Workers);
 }
 
 Header_Frequency Workbook_Sink::Header(const std::string& header_text, const Cap_Widths& widths) {

@@ -103,7 +103,8 @@ std::string Format_Code(int decimals) {
 
 // The package around the sheets and where the sheets stand.
 struct Workbook_Writer::Package {
-    explicit Package(std::string path, bool large) : File(std::move(path)), Zip(File, large) {}
+    Package(std::string path, bool large, std::size_t workers)
+        : File(std::move(path)), Zip(File, large, workers) {}
 
     platform::Replacement_File File;
     Zip_Writer Zip;
@@ -116,11 +117,12 @@ struct Workbook_Writer::Package {
     bool Sheet_Open = false;
 };
 
-Workbook_Writer::Workbook_Writer(std::string path, std::int64_t sheet_rows, bool large)
+Workbook_Writer::Workbook_Writer(std::string path, std::int64_t sheet_rows, bool large,
+                                 std::size_t deflate_workers)
     : Path_(path),
       Sheet_Rows_(std::clamp<std::int64_t>(sheet_rows, 1, Max_Sheet_Rows)),
       Buffer_{std::make_unique<char[]>(Buffer_Size), 0},
-      Package_(std::make_unique<Package>(std::move(path), large)) {
+      Package_(std::make_unique<Package>(std::move(path), large, deflate_workers)) {
     Package_->File.Remove_Leftovers();
 }
 

@@ -38,8 +38,9 @@ class Workbook_Writer {
     };
 
     // sheet_rows: the rows of one sheet, title rows included; large: a sheet may pass 4 GB
-    // (ZIP64 then).
-    Workbook_Writer(std::string path, std::int64_t sheet_rows, bool large);
+    // (ZIP64 then); deflate_workers: the threads that deflate the sheets (0: one per core).
+    Workbook_Writer(std::string path, std::int64_t sheet_rows, bool large,
+                    std::size_t deflate_workers = 0);
     Workbook_Writer(const Workbook_Writer&) = delete;
     Workbook_Writer& operator=(const Workbook_Writer&) = delete;
     ~Workbook_Writer();
