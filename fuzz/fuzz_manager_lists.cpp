@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "fuzz/Fuzz_Support.h"
-#include "manager/view/Manager_State.h"
 #include "manager/core/Point_Return.h"
 #include "manager/core/Process_Service.h"
 #include "manager/core/Suite_Start.h"
 #include "manager/view/App_Panel.h"
+#include "manager/view/Manager_State.h"
 #include "manager/view/Manager_Window.h"
 #include "platform/File_Error.h"
 #include "platform/Files.h"

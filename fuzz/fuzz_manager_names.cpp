@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         manager::Read_Command_Line(arguments, "/opt/suite/Manager");
     Fuzz_Check(line.App_Select < manager::Slot_Count);
     if (arguments.size() < 2) {
-        Fuzz_Check(line.Folder_Text == "/opt/suite/Manager" && line.Error.empty());
+        Fuzz_Check(line.Folder_Text == "/opt/suite/Manager" && !line.Error);
     }
     return 0;
 }

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         converter::Load_CFG(state);
-    } catch (const platform::File_Error&) {
+    } catch (const text::Problem_Error&) {
         // Too many parameters: refused with an empty list, which the conversion refuses too.
     }
     // A table from before: a conversion that does not finish leaves it byte for byte.
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(folder + (workbook ? "/fuzz.csv" : "/fuzz.xlsx"));
     test_support::Recording_Outlets outlets;
     const converter::Convert_Result result =
-        converter::Convert_Recording(state, {outlets, outlets, outlets});
+        converter::Convert_Recording(state, {outlets, outlets});
     Fuzz_Check(result.Status != converter::Convert_Status::Config_Missing &&
                result.Status != converter::Convert_Status::Cancelled);
     if (result.Status == converter::Convert_Status::Converted) {
