@@ -3,7 +3,7 @@
 # tarvex-cli.exe under Wine on the same machine, as a table and as a workbook, side by side:
 # wall and CPU time (best of the runs by CPU), peak memory, and the Windows build's CPU against
 # this build's (target for the workbook: at most 1.3 times). Wine's own start, timed on
-# "tarvex-cli.exe --version", is taken off the Windows figures. Run by bench/run.sh after its
+# "tarvex-cli.exe --version", is taken off the Windows CPU time; the wall time keeps it. Run by bench/run.sh after its
 # own figures when build-windows holds the Windows build (scripts/windows-tests.sh makes it).
 #   bench/compare-windows.sh [--size-mb N] [--runs N]      (defaults 120 and 3)
 set -euo pipefail
@@ -35,21 +35,21 @@ trap 'wineserver --kill >/dev/null 2>&1 || true; rm -rf "$folder"' EXIT
 folder="$(mktemp -d /tmp/compare-windows-XXXXXX)"
 cp data/KV_ECU.cfg "$folder/"
 "$generator" "$folder/bench.osc" $((size_mb * 1000000 / 28)) >/dev/null
-deflate="$(grep -c 'Workbooks deflate with ISA-L' build-windows/CMakeCache.txt 2>/dev/null || true)"
+deflate=zlib
+if grep -q '^TOOLS_ISAL:BOOL=ON' build-windows/CMakeCache.txt 2>/dev/null; then deflate=ISA-L; fi
 
 # calc EXPRESSION: its value, by awk.
 calc() { awk "BEGIN { print $1 }"; }
 
-# best_of NAME COMMAND...: runs it $runs times; sets best_wall, best_cpu (s) and peak (MB).
+# best_of COMMAND...: runs it $runs times; sets best_wall, best_cpu (s) and peak (MB).
 best_of() {
     best_cpu=""
     peak=0
     for _ in $(seq "$runs"); do
         rm -f "$folder/bench.csv" "$folder/bench.xlsx"
         sync
-        local figures
-        figures="$( { /usr/bin/time -f '%e %U %S %M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)"
-        read -r wall user system kib <<<"$figures"
+        /usr/bin/time -o "$folder/time.txt" -f '%e %U %S %M' "$@" >/dev/null 2>&1
+        read -r wall user system kib <"$folder/time.txt"
         local cpu
         cpu="$(calc "$user + $system")"
         if [ -z "$best_cpu" ] || [ "$(calc "$cpu < $best_cpu")" = 1 ]; then
@@ -67,16 +67,15 @@ wine_wall="$best_wall"
 wine_cpu="$best_cpu"
 printf 'compare-windows: %s MB recording, %s runs each, %s cores, load %s\n' "$size_mb" "$runs" \
     "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '  Wine starting tarvex-cli.exe: %.2f s wall, %.2f s CPU (taken off below)\n' \
+printf '  Wine starting tarvex-cli.exe: %.2f s wall (left in below), %.2f s CPU (taken off)\n' \
     "$wine_wall" "$wine_cpu"
 printf '  %-8s %-22s %9s %9s %9s\n' format build "wall s" "CPU s" "peak MB"
 declare -A cpu
 for format in csv xlsx; do
-    best_of linux "$linux_cli" convert "${options[@]}" --format "$format" "$folder/bench.osc"
+    best_of "$linux_cli" convert "${options[@]}" --format "$format" "$folder/bench.osc"
     cpu[linux_$format]="$best_cpu"
     printf '  %-8s %-22s %9.2f %9.2f %9d\n' "$format" "Linux" "$best_wall" "$best_cpu" "$peak"
     best_of wine "$windows_cli" convert "${options[@]}" --format "$format" "$folder/bench.osc"
-    best_wall="$(calc "$best_wall - $wine_wall")"
     best_cpu="$(calc "$best_cpu - $wine_cpu")"
     cpu[windows_$format]="$best_cpu"
     printf '  %-8s %-22s %9.2f %9.2f %9d\n' "$format" "Windows (under Wine)" "$best_wall" \
@@ -86,7 +85,7 @@ ratio="$(calc "${cpu[windows_xlsx]} / ${cpu[linux_xlsx]}")"
 verdict=PASS
 if [ "$(calc "$ratio > 1.3")" = 1 ]; then verdict=MISS; fi
 printf '%s workbook CPU, Windows against Linux: %.2f times, target at most 1.3 (Windows deflate: %s)\n' \
-    "$verdict" "$ratio" "$([ "$deflate" -gt 0 ] && echo ISA-L || echo zlib)"
+    "$verdict" "$ratio" "$deflate"
 printf '  table CPU, Windows against Linux: %.2f times\n' \
     "$(calc "${cpu[windows_csv]} / ${cpu[linux_csv]}")"
 [ "$verdict" = PASS ]

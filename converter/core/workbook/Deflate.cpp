@@ -22,58 +22,7 @@ std::string_view Dictionary_Of(std::string_view before) {
     return before.substr(before.size() - std::min(before.size(), Deflate_Stream::Dictionary_Size));
 }
 
-// zlib's way of combining CRCs: the CRC register advanced over zeros by squaring a matrix over
-// GF(2).
-std::uint32_t Times(const std::uint32_t* matrix, std::uint32_t vector) {
-    std::uint32_t sum = 0;
-    for (; vector != 0; vector >>= 1, ++matrix) {
-        if ((vector & 1) != 0) {
-            sum ^= *matrix;
-        }
-    }
-    return sum;
-}
-
-void Square(std::uint32_t* square, const std::uint32_t* matrix) {
-    for (int n = 0; n < 32; ++n) {
-        square[n] = Times(matrix, matrix[n]);
-    }
-}
-
 }  // namespace
-
-std::uint32_t Crc32_Combine(std::uint32_t first, std::uint32_t second, std::uint64_t second_size) {
-    if (second_size == 0) {
-        return first;
-    }
-    std::uint32_t odd[32];
-    std::uint32_t even[32];
-    odd[0] = 0xEDB88320U;  // the polynomial: one zero bit
-    std::uint32_t row = 1;
-    for (int n = 1; n < 32; ++n) {
-        odd[n] = row;
-        row <<= 1;
-    }
-    Square(even, odd);  // two zero bits
-    Square(odd, even);  // four
-    do {
-        // One zero byte, then two, four, ... as the length's bits say.
-        Square(even, odd);
-        if ((second_size & 1) != 0) {
-            first = Times(even, first);
-        }
-        second_size >>= 1;
-        if (second_size == 0) {
-            break;
-        }
-        Square(odd, even);
-        if ((second_size & 1) != 0) {
-            first = Times(odd, first);
-        }
-        second_size >>= 1;
-    } while (second_size != 0);
-    return first ^ second;
-}
 
 #ifdef TOOLS_ISAL
 
@@ -107,7 +56,7 @@ void Deflate_Stream::Compress_Piece(std::string_view before, std::string_view pi
     // Output left over when the call returns means all of the piece is in it, flushed.
     do {
         const std::size_t at = out.size();
-        const std::size_t room = std::max(Out_Step, piece.size() / 2);
+        const std::size_t room = std::max(Out_Step, piece.size() / 4);
         out.resize(at + room);
         stream.next_out = reinterpret_cast<std::uint8_t*>(out.data() + at);
         stream.avail_out = static_cast<std::uint32_t>(room);
@@ -156,7 +105,7 @@ void Deflate_Stream::Compress_Piece(std::string_view before, std::string_view pi
     stream.avail_in = static_cast<uInt>(piece.size());
     do {
         const std::size_t at = out.size();
-        const std::size_t room = std::max(Out_Step, piece.size() / 2);
+        const std::size_t room = std::max(Out_Step, piece.size() / 4);
         out.resize(at + room);
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + at);
         stream.avail_out = static_cast<uInt>(room);

@@ -42,8 +42,4 @@ class Deflate_Stream {
 // The CRC-32 of a zip entry, continued over size more bytes (start with 0).
 std::uint32_t Crc32(std::uint32_t crc, const char* data, std::size_t size);
 
-// The CRC-32 of two runs of bytes one after the other, from the first's CRC, the second's and
-// the second's length.
-std::uint32_t Crc32_Combine(std::uint32_t first, std::uint32_t second, std::uint64_t second_size);
-
 }  // namespace converter

@@ -168,7 +168,6 @@ void Zip_Writer::Work() {
         try {
             const std::string_view input(piece->Input.Data.get(), piece->Input.Size);
             deflate.Compress_Piece(piece->Before, input, piece->Output);
-            piece->Crc = Crc32(0, input.data(), input.size());
         } catch (...) {
             failure = std::current_exception();
         }
@@ -194,7 +193,8 @@ void Zip_Writer::Write_Finished(std::unique_lock<std::mutex>& lock) {
         try {
             const auto size = static_cast<std::int64_t>(piece->Input.Size);
             const auto compressed = static_cast<std::int64_t>(piece->Output.size());
-            Current_.Crc = Crc32_Combine(Current_.Crc, piece->Crc, piece->Input.Size);
+            // In order, as the bytes go out: cheaper than combining CRCs of the pieces.
+            Current_.Crc = Crc32(Current_.Crc, piece->Input.Data.get(), piece->Input.Size);
             Current_.Size += size;
             Current_.Compressed += compressed;
             Offset_ += compressed;

@@ -70,7 +70,6 @@ class Zip_Writer {
         Chunk Input;
         std::string Before;  // the entry's bytes just before it, for the dictionary
         std::string Output;
-        std::uint32_t Crc = 0;
         bool Taken = false;  // a worker deflates it
         bool Done = false;
         bool Reuse = false;  // its chunk goes back to the caller

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/core/workbook/Deflate.h"
 #include "platform/Files.h"
 #include "tests/support/Temp_Folder.h"
 #include "tests/support/Workbook_Check.h"
@@ -27,20 +26,6 @@ std::string Rows(std::size_t size) {
     }
     text.resize(size);
     return text;
-}
-
-TEST(Crc32_Combine, EqualsTheCrcOfTheJoinedBytes) {
-    const std::string bytes = Rows(100000);
-    const auto crc = [](std::string_view part) {
-        return converter::Crc32(0, part.data(), part.size());
-    };
-    for (const std::size_t split : {std::size_t{0}, std::size_t{1}, std::size_t{100},
-                                    std::size_t{40000}, bytes.size() - 1, bytes.size()}) {
-        const std::string_view first(bytes.data(), split);
-        const std::string_view second(bytes.data() + split, bytes.size() - split);
-        EXPECT_EQ(converter::Crc32_Combine(crc(first), crc(second), second.size()), crc(bytes))
-            << "split at " << split;
-    }
 }
 
 // The entries as a workbook writes them: a sheet streamed in chunks with texts between them, and
