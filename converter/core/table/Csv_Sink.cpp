@@ -14,8 +14,8 @@ constexpr std::size_t Number_Cell_Size = 24;  // 20 digits, blanks, separator
 
 // Fit_Text(5, number) and the separator: short numbers are padded to four characters, longer
 // ones are written whole.
-char* Write_Number_Cell(char* out, std::int64_t number, char separator) {
-    char* end = std::to_chars(out, out + 20, number).ptr;
+char* Write_Number_Cell(char* out, std::string_view number, char separator) {
+    char* end = std::copy(number.begin(), number.end(), out);
     while (end - out < 4) {
         *end++ = ' ';
     }
@@ -81,9 +81,9 @@ void Csv_Sink::Titles(const Time_Steps* time, const std::string& time_title) {
     }
 }
 
-Csv_Sink::Cursor Csv_Sink::Start_Row(Cursor cursor, std::int64_t row) const {
+Csv_Sink::Cursor Csv_Sink::Start_Row(Cursor cursor, std::int64_t row) {
     if (Request_.Line_Numbers) {
-        cursor.Out = Write_Number_Cell(cursor.Out, row, Separator_);
+        cursor.Out = Write_Number_Cell(cursor.Out, Row_Numbers_.Text_Of(row), Separator_);
     }
     if (Time_ != nullptr) {
         cursor.Out = Time_->Write(cursor.Out, row, Decimal_);

@@ -13,6 +13,7 @@
 #include "converter/core/recording/Recording_Header.h"
 #include "converter/core/table/Cell_Table.h"
 #include "converter/core/table/Fixed_Point.h"
+#include "converter/core/table/Row_Counter.h"
 #include "converter/core/table/Table_Writer.h"
 #include "converter/core/table/Time_Steps.h"
 
@@ -48,7 +49,7 @@ class Csv_Sink {
         }
         return cursor;
     }
-    Cursor Start_Row(Cursor cursor, std::int64_t row) const;
+    Cursor Start_Row(Cursor cursor, std::int64_t row);
     Cursor Cell(Cursor cursor, std::size_t entry, std::int16_t sample) const {
         const Channel_Plan& plan = Plans_[entry];
         if (plan.Table != nullptr) {
@@ -84,6 +85,7 @@ class Csv_Sink {
     std::vector<Channel_Plan> Plans_;
     std::map<int, Cell_Table> Tables_;
     const Time_Steps* Time_ = nullptr;
+    Row_Counter Row_Numbers_;  // the line number cells
     std::unique_ptr<Table_Writer> Table_;
 };
 

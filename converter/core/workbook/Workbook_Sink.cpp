@@ -138,7 +138,7 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
 Workbook_Sink::Cursor Workbook_Sink::Start_Row(Cursor cursor, std::int64_t row) {
     cursor = Book_->Start_Row(cursor);
     if (Request_.Line_Numbers) {
-        cursor = Book_->Number(cursor, 0, static_cast<double>(row));
+        cursor = Book_->Whole_Number(cursor, 0, Row_Numbers_.Text_Of(row));
     }
     if (Time_ != nullptr) {
         cursor = Book_->Number(cursor, Request_.Line_Numbers ? 1 : 0, Time_->Seconds(row));

@@ -11,6 +11,7 @@
 
 #include "converter/core/conversion/Conversion_Request.h"
 #include "converter/core/recording/Recording_Header.h"
+#include "converter/core/table/Row_Counter.h"
 #include "converter/core/table/Time_Steps.h"
 #include "converter/core/workbook/Number_Texts.h"
 #include "converter/core/workbook/Workbook_Writer.h"
@@ -82,6 +83,7 @@ class Workbook_Sink {
     std::vector<Channel> Channels_;
     std::map<int, Number_Texts> Texts_;
     const Time_Steps* Time_ = nullptr;
+    Row_Counter Row_Numbers_;  // the line number cells
     std::unique_ptr<Workbook_Writer> Book_;
 };
 

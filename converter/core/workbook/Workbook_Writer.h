@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/core/table/Row_Counter.h"
 #include "converter/core/workbook/Sheet_Rows.h"
 #include "converter/core/workbook/Zip_Writer.h"
 
@@ -78,6 +79,8 @@ class Workbook_Writer {
     }
     // A number cell of column with the shortest text that reads back as value.
     Cursor Number(Cursor cursor, std::size_t column, double value) const;
+    // A number cell of the column's style whose text is given (the digits of a whole number).
+    Cursor Whole_Number(Cursor cursor, std::size_t column, std::string_view digits) const;
     // A text cell (an inline string); an empty text leaves the cell out.
     static Cursor Text(Cursor cursor, std::string_view text);
 
@@ -91,7 +94,7 @@ class Workbook_Writer {
 
     Cursor Flush(Cursor cursor);
     Cursor Next_Sheet(Cursor cursor);
-    Cursor Write_Row_Start(Cursor cursor) const;
+    Cursor Write_Row_Start(Cursor cursor);
     void Begin_Sheet();
     void End_Sheet();
     void Put(std::string_view text);
@@ -102,6 +105,7 @@ class Workbook_Writer {
     std::string Path_;
     std::int64_t Sheet_Rows_;
     std::int64_t Row_ = 0;      // of the sheet: the last row begun
+    Row_Counter Row_Texts_;     // its number as the row's reference
     Zip_Writer::Chunk Buffer_;  // the rows not yet handed to the zip entry
     std::size_t Margin_ = 1024;
     std::vector<int> Column_Styles_;

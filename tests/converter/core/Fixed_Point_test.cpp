@@ -4,6 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "converter/core/table/Row_Counter.h"
 
 namespace converter {
 namespace {
@@ -54,3 +58,22 @@ TEST(Fixed_Point_Text, HandlesEveryDecimalCountUpTo255) {
 
 }  // namespace
 }  // namespace converter
+
+namespace {
+
+// Row numbers counted up in place read as the numbers themselves, across every carry, and after
+// a jump (a part of a recording, a new sheet) start again from the number given.
+TEST(Row_Counter, CountsAsTheNumbersRead) {
+    converter::Row_Counter counter;
+    const std::vector<std::pair<std::int64_t, std::int64_t>> runs = {
+        {1, 1200}, {99990, 100011}, {7, 12}, {999999999999999990, 1000000000000000010}};
+    for (const auto& [first, last] : runs) {
+        for (std::int64_t row = first; row <= last; ++row) {
+            ASSERT_EQ(counter.Text_Of(row), std::to_string(row));
+        }
+    }
+    EXPECT_EQ(counter.Text_Of(0), "0");
+    EXPECT_EQ(counter.Text_Of(1), "1");
+}
+
+}  // namespace
