@@ -35,6 +35,7 @@
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,7 +46,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -82,6 +86,7 @@ constexpr double Target_Workbook_Peak_Bytes = 64e6;
 // The workbook's wall time against the table's; its CPU time against one deflate thread's.
 constexpr double Target_Workbook_Wall_Ratio = 1.5;
 constexpr double Target_Workbook_Spread_Ratio = 1.3;
+constexpr double Target_Workbook_Floor_Ratio = 1.3;
 
 constexpr std::int64_t Default_Size_MB = 120;
 constexpr std::int64_t Max_Size_MB = 5000;  // make_sample_recording stops at 200 million frames
@@ -582,6 +587,87 @@ Run_Report Run_Conversion(const std::string& folder, Outlet_Kind kind,
 }
 
 // ---------------------------------------------------------------------------------------------
+// The workbook's floor
+
+std::uint32_t Little_Endian(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+double Thread_Cpu_Seconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The least CPU time the workbook's deflate can take: its sheets' XML, read back from the
+// workbook, deflated again on this one thread with the writer's own calls (1 MB pieces, each
+// with the 32 KB before it), their CRC and writes (to /dev/null); the reading is not counted.
+double Deflate_Floor_Seconds(const std::string& workbook) {
+    std::ifstream file(workbook, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    const int null_file = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null_file < 0) {
+        throw Bench_Error("cannot open /dev/null: " + Reason(errno));
+    }
+    converter::Deflate_Stream deflate;
+    constexpr std::size_t Piece_Size = 1 << 20;
+    std::vector<char> piece(Piece_Size);
+    std::string before;
+    std::string out;
+    double seconds = 0.0;
+    std::size_t at = 0;
+    while (at + 30 <= bytes.size() && Little_Endian(bytes, at, 4) == 0x04034b50) {
+        const std::size_t compressed = Little_Endian(bytes, at + 18, 4);
+        const std::size_t name_size = Little_Endian(bytes, at + 26, 2);
+        const std::size_t extra_size = Little_Endian(bytes, at + 28, 2);
+        const std::string name = bytes.substr(at + 30, name_size);
+        const std::size_t data = at + 30 + name_size + extra_size;
+        if (compressed == 0xFFFFFFFF || data + compressed > bytes.size()) {
+            throw Bench_Error("the floor reads no ZIP64 or damaged workbook");
+        }
+        if (name.rfind("xl/worksheets/", 0) == 0) {
+            z_stream stream{};
+            if (inflateInit2(&stream, -15) != Z_OK) {
+                throw Bench_Error("inflateInit2 failed");
+            }
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + data));
+            stream.avail_in = static_cast<uInt>(compressed);
+            std::uint32_t crc = 0;
+            before.clear();
+            int status = Z_OK;
+            while (status != Z_STREAM_END) {
+                stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+                stream.avail_out = static_cast<uInt>(piece.size());
+                status = inflate(&stream, Z_NO_FLUSH);
+                if (status != Z_OK && status != Z_STREAM_END) {
+                    inflateEnd(&stream);
+                    throw Bench_Error("the workbook's sheet does not inflate");
+                }
+                const std::string_view made(piece.data(), piece.size() - stream.avail_out);
+                const double start = Thread_Cpu_Seconds();
+                out.clear();
+                deflate.Compress_Piece(before, made, out);
+                crc = converter::Crc32(crc, made.data(), made.size());
+                if (::write(null_file, out.data(), out.size()) < 0) {
+                    throw Bench_Error("cannot write /dev/null: " + Reason(errno));
+                }
+                before.assign(made.substr(made.size() - std::min<std::size_t>(made.size(), 32768)));
+                seconds += Thread_Cpu_Seconds() - start;
+            }
+            inflateEnd(&stream);
+        }
+        at = data + compressed;
+    }
+    ::close(null_file);
+    return seconds;
+}
+
+// ---------------------------------------------------------------------------------------------
 
 double MB(std::int64_t bytes) {
     return static_cast<double>(bytes) / Mega;
@@ -789,6 +875,7 @@ int Run_Bench(const Options& options) {
             static_cast<long long>(run), report.Wall_Seconds, report.User_Seconds,
             report.System_Seconds, MB_Of_KiB(report.Peak_Rss_KiB));
     }
+    const double floor_seconds = Deflate_Floor_Seconds(workbook_path);
     // The same with one deflate thread: what the spread over the cores costs in CPU time.
     std::vector<Run_Report> one_thread_runs;
     for (std::int64_t run = 1; run <= options.Runs; ++run) {
@@ -836,6 +923,8 @@ int Run_Bench(const Options& options) {
     const double spread_ratio = cpu_seconds(best_workbook) / cpu_seconds(best_one_thread);
     const bool workbook_quick = wall_ratio <= Target_Workbook_Wall_Ratio;
     const bool spread_cheap = spread_ratio <= Target_Workbook_Spread_Ratio;
+    const double floor_ratio = cpu_seconds(best_workbook) / floor_seconds;
+    const bool near_floor = floor_ratio <= Target_Workbook_Floor_Ratio;
     std::printf("xlsx, 1 thread:  %.3f wall, CPU %.3f s (best of %lld by CPU)\n",
                 best_one_thread.Wall_Seconds, cpu_seconds(best_one_thread),
                 static_cast<long long>(options.Runs));
@@ -846,6 +935,10 @@ int Run_Bench(const Options& options) {
                 std::thread::hardware_concurrency());
     std::printf("%s xlsx CPU time: %.2f times with one deflate thread, target at most %.1f\n",
                 Verdict(spread_cheap), spread_ratio, Target_Workbook_Spread_Ratio);
+    std::printf(
+        "%s xlsx CPU time: %.2f times its floor (%.3f s: its sheets deflated again alone, with "
+        "the CRC and the writes), target at most %.1f\n",
+        Verdict(near_floor), floor_ratio, floor_seconds, Target_Workbook_Floor_Ratio);
     std::printf("%s xlsx values per CPU second: %.1f million, target at least %.0f million\n",
                 Verdict(workbook_fast), workbook_values_per_cpu_second / Mega,
                 Target_Workbook_Values_Per_Second / Mega);
@@ -857,7 +950,7 @@ int Run_Bench(const Options& options) {
         std::printf("removed %s\n", removed.c_str());
     }
     return fast && small && cheap_progress && workbook_fast && workbook_small && workbook_quick &&
-                   spread_cheap
+                   spread_cheap && near_floor
                ? 0
                : 1;
 }
