@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/core/language/Converter_Texts.h"
 #include "platform/Files.h"
+#include "tests/converter/core/Converter_Fixture.h"
 
 namespace {
 
@@ -14,29 +14,11 @@ using namespace converter;
 
 const std::string Sep(1, platform::Path_Separator);
 
-// The built-in English texts, as the window has them.
+// The built-in English texts, as the window takes them from its language.
 Conversion_Words English() {
-    Main_Window_Texts texts;
-    const auto text = [](std::string_view key) {
-        for (const auto& [built_in_key, built_in] : Converter_Built_In_Texts) {
-            if (built_in_key == key) {
-                return std::string(built_in);
-            }
-        }
-        return std::string(key);
-    };
-    texts.Status_Written = text("MSG_Written");
-    texts.Status_Cancelled = text("MSG_Cancelled");
-    texts.Time_Left = text("MSG_Time_Left");
-    texts.Choose_Folder = text("MSG_Choose_Folder");
-    texts.Cut_Frame = text("MSG_Frame_Mismatch_Short");
-    texts.Batch_Recordings = text("MSG_Batch_Recordings");
-    texts.Batch_Progress = text("MSG_Batch_Progress");
-    texts.Batch_Done = text("MSG_Batch_Done");
-    texts.Batch_Written = text("MSG_Batch_Written");
-    texts.Batch_Refused = text("MSG_Batch_Refused");
-    texts.Batch_Skipped = text("MSG_Batch_Skipped");
-    return Conversion_Words_Of(texts);
+    const test_support::Temp_Folder folder;
+    Converter_State state = test_support::Make_State(folder);
+    return Conversion_Words_Of(Apply_Language(state));
 }
 
 Convert_Result Written(const std::string& table, std::int64_t rows, std::int64_t cut = 0) {
