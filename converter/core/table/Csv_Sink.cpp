@@ -10,18 +10,7 @@ namespace {
 
 // Below this many samples, formatting each cell costs less than making a cell table.
 constexpr std::int64_t Cell_Table_Threshold = 64 * 1024;
-constexpr std::size_t Number_Cell_Size = 24;  // 20 digits, blanks, separator
-
-// Fit_Text(5, number) and the separator: short numbers are padded to four characters, longer
-// ones are written whole.
-char* Write_Number_Cell(char* out, std::string_view number, char separator) {
-    char* end = std::copy(number.begin(), number.end(), out);
-    while (end - out < 4) {
-        *end++ = ' ';
-    }
-    *end++ = separator;
-    return end;
-}
+constexpr std::size_t Number_Cell_Size = Row_Counter::Room + 1;  // digits, blanks, separator
 
 }  // namespace
 
@@ -83,7 +72,11 @@ void Csv_Sink::Titles(const Time_Steps* time, const std::string& time_title) {
 
 Csv_Sink::Cursor Csv_Sink::Start_Row(Cursor cursor, std::int64_t row) {
     if (Request_.Line_Numbers) {
-        cursor.Out = Write_Number_Cell(cursor.Out, Row_Numbers_.Text_Of(row), Separator_);
+        // Fit_Text(5, number) and the separator: short numbers are padded to four characters
+        // (the counter's blanks), longer ones are written whole.
+        char* const start = cursor.Out;
+        cursor.Out = std::max(Row_Numbers_.Write(start, row), start + 4);
+        *cursor.Out++ = Separator_;
     }
     if (Time_ != nullptr) {
         cursor.Out = Time_->Write(cursor.Out, row, Decimal_);

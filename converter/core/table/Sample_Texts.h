@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,13 +9,15 @@
 namespace converter {
 
 // A text for every 16-bit sample, made once per conversion so that a sample becomes its text by
-// one copy. Slot layout: up to 15 characters, then the text's length in the last byte.
+// one copy of fixed size. Slot layout: up to Slot_Bytes - 1 characters, then the text's length
+// in the last byte.
+template <std::size_t Slot_Bytes>
 class Sample_Texts {
   public:
-    static constexpr std::size_t Slot_Size = 16;
+    static constexpr std::size_t Slot_Size = Slot_Bytes;
+    static_assert(Slot_Size <= 64);
 
-    // make(sample, out) writes the sample's text (at most Slot_Size - 1 characters) and gives its
-    // length.
+    // make(sample, out) writes the sample's text (at most 64 characters) and gives its length.
     template <typename Make>
     explicit Sample_Texts(Make&& make)
         : Slots_(std::make_unique_for_overwrite<unsigned char[]>(65536 * Slot_Size)) {
@@ -22,10 +25,14 @@ class Sample_Texts {
             unsigned char* slot = &Slots_[static_cast<std::uint16_t>(sample) * Slot_Size];
             char text[64];
             const std::size_t length = make(static_cast<std::int16_t>(sample), text);
-            std::memcpy(slot, text, length);
-            slot[Slot_Size - 1] = static_cast<unsigned char>(length);
+            Complete_ = Complete_ && length < Slot_Size;
+            std::memcpy(slot, text, std::min(length, Slot_Size - 1));
+            slot[Slot_Size - 1] = static_cast<unsigned char>(std::min(length, Slot_Size - 1));
         }
     }
+
+    // Whether every text fit its slot; a table where one did not must not be used.
+    bool Complete() const { return Complete_; }
 
     // Copies the sample's text to out (which must have Slot_Size bytes of room) and gives the
     // position after it.
@@ -37,6 +44,7 @@ class Sample_Texts {
 
   private:
     std::unique_ptr<unsigned char[]> Slots_;
+    bool Complete_ = true;
 };
 
 }  // namespace converter

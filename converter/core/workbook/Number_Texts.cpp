@@ -1,6 +1,7 @@
 #include "converter/core/workbook/Number_Texts.h"
 
 #include <charconv>
+#include <string>
 
 namespace converter {
 
@@ -24,9 +25,15 @@ char* Write_Shortest(char* out, double value) {
     return std::to_chars(out, out + 24, value).ptr;
 }
 
-Number_Texts::Number_Texts(int decimals)
-    : Sample_Texts([scale = Decimal_Scale(decimals)](std::int16_t sample, char* out) {
-          return static_cast<std::size_t>(Write_Shortest(out, sample / scale) - out);
-      }) {}
+Number_Cells::Number_Cells(int decimals, int style)
+    : Sample_Texts<32>(
+          [scale = Decimal_Scale(decimals), start = "<c s=\"" + std::to_string(style) + "\"><v>"](
+              std::int16_t sample, char* out) {
+              // At most 13 characters of start (a style per decimal count), 24 of text, 8 of end.
+              std::memcpy(out, start.data(), start.size());
+              char* end = Write_Shortest(out + start.size(), sample / scale);
+              std::memcpy(end, "</v></c>", 8);
+              return static_cast<std::size_t>(end + 8 - out);
+          }) {}
 
 }  // namespace converter

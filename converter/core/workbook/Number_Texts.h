@@ -4,14 +4,15 @@
 
 namespace converter {
 
-// The shortest text that reads back as sample / 10^decimals, for every sample of one decimal
-// count: a workbook's values.
-class Number_Texts : public Sample_Texts {
+// A workbook's number cell for every sample of one decimal count and number style:
+// <c s="style"><v>text</v></c>, the text the shortest that reads back as sample / 10^decimals.
+// Where one does not fit its slot (many styles and decimals) the table is not Complete.
+class Number_Cells : public Sample_Texts<32> {
   public:
-    // 10^decimals is exact up to here, so every text has at most five digits and fits a slot.
+    // 10^decimals is exact up to here, so every text has at most five digits.
     static constexpr int Max_Decimals = 22;
 
-    explicit Number_Texts(int decimals);
+    Number_Cells(int decimals, int style);
 };
 
 // 10 to the power decimals, as the workbook's numbers are divided by it.

@@ -115,6 +115,9 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
         columns.push_back(record.Active ? column++ : 0);
     }
     Book_->Start_Table(std::move(Columns_), std::move(Titles_));
+    if (Request_.Line_Numbers) {
+        Line_Cell_Start_ = "<c s=\"" + std::to_string(Book_->Style_Of(0)) + "\"><v>";
+    }
     const bool tables = Sample_Count_ >= Number_Table_Threshold;
     for (std::size_t i = 0; i < Request_.Channels.size(); ++i) {
         const auto& record = Request_.Channels[i];
@@ -124,12 +127,11 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
         channel.As_Number = record.Prec <= Workbook_Writer::Max_Number_Decimals;
         channel.Scale = Decimal_Scale(channel.As_Number ? record.Prec : 0);
         channel.Column = columns[i];
-        if (tables && record.Active && record.Prec <= Number_Texts::Max_Decimals) {
-            channel.Texts = &Texts_.try_emplace(record.Prec, record.Prec).first->second;
-            const std::string prefix =
-                "<c s=\"" + std::to_string(Book_->Style_Of(channel.Column)) + "\"><v>";
-            std::memcpy(channel.Prefix, prefix.data(), prefix.size());
-            channel.Prefix_Size = prefix.size();
+        if (tables && record.Active && record.Prec <= Number_Cells::Max_Decimals) {
+            const int style = Book_->Style_Of(channel.Column);
+            const auto& cells =
+                Cells_.try_emplace({record.Prec, style}, record.Prec, style).first->second;
+            channel.Cells = cells.Complete() ? &cells : nullptr;
         }
         Channels_.push_back(channel);
     }
@@ -138,7 +140,10 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
 Workbook_Sink::Cursor Workbook_Sink::Start_Row(Cursor cursor, std::int64_t row) {
     cursor = Book_->Start_Row(cursor);
     if (Request_.Line_Numbers) {
-        cursor = Book_->Whole_Number(cursor, 0, Row_Numbers_.Text_Of(row));
+        std::memcpy(cursor.Out, Line_Cell_Start_.data(), Line_Cell_Start_.size());
+        cursor.Out = Row_Numbers_.Write(cursor.Out + Line_Cell_Start_.size(), row);
+        std::memcpy(cursor.Out, "</v></c>", 8);
+        cursor.Out += 8;
     }
     if (Time_ != nullptr) {
         cursor = Book_->Number(cursor, Request_.Line_Numbers ? 1 : 0, Time_->Seconds(row));

@@ -45,11 +45,8 @@ class Workbook_Sink {
     Cursor Start_Row(Cursor cursor, std::int64_t row);
     Cursor Cell(Cursor cursor, std::size_t entry, std::int16_t sample) const {
         const Channel& channel = Channels_[entry];
-        if (channel.Texts != nullptr) {
-            std::memcpy(cursor.Out, channel.Prefix, sizeof channel.Prefix);
-            cursor.Out = channel.Texts->Write(cursor.Out + channel.Prefix_Size, sample);
-            std::memcpy(cursor.Out, "</v></c>", 8);
-            cursor.Out += 8;
+        if (channel.Cells != nullptr) {
+            cursor.Out = channel.Cells->Write(cursor.Out, sample);
             return cursor;
         }
         return channel.Active ? Slow_Cell(cursor, channel, sample) : cursor;
@@ -62,9 +59,7 @@ class Workbook_Sink {
   private:
     // How one entry of a frame becomes its workbook cell.
     struct Channel {
-        const Number_Texts* Texts = nullptr;  // the fast way, for up to Number_Texts::Max_Decimals
-        char Prefix[16] = {};                 // "<c s=\"K\"><v>" of the column's style
-        std::size_t Prefix_Size = 0;
+        const Number_Cells* Cells = nullptr;  // the fast way, for up to Number_Cells::Max_Decimals
         bool Active = false;
         bool As_Number = false;  // else the exact digits as text, past what a number format shows
         int Decimals = 0;
@@ -81,9 +76,10 @@ class Workbook_Sink {
     std::vector<Workbook_Column> Columns_;
     std::vector<std::vector<std::string>> Titles_;
     std::vector<Channel> Channels_;
-    std::map<int, Number_Texts> Texts_;
+    std::map<std::pair<int, int>, Number_Cells> Cells_;  // by decimals and style
     const Time_Steps* Time_ = nullptr;
-    Row_Counter Row_Numbers_;  // the line number cells
+    Row_Counter Row_Numbers_;      // the line number cells
+    std::string Line_Cell_Start_;  // "<c s=\"K\"><v>" of their style
     std::unique_ptr<Workbook_Writer> Book_;
 };
 

@@ -241,8 +241,7 @@ Workbook_Writer::Cursor Workbook_Writer::Next_Sheet(Cursor cursor) {
 
 Workbook_Writer::Cursor Workbook_Writer::Write_Row_Start(Cursor cursor) {
     std::memcpy(cursor.Out, "<row r=\"", 8);
-    const std::string_view number = Row_Texts_.Text_Of(Row_);
-    cursor.Out = std::copy(number.begin(), number.end(), cursor.Out + 8);
+    cursor.Out = Row_Texts_.Write(cursor.Out + 8, Row_);
     std::memcpy(cursor.Out, "\">", 2);
     cursor.Out += 2;
     return cursor;
@@ -254,17 +253,6 @@ Workbook_Writer::Cursor Workbook_Writer::Number(Cursor cursor, std::size_t colum
     cursor.Out = std::to_chars(cursor.Out + 6, cursor.Out + 16, Column_Styles_[column]).ptr;
     std::memcpy(cursor.Out, "\"><v>", 5);
     cursor.Out = Write_Shortest(cursor.Out + 5, value);
-    std::memcpy(cursor.Out, "</v></c>", 8);
-    cursor.Out += 8;
-    return cursor;
-}
-
-Workbook_Writer::Cursor Workbook_Writer::Whole_Number(Cursor cursor, std::size_t column,
-                                                      std::string_view digits) const {
-    std::memcpy(cursor.Out, "<c s=\"", 6);
-    cursor.Out = std::to_chars(cursor.Out + 6, cursor.Out + 16, Column_Styles_[column]).ptr;
-    std::memcpy(cursor.Out, "\"><v>", 5);
-    cursor.Out = std::copy(digits.begin(), digits.end(), cursor.Out + 5);
     std::memcpy(cursor.Out, "</v></c>", 8);
     cursor.Out += 8;
     return cursor;

@@ -79,8 +79,6 @@ class Workbook_Writer {
     }
     // A number cell of column with the shortest text that reads back as value.
     Cursor Number(Cursor cursor, std::size_t column, double value) const;
-    // A number cell of the column's style whose text is given (the digits of a whole number).
-    Cursor Whole_Number(Cursor cursor, std::size_t column, std::string_view digits) const;
     // A text cell (an inline string); an empty text leaves the cell out.
     static Cursor Text(Cursor cursor, std::string_view text);
 

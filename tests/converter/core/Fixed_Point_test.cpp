@@ -62,14 +62,23 @@ TEST(Fixed_Point_Text, HandlesEveryDecimalCountUpTo255) {
 namespace {
 
 // Row numbers counted up in place read as the numbers themselves, across every carry, and after
-// a jump (a part of a recording, a new sheet) start again from the number given.
+// a jump (a part of a recording, a new sheet) start again from the number given; what Write
+// stores after the digits is blanks (a table pads its short numbers with them).
 TEST(Row_Counter, CountsAsTheNumbersRead) {
     converter::Row_Counter counter;
     const std::vector<std::pair<std::int64_t, std::int64_t>> runs = {
         {1, 1200}, {99990, 100011}, {7, 12}, {999999999999999990, 1000000000000000010}};
     for (const auto& [first, last] : runs) {
         for (std::int64_t row = first; row <= last; ++row) {
-            ASSERT_EQ(counter.Text_Of(row), std::to_string(row));
+            if (row % 2 == 0) {
+                ASSERT_EQ(counter.Text_Of(row), std::to_string(row));
+                continue;
+            }
+            char out[converter::Row_Counter::Room];
+            char* end = counter.Write(out, row);
+            ASSERT_EQ(std::string(out, end), std::to_string(row));
+            ASSERT_EQ(std::string(end, out + sizeof out),
+                      std::string(static_cast<std::size_t>(out + sizeof out - end), ' '));
         }
     }
     EXPECT_EQ(counter.Text_Of(0), "0");

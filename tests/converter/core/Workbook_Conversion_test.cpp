@@ -18,6 +18,7 @@
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/conversion/Conversion.h"
 #include "converter/core/table/Fixed_Point.h"
+#include "converter/core/workbook/Number_Texts.h"
 #include "converter/core/workbook/Workbook_Writer.h"
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
@@ -366,17 +367,16 @@ TEST_F(Workbook_Conversion, LongRecordingsContinueOnFurtherSheets) {
 // A value in the workbook is the sample divided by 10 to the decimals, a number whose
 // formatted digits are the table's; past what a number format shows, the digits as text.
 TEST_F(Workbook_Conversion, ValuesShowTheTablesDigitsAtEveryDecimalCount) {
-    const int decimals[] = {0,
-                            1,
-                            2,
-                            3,
-                            4,
-                            9,
-                            Workbook_Writer::Max_Number_Decimals,
-                            Workbook_Writer::Max_Number_Decimals + 1,
-                            255};
-    const std::int16_t samples[] = {-32768, 32767, -5, 1, 0};
-    const std::size_t n = std::size(decimals);
+    // Every count a cell table is made for (one style each, so the later ones' cells are long),
+    // and those past it.
+    std::vector<int> decimals;
+    for (int d = 0; d <= Number_Cells::Max_Decimals; ++d) {
+        decimals.push_back(d);
+    }
+    decimals.insert(decimals.end(), {Workbook_Writer::Max_Number_Decimals,
+                                     Workbook_Writer::Max_Number_Decimals + 1, 255});
+    const std::int16_t samples[] = {-32768, 32767, -5, 1, 0, -1234};
+    const std::size_t n = decimals.size();
     std::string cfg = "[LOG]\r\nQuantity_GEN=" + std::to_string(n) + "\r\n[GEN]\r\n";
     for (std::size_t i = 0; i < n; ++i) {
         const std::string key = std::to_string(i + 1);
@@ -384,37 +384,41 @@ TEST_F(Workbook_Conversion, ValuesShowTheTablesDigitsAtEveryDecimalCount) {
                "\r\n" + key + "_Active=1\r\n";
     }
     Configure(cfg);
-    std::string recording;
-    for (const std::int16_t sample : samples) {
-        for (std::size_t i = 0; i < n; ++i) {
-            recording += Samples({sample});
-        }
-    }
-    ASSERT_EQ(Convert(recording).Status, Convert_Status::Converted);
-
-    const auto cells = Workbook(Folder / "trip.xlsx").Cells(1);
-    for (std::size_t s = 0; s < std::size(samples); ++s) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const int d = decimals[i];
-            const std::string reference =
-                std::string(1, static_cast<char>('A' + i)) + std::to_string(s + 5);
-            SCOPED_TRACE(reference + ": " + std::to_string(samples[s]) + " with " +
-                         std::to_string(d) + " decimals");
-            const std::string expected = Fixed_Point_Text(samples[s], d, '.');
-            ASSERT_TRUE(cells.count(reference));
-            const Cell& cell = cells.at(reference);
-            if (d > Workbook_Writer::Max_Number_Decimals) {
-                EXPECT_TRUE(cell.Is_Text);
-                EXPECT_EQ(cell.Value, expected);
-                continue;
+    // A short recording's cells are written one by one, a long one's from tables.
+    for (const std::size_t frames : {std::size(samples), std::size_t{70000} / n}) {
+        SCOPED_TRACE(std::to_string(frames) + " frames");
+        std::string recording;
+        for (std::size_t f = 0; f < frames; ++f) {
+            for (std::size_t i = 0; i < n; ++i) {
+                recording += Samples({samples[f % std::size(samples)]});
             }
-            EXPECT_FALSE(cell.Is_Text);
-            EXPECT_EQ(cell.Format,
-                      d == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(d), '0'));
-            std::string shown(512, '\0');
-            shown.resize(static_cast<std::size_t>(std::snprintf(
-                shown.data(), shown.size(), "%.*f", d, std::strtod(cell.Value.c_str(), nullptr))));
-            EXPECT_EQ(shown, expected);
+        }
+        ASSERT_EQ(Convert(recording).Status, Convert_Status::Converted);
+
+        const auto cells = Workbook(Folder / "trip.xlsx").Cells(1);
+        for (std::size_t s = 0; s < std::size(samples); ++s) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const int d = decimals[i];
+                const std::string reference = Workbook::Column_Letters(i) + std::to_string(s + 5);
+                SCOPED_TRACE(reference + ": " + std::to_string(samples[s]) + " with " +
+                             std::to_string(d) + " decimals");
+                const std::string expected = Fixed_Point_Text(samples[s], d, '.');
+                ASSERT_TRUE(cells.count(reference));
+                const Cell& cell = cells.at(reference);
+                if (d > Workbook_Writer::Max_Number_Decimals) {
+                    EXPECT_TRUE(cell.Is_Text);
+                    EXPECT_EQ(cell.Value, expected);
+                    continue;
+                }
+                EXPECT_FALSE(cell.Is_Text);
+                EXPECT_EQ(cell.Format,
+                          d == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(d), '0'));
+                std::string shown(512, '\0');
+                shown.resize(static_cast<std::size_t>(
+                    std::snprintf(shown.data(), shown.size(), "%.*f", d,
+                                  std::strtod(cell.Value.c_str(), nullptr))));
+                EXPECT_EQ(shown, expected);
+            }
         }
     }
 }
