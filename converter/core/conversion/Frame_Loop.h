@@ -67,24 +67,34 @@ void Write_Frames(Sink& sink, const Frame_Source& source, Progress_Stepper& prog
     progress.Report(row);
     const std::size_t n = source.Channels;
     std::size_t entry = 0;
-    Read_Sample_Blocks(
-        source.Recording, source.Path, source.First_Sample, source.Sample_Count,
-        [&](const unsigned char* bytes, std::size_t wanted, std::int64_t done) {
-            auto cursor = sink.Begin_Block();
-            for (std::size_t i = 0; i < wanted; ++i, bytes += 2) {
-                cursor = sink.Cell(sink.Room(cursor), entry, Sample_At(bytes));
-                if (++entry == n) {
-                    entry = 0;
-                    cursor = sink.End_Row(cursor);
-                    ++row;
-                    progress.Reached(row);
-                    if (done + static_cast<std::int64_t>(i) + 1 < source.Sample_Count) {
-                        cursor = sink.Start_Row(cursor, row);
-                    }
-                }
-            }
-            sink.End_Block(cursor);
-        });
+    Read_Sample_Blocks(source.Recording, source.Path, source.First_Sample, source.Sample_Count,
+                       [&](const unsigned char* bytes, std::size_t wanted, std::int64_t done) {
+                           // The loop's state in locals: every byte the sink stores might alias
+                           // what the lambda holds by reference, which would be read back from
+                           // memory for each cell.
+                           Sink& out = sink;
+                           const std::size_t channels = n;
+                           std::size_t at = entry;
+                           std::int64_t next_row = row;
+                           // Samples of this block after which another row follows.
+                           const std::int64_t more = source.Sample_Count - done - 1;
+                           auto cursor = out.Begin_Block();
+                           for (std::size_t i = 0; i < wanted; ++i, bytes += 2) {
+                               cursor = out.Cell(out.Room(cursor), at, Sample_At(bytes));
+                               if (++at == channels) {
+                                   at = 0;
+                                   cursor = out.End_Row(cursor);
+                                   ++next_row;
+                                   progress.Reached(next_row);
+                                   if (static_cast<std::int64_t>(i) < more) {
+                                       cursor = out.Start_Row(cursor, next_row);
+                                   }
+                               }
+                           }
+                           out.End_Block(cursor);
+                           entry = at;
+                           row = next_row;
+                       });
     if (entry != 0) {
         sink.End_Block(sink.End_Cut_Row(sink.Room(sink.Begin_Block())));
     }

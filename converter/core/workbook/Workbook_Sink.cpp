@@ -116,7 +116,9 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
     }
     Book_->Start_Table(std::move(Columns_), std::move(Titles_));
     if (Request_.Line_Numbers) {
-        Line_Cell_Start_ = "<c s=\"" + std::to_string(Book_->Style_Of(0)) + "\"><v>";
+        const std::string start = "<c s=\"" + std::to_string(Book_->Style_Of(0)) + "\"><v>";
+        std::memcpy(Line_Cell_Start_, start.data(), start.size());
+        Line_Cell_Start_Size_ = start.size();
     }
     const bool tables = Sample_Count_ >= Number_Table_Threshold;
     for (std::size_t i = 0; i < Request_.Channels.size(); ++i) {
@@ -140,8 +142,8 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
 Workbook_Sink::Cursor Workbook_Sink::Start_Row(Cursor cursor, std::int64_t row) {
     cursor = Book_->Start_Row(cursor);
     if (Request_.Line_Numbers) {
-        std::memcpy(cursor.Out, Line_Cell_Start_.data(), Line_Cell_Start_.size());
-        cursor.Out = Row_Numbers_.Write(cursor.Out + Line_Cell_Start_.size(), row);
+        std::memcpy(cursor.Out, Line_Cell_Start_, sizeof Line_Cell_Start_);
+        cursor.Out = Row_Numbers_.Write(cursor.Out + Line_Cell_Start_Size_, row);
         std::memcpy(cursor.Out, "</v></c>", 8);
         cursor.Out += 8;
     }

@@ -78,8 +78,9 @@ class Workbook_Sink {
     std::vector<Channel> Channels_;
     std::map<std::pair<int, int>, Number_Cells> Cells_;  // by decimals and style
     const Time_Steps* Time_ = nullptr;
-    Row_Counter Row_Numbers_;      // the line number cells
-    std::string Line_Cell_Start_;  // "<c s=\"K\"><v>" of their style
+    Row_Counter Row_Numbers_;        // the line number cells
+    char Line_Cell_Start_[16] = {};  // "<c s=\"K\"><v>" of their style
+    std::size_t Line_Cell_Start_Size_ = 0;
     std::unique_ptr<Workbook_Writer> Book_;
 };
 

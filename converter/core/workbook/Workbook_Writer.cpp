@@ -239,14 +239,6 @@ Workbook_Writer::Cursor Workbook_Writer::Next_Sheet(Cursor cursor) {
     return Begin();
 }
 
-Workbook_Writer::Cursor Workbook_Writer::Write_Row_Start(Cursor cursor) {
-    std::memcpy(cursor.Out, "<row r=\"", 8);
-    cursor.Out = Row_Texts_.Write(cursor.Out + 8, Row_);
-    std::memcpy(cursor.Out, "\">", 2);
-    cursor.Out += 2;
-    return cursor;
-}
-
 Workbook_Writer::Cursor Workbook_Writer::Number(Cursor cursor, std::size_t column,
                                                 double value) const {
     std::memcpy(cursor.Out, "<c s=\"", 6);

@@ -70,7 +70,11 @@ class Workbook_Writer {
             cursor = Next_Sheet(cursor);
         }
         ++Row_;
-        return Write_Row_Start(cursor);
+        std::memcpy(cursor.Out, "<row r=\"", 8);
+        cursor.Out = Row_Texts_.Write(cursor.Out + 8, Row_);
+        std::memcpy(cursor.Out, "\">", 2);
+        cursor.Out += 2;
+        return cursor;
     }
     static Cursor End_Row(Cursor cursor) {
         std::memcpy(cursor.Out, "</row>", 6);
@@ -92,7 +96,6 @@ class Workbook_Writer {
 
     Cursor Flush(Cursor cursor);
     Cursor Next_Sheet(Cursor cursor);
-    Cursor Write_Row_Start(Cursor cursor);
     void Begin_Sheet();
     void End_Sheet();
     void Put(std::string_view text);
