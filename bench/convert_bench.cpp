@@ -605,15 +605,28 @@ double Thread_Cpu_Seconds() {
 
 // The least CPU time the workbook's deflate can take: its sheets' XML, read back from the
 // workbook, deflated again on this one thread with the writer's own calls (1 MB pieces, each
-// with the 32 KB before it), their CRC and writes (to /dev/null); the reading is not counted.
+// with the 32 KB before it), their CRC and writes (into a file beside the workbook, as the
+// workbook's are: /dev/null would leave out the file system's share); the reading is not
+// counted.
 double Deflate_Floor_Seconds(const std::string& workbook) {
     std::ifstream file(workbook, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)),
                             std::istreambuf_iterator<char>());
-    const int null_file = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null_file < 0) {
-        throw Bench_Error("cannot open /dev/null: " + Reason(errno));
+    const std::string floor_path = workbook + ".floor";
+    const int floor_file =
+        ::open(floor_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (floor_file < 0) {
+        throw Bench_Error("cannot create " + floor_path + ": " + Reason(errno));
     }
+    // The file goes however the measurement ends.
+    struct Floor_File_Remover {
+        const std::string& Path;
+        int File;
+        ~Floor_File_Remover() {
+            ::close(File);
+            ::unlink(Path.c_str());
+        }
+    } remover{floor_path, floor_file};
     converter::Deflate_Stream deflate;
     constexpr std::size_t Piece_Size = 1 << 20;
     std::vector<char> piece(Piece_Size);
@@ -653,8 +666,9 @@ double Deflate_Floor_Seconds(const std::string& workbook) {
                 out.clear();
                 deflate.Compress_Piece(before, made, out);
                 crc = converter::Crc32(crc, made.data(), made.size());
-                if (::write(null_file, out.data(), out.size()) < 0) {
-                    throw Bench_Error("cannot write /dev/null: " + Reason(errno));
+                if (::write(floor_file, out.data(), out.size()) !=
+                    static_cast<ssize_t>(out.size())) {
+                    throw Bench_Error("cannot write " + floor_path + ": " + Reason(errno));
                 }
                 before.assign(made.substr(made.size() - std::min<std::size_t>(made.size(), 32768)));
                 seconds += Thread_Cpu_Seconds() - start;
@@ -663,7 +677,6 @@ double Deflate_Floor_Seconds(const std::string& workbook) {
         }
         at = data + compressed;
     }
-    ::close(null_file);
     return seconds;
 }
 
@@ -933,6 +946,10 @@ int Run_Bench(const Options& options) {
     std::printf("%s xlsx wall time: %.2f times the table's, target at most %.1f (%u cores)\n",
                 Verdict(workbook_quick), wall_ratio, Target_Workbook_Wall_Ratio,
                 std::thread::hardware_concurrency());
+    // What the cores allow: the floor's CPU time shared evenly, with nothing else to do.
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    std::printf("                 (its floor alone over %u cores: %.2f times the table's wall)\n",
+                cores, floor_seconds / cores / best.Wall_Seconds);
     std::printf("%s xlsx CPU time: %.2f times with one deflate thread, target at most %.1f\n",
                 Verdict(spread_cheap), spread_ratio, Target_Workbook_Spread_Ratio);
     std::printf(
