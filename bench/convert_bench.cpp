@@ -888,7 +888,11 @@ int Run_Bench(const Options& options) {
             static_cast<long long>(run), report.Wall_Seconds, report.User_Seconds,
             report.System_Seconds, MB_Of_KiB(report.Peak_Rss_KiB));
     }
-    const double floor_seconds = Deflate_Floor_Seconds(workbook_path);
+    // The floor as the runs are taken: the least of as many.
+    double floor_seconds = Deflate_Floor_Seconds(workbook_path);
+    for (std::int64_t run = 2; run <= options.Runs; ++run) {
+        floor_seconds = std::min(floor_seconds, Deflate_Floor_Seconds(workbook_path));
+    }
     // The same with one deflate thread: what the spread over the cores costs in CPU time.
     std::vector<Run_Report> one_thread_runs;
     for (std::int64_t run = 1; run <= options.Runs; ++run) {
@@ -953,8 +957,9 @@ int Run_Bench(const Options& options) {
     std::printf("%s xlsx CPU time: %.2f times with one deflate thread, target at most %.1f\n",
                 Verdict(spread_cheap), spread_ratio, Target_Workbook_Spread_Ratio);
     std::printf(
-        "%s xlsx CPU time: %.2f times its floor (%.3f s: its sheets deflated again alone, with "
-        "the CRC and the writes), target at most %.1f\n",
+        "%s xlsx CPU time: %.2f times its floor (%.3f s, best of as many: its sheets deflated "
+        "again "
+        "alone, with the CRC and the writes), target at most %.1f\n",
         Verdict(near_floor), floor_ratio, floor_seconds, Target_Workbook_Floor_Ratio);
     std::printf("%s xlsx values per CPU second: %.1f million, target at least %.0f million\n",
                 Verdict(workbook_fast), workbook_values_per_cpu_second / Mega,
