@@ -38,8 +38,8 @@ cp data/KV_ECU.cfg "$folder/"
 deflate=zlib
 if grep -q '^TOOLS_ISAL:BOOL=ON' build-windows/CMakeCache.txt 2>/dev/null; then deflate=ISA-L; fi
 
-# calc EXPRESSION: its value, by awk.
-calc() { awk "BEGIN { print $1 }"; }
+# calc EXPRESSION: its value, by awk (in parentheses: a bare ">" would send awk's print to a file).
+calc() { awk "BEGIN { print ($1) }"; }
 
 # best_of COMMAND...: runs it $runs times; sets best_wall, best_cpu (s) and peak (MB).
 best_of() {
