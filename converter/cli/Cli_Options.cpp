@@ -1,5 +1,6 @@
 #include "converter/cli/Cli_Options.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "converter/core/settings/Settings_File.h"
@@ -9,8 +10,12 @@ namespace converter::cli {
 
 const char* const Usage_Text =
     "Usage: tarvex-cli convert [options] RECORDING...\n"
+    "       tarvex-cli stats [--rows FIRST-LAST] [-c FILE] [-s CHAR] [-d CHAR] [-l NAME] "
+    "RECORDING...\n"
     "Converts ECU oscilloscope recordings (.osc) into tables (.csv) or workbooks (.xlsx) written\n"
-    "beside them (or into the output folder).\n"
+    "beside them (or into the output folder); stats prints each active channel's least and\n"
+    "greatest value (and where), mean and standard deviation over the recording or its rows\n"
+    "FIRST to LAST, a line per channel (with -s, cells joined by CHAR and the recording first).\n"
     "\n"
     "  -c, --config FILE      the parameter configuration; default: KV_ECU.cfg in the working "
     "folder\n"
@@ -24,11 +29,13 @@ const char* const Usage_Text =
     "  -l, --language NAME    language for texts and captions (a NAME.lng in the working folder);\n"
     "                         default English\n"
     "      --open             open each finished table with the desktop's default program\n"
+    "      --rows FIRST-LAST  stats: only rows FIRST to LAST (from 1)\n"
     "  -h, --help             show this help\n"
     "      --version          show the version\n"
     "\n"
     "The working folder is the current folder. The configuration's active channels are written.\n"
-    "Exit status: 0 every table written, 1 a recording was refused or failed, 2 usage error.\n";
+    "Exit status: 0 every table written (every recording summed up), 1 a recording was refused\n"
+    "or failed, 2 usage error.\n";
 
 namespace {
 
@@ -39,20 +46,47 @@ Cli_Request Usage_Error(std::string error) {
     return request;
 }
 
+// "FIRST-LAST", whole numbers from 1 with FIRST at most LAST.
+std::optional<std::pair<std::int64_t, std::int64_t>> Row_Range(const std::string& text) {
+    const auto dash = text.find('-');
+    if (dash == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto number = [](std::string_view digits) -> std::optional<std::int64_t> {
+        std::int64_t value = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+            value < 1) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    const auto first = number(std::string_view(text).substr(0, dash));
+    const auto last = number(std::string_view(text).substr(dash + 1));
+    if (!first || !last || *first > *last) {
+        return std::nullopt;
+    }
+    return std::pair{*first, *last};
+}
+
 }  // namespace
 
 Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
     Cli_Request request;
     auto& options = request.Options;
     bool command_seen = false;
+    bool stats = false;
     bool options_ended = false;
+    std::string convert_only;  // an option given that stats does not take
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (options_ended || argument.empty() || argument.front() != '-' || argument == "-") {
             if (!command_seen) {
-                if (argument != "convert") {
+                if (argument != "convert" && argument != "stats") {
                     return Usage_Error("unknown command '" + std::string(argument) + "'");
                 }
+                stats = argument == "stats";
                 command_seen = true;
             } else {
                 options.Recordings.push_back(platform::Native_Path(std::string(argument)));
@@ -107,7 +141,24 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
             target = (*text)[0];
             return std::nullopt;
         };
-        if (name == "-n" || name == "--line-numbers") {
+        if (name == "-n" || name == "--line-numbers" || name == "-t" || name == "--time" ||
+            name == "--open" || name == "-o" || name == "--output" || name == "-f" ||
+            name == "--format") {
+            convert_only = std::string(name);
+        }
+        if (name == "--rows") {
+            const auto text = value();
+            if (!text) {
+                return Usage_Error("option --rows needs a value");
+            }
+            options.Rows = Row_Range(*text);
+            if (!options.Rows) {
+                return Usage_Error(
+                    "option --rows takes FIRST-LAST, whole numbers from 1 with "
+                    "FIRST at most LAST, not '" +
+                    *text + "'");
+            }
+        } else if (name == "-n" || name == "--line-numbers") {
             if (inline_value) {
                 return Usage_Error("option " + std::string(name) + " takes no value");
             }
@@ -166,7 +217,13 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
     if (options.Recordings.empty()) {
         return Usage_Error("no recording given");
     }
-    request.Action = Cli_Action::Convert;
+    if (stats && !convert_only.empty()) {
+        return Usage_Error("option " + convert_only + " is not for stats");
+    }
+    if (!stats && options.Rows) {
+        return Usage_Error("option --rows is for stats only");
+    }
+    request.Action = stats ? Cli_Action::Stats : Cli_Action::Convert;
     return request;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/core/settings/Settings_Class.h"
@@ -19,9 +21,11 @@ struct Cli_Options {
     bool Open = false;
     Table_Type Format = Table_Type::Csv;
     std::vector<std::string> Recordings;
+    // stats: the rows (from 1, inclusive) to sum up; none: every whole frame.
+    std::optional<std::pair<std::int64_t, std::int64_t>> Rows;
 };
 
-enum class Cli_Action { Convert, Help, Version, Usage_Error };
+enum class Cli_Action { Convert, Stats, Help, Version, Usage_Error };
 
 struct Cli_Request {
     Cli_Action Action = Cli_Action::Usage_Error;

@@ -1,10 +1,11 @@
-// tarvex-cli: converts oscilloscope recordings into tables without the window.
+// tarvex-cli: converts oscilloscope recordings into tables, or sums them up, without the window.
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "converter/cli/Cli_Options.h"
+#include "converter/cli/Stats_Command.h"
 #include "converter/cli/Terminal_Outlets.h"
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/conversion/Batch.h"
@@ -86,7 +87,7 @@ Conversion_Request Request_For(const cli::Cli_Options& options, const std::strin
     return request;
 }
 
-int Convert_All(const cli::Cli_Options& options) {
+int Run_Command(const cli::Cli_Options& options, bool stats) {
     const std::string folder = platform::Current_Folder();
     const std::string language_file = Language_File_Path(folder, options.Language);
     if (options.Language != "English" && !platform::File_Exists(language_file)) {
@@ -127,6 +128,11 @@ int Convert_All(const cli::Cli_Options& options) {
                                  : folder + platform::Path_Separator + recording);
         given.push_back(recording);
     }
+    if (stats) {
+        const int printed = cli::Print_Statistics(request, recordings, given, options.Rows,
+                                                  options.Separator, progress);
+        return status == Exit_Done ? printed : status;
+    }
     Batch_Lines lines(progress, request, std::move(given));
     for (const Batch_Outcome& outcome : Convert_Batch(request, recordings, outlets, lines)) {
         if (outcome.Result.Status != Convert_Status::Converted) {
@@ -156,10 +162,11 @@ int main(int argc, char** argv) {
                          cli::Shown(request.Error).c_str());
             return Exit_Usage;
         case cli::Cli_Action::Convert:
+        case cli::Cli_Action::Stats:
             break;
     }
     try {
-        return Convert_All(request.Options);
+        return Run_Command(request.Options, request.Action == cli::Cli_Action::Stats);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(error.what()).c_str());
         return Exit_Failed;

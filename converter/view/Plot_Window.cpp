@@ -35,19 +35,6 @@ const std::pair<std::string Plot_Window_Texts::*, std::string_view> Plot_Text_Ke
     {&Plot_Window_Texts::Cut_Frame, "MSG_Frame_Mismatch_Plot"},
 };
 
-// Seconds of frames frames as the time column prints them, with a sign when negative.
-std::string Seconds_Text(std::int64_t frames, std::int64_t frequency, char separator) {
-    const Time_Steps steps(frequency);
-    char text[Time_Steps::Max_Size + 1];
-    char* end = text;
-    if (frames < 0) {
-        *end++ = '-';
-        frames = -frames;
-    }
-    end = steps.Write(end, frames + 1, separator);
-    return std::string(text, end);
-}
-
 Plot_Window_Texts Language_Texts(Converter_State& state) {
     Plot_Window_Texts texts;
     texts.Language_Charset = Apply_Language_Charset(state);
@@ -108,10 +95,10 @@ std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
     if (frequency > 0) {
         time.Title = texts.Time_Title;
         if (cursor) {
-            time.Value = Seconds_Text(cursor->Index, frequency, separator);
+            time.Value = Span_Seconds_Text(cursor->Index, frequency, separator);
         }
         if (both) {
-            time.Difference = Seconds_Text(b->Index - a->Index, frequency, separator);
+            time.Difference = Span_Seconds_Text(b->Index - a->Index, frequency, separator);
         }
     } else {
         time.Title = texts.Row_Title;

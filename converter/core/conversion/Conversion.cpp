@@ -41,15 +41,6 @@ std::string Recording_Name(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-// The language's texts are looked up as the window's state looks them up.
-Converter_State Texts_Of(const Conversion_Request& request) {
-    Converter_State texts;  // only what a lookup reads: no locale queried
-    texts.Working_Folder = request.Language_Folder;
-    texts.Settings.Language = request.Language;
-    texts.Language.Built_In_Texts = request.Built_In_Texts;
-    return texts;
-}
-
 // That the result's last frame holds only Cut_Frame_Samples of Frame_Entries samples: the
 // recording was cut short or the configuration does not match it. Nothing for whole frames.
 std::optional<text::Problem> Mismatch_Problem(const Conversion_Request& request,
@@ -257,6 +248,14 @@ Convert_Result Conversion::Open_Table(Convert_Result result) const {
 }
 
 }  // namespace
+
+Converter_State Texts_Of(const Conversion_Request& request) {
+    Converter_State texts;  // only what a lookup reads: no locale queried
+    texts.Working_Folder = request.Language_Folder;
+    texts.Settings.Language = request.Language;
+    texts.Language.Built_In_Texts = request.Built_In_Texts;
+    return texts;
+}
 
 std::string Recording_File_Path(const Converter_State& state) {
     return state.Settings.File_OSC_Path + platform::Path_Separator + state.Settings.File_OSC_Name;

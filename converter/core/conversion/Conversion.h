@@ -31,6 +31,10 @@ Conversion_Request Request_Of(const Converter_State& state);
 // as it goes, and the result's Warning says so.
 Convert_Result Convert(const Conversion_Request& request, const Conversion_Outlets& outlets);
 
+// A state that looks up texts in the request's language as the window's does (no locale
+// queried): for captions and titles outside a conversion.
+Converter_State Texts_Of(const Conversion_Request& request);
+
 // A problem of the conversion in words of the request's language (UTF-8).
 std::string Worded(const Conversion_Request& request, const text::Problem& problem);
 

@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 129> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 144> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -137,6 +137,21 @@ inline constexpr std::array<common::Text_Pair, 129> Converter_Built_In_Texts{{
     {"MSG_Plot_Saved", "Saved %1"},
     {"MSG_Plot_Cannot_Save", "%1: cannot save the picture: %2"},
     {"MSG_Plot_No_Channels", "Tick a channel in the list to plot it"},
+    {"Button_Plot_Statistics", "Statistics"},
+    {"Form_Statistics", "Statistics: %1"},
+    {"Title_Stats_Recording", "Recording"},
+    {"Title_Stats_Frames", "Frames"},
+    {"Title_Stats_Least", "Least"},
+    {"Title_Stats_Greatest", "Greatest"},
+    {"Title_Stats_Mean", "Mean"},
+    {"Title_Stats_Deviation", "Deviation"},
+    {"MSG_Stats_Range", "rows %1 to %2 (frames: %3)"},
+    {"MSG_Stats_Range_AB", "between cursors A and B: rows %1 to %2 (frames: %3)"},
+    {"MSG_Stats_Outside", "%1: rows %2 to %3 are past the recording's %4 rows"},
+    {"Button_Stats_Copy", "Copy"},
+    {"Button_Stats_Save", "Save\x85"},
+    {"Button_Stats_Close", "Close"},
+    {"MSG_Stats_Cannot_Save", "%1: cannot save the statistics: %2"},
     // The table held open, with the lock file's line when one holds it.
     {"MSG_Table_Open", "%1 \"%2\""},
     {"MSG_Table_Locked", "%1 \"%2\"\n%3"},

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace converter {
 
@@ -51,5 +52,26 @@ class Time_Steps {
     std::int64_t Scale_ = 1;
     int Decimals_ = 0;
 };
+
+// The seconds of a span of frames (from the first, which is at 0) as the time column prints them,
+// with a sign when negative.
+inline std::string Span_Seconds_Text(std::int64_t frames, std::int64_t frequency, char separator) {
+    const Time_Steps steps(frequency);
+    char text[Time_Steps::Max_Size + 1];
+    char* end = text;
+    if (frames < 0) {
+        *end++ = '-';
+        frames = -frames;
+    }
+    end = steps.Write(end, frames + 1, separator);
+    return std::string(text, end);
+}
+
+// Where a frame (from 0) stands: its seconds as the time column prints them, or its row's
+// number without a frequency.
+inline std::string Frame_Place_Text(std::int64_t frame, std::int64_t frequency, char separator) {
+    return frequency > 0 ? Span_Seconds_Text(frame, frequency, separator)
+                         : std::to_string(frame + 1);
+}
 
 }  // namespace converter

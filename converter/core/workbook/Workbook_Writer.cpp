@@ -260,6 +260,43 @@ Workbook_Writer::Cursor Workbook_Writer::Text(Cursor cursor, std::string_view te
     return cursor;
 }
 
+int Workbook_Writer::Style_Of_Decimals(int decimals) {
+    auto& styles = Package_->Style_Decimals;
+    const auto found = std::find(styles.begin(), styles.end(), decimals);
+    if (found != styles.end()) {
+        return static_cast<int>(found - styles.begin()) + 1;
+    }
+    styles.push_back(decimals);
+    return static_cast<int>(styles.size());
+}
+
+void Workbook_Writer::Cell_Row(const std::vector<Cell>& cells) {
+    if (Row_ >= Sheet_Rows_) {
+        End_Sheet();
+        Begin_Sheet();
+    }
+    const std::string number = std::to_string(++Row_);
+    std::string xml = "<row r=\"" + number + "\">";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cell& cell = cells[i];
+        const std::string reference = Column_Letters(i) + number;
+        if (cell.Number && cell.Decimals <= Max_Number_Decimals) {
+            char value[32];
+            xml += "<c r=\"" + reference + "\" s=\"" +
+                   std::to_string(Style_Of_Decimals(cell.Decimals)) + "\"><v>";
+            xml.append(value, Write_Shortest(value, *cell.Number));
+            xml += "</v></c>";
+        } else if (!cell.Text.empty()) {
+            Append_Text_Cell(xml, reference, cell.Text);
+        }
+    }
+    xml += "</row>";
+    if (Buffer_.Size > 0) {  // after what cursor rows left in the buffer
+        Hand_Over_Buffer();
+    }
+    Put(xml);
+}
+
 void Workbook_Writer::Close() {
     Package& package = *Package_;
     if (package.Sheets == 0) {

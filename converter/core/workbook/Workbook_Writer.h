@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,17 @@ class Workbook_Writer {
     // A text cell (an inline string); an empty text leaves the cell out.
     static Cursor Text(Cursor cursor, std::string_view text);
 
+    // A cell of a small table written row by row: a number in a format of its decimals, or a
+    // text (UTF-8).
+    struct Cell {
+        std::string Text;
+        std::optional<double> Number;
+        int Decimals = 0;
+    };
+    // A row of such cells after Start_Table (not mixed with cursor rows); blank texts leave
+    // their cells blank.
+    void Cell_Row(const std::vector<Cell>& cells);
+
     // Writes the rest of the workbook and puts it in its place.
     void Close();
 
@@ -98,6 +110,8 @@ class Workbook_Writer {
     Cursor Next_Sheet(Cursor cursor);
     void Begin_Sheet();
     void End_Sheet();
+    // The style of a number format of so many decimals, made when first asked for.
+    int Style_Of_Decimals(int decimals);
     void Put(std::string_view text);
 
     void Hand_Over_Buffer();

@@ -535,6 +535,13 @@ TEST(Tarvex_Cli, UsageErrorsExitWithTwo) {
         {"convert", "--open=yes", "trip.osc"},
         {"convert", "--format", "ods", "trip.osc"},
         {"convert", "trip.osc", "-f"},
+        {"stats"},
+        {"stats", "--rows", "0-3", "trip.osc"},
+        {"stats", "--rows", "3-1", "trip.osc"},
+        {"stats", "--rows=2", "trip.osc"},
+        {"stats", "--rows", "1-x", "trip.osc"},
+        {"stats", "-f", "xlsx", "trip.osc"},
+        {"convert", "--rows", "1-2", "trip.osc"},
     };
     for (const auto& arguments : cases) {
         const auto run = Tarvex(arguments, work.Path());
@@ -556,6 +563,37 @@ TEST(Tarvex_Cli, HelpAndVersion) {
     const auto version = Tarvex({"--version"}, work.Path());
     EXPECT_EQ(version.Exit_Status, 0);
     EXPECT_EQ(version.Out, "tarvex-cli 1.05\n");
+}
+
+// stats: a line per active channel, in columns for the eye or joined by the separator with the
+// recording first; a range of rows; rows the recording does not have are an error naming it.
+TEST(Tarvex_Cli, StatsOfRecordingsAndRanges) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    work.Write("trip.osc", Two_Frames);
+    auto run = Tarvex({"stats", "-s;", "-d,", "trip.osc", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    const std::string lines =
+        "trip.osc;R.P.M.,rpm;2;850;1;870;2;860;10\n"
+        "trip.osc;Vaporizer temperature,\xC2\xB0"
+        "C;2;23,5;1;23,6;2;23,6;0,1\n";
+    EXPECT_EQ(run.Out,
+              "Recording;Channel;Frames;Least;Row;Greatest;Row;Mean;Deviation\n" + lines + lines);
+
+    run = Tarvex({"stats", "-d.", "--rows", "2-9", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(run.Out,
+              "trip.osc: rows 2 to 2 (frames: 1)\n"
+              "Channel                   Frames  Least  Row  Greatest  Row  Mean  Deviation\n"
+              "R.P.M.,rpm                     1    870    2       870    2   870          0\n"
+              "Vaporizer temperature,\xC2\xB0"
+              "C       1   23.6    2      23.6    2  23.6        0.0\n");
+
+    run = Tarvex({"stats", "--rows", "3-4", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "trip.osc") +
+                           ": rows 3 to 4 are past the recording's 2 rows\n");
 }
 
 TEST(Tarvex_Cli, LanguageFileGivesCaptions) {
