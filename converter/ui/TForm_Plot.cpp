@@ -143,6 +143,7 @@ void TForm_Plot::Build_Controls() {
     Button_Plot_Mark_B_ = Make_Button("Button_Plot_Mark_B", this);
     Button_Plot_Convert_Range_ = Make_Button("Button_Plot_Convert_Range", this);
     Button_Plot_Save_Picture_ = Make_Button("Button_Plot_Save_Picture", this);
+    Button_Plot_Statistics_ = Make_Button("Button_Plot_Statistics", this);
     Gauge_Plot_ = Make<QProgressBar>("Gauge_Plot", this);
     Gauge_Plot_->setRange(0, Gauge_Steps);
     Gauge_Plot_->setFormat(QStringLiteral("%p%"));
@@ -174,15 +175,17 @@ void TForm_Plot::Build_Controls() {
     Label_Plot_Cut_Frame_->setVisible(Recording_.Cut_Frame_Samples != 0);
     for (QPushButton* button :
          {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_, Button_Plot_Convert_Range_,
-          Button_Plot_Save_Picture_, Button_Plot_Cancel_}) {
+          Button_Plot_Save_Picture_, Button_Plot_Statistics_, Button_Plot_Cancel_}) {
         button->setCursor(Qt::PointingHandCursor);
     }
     Button_Plot_Convert_Range_->setEnabled(false);
     Button_Plot_Save_Picture_->setEnabled(false);
+    Button_Plot_Statistics_->setEnabled(false);
 
     auto* commands = new QHBoxLayout;
-    for (QPushButton* button : {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_,
-                                Button_Plot_Convert_Range_, Button_Plot_Save_Picture_}) {
+    for (QPushButton* button :
+         {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_, Button_Plot_Convert_Range_,
+          Button_Plot_Save_Picture_, Button_Plot_Statistics_}) {
         commands->addWidget(button);
     }
     commands->addStretch(1);
@@ -222,6 +225,7 @@ void TForm_Plot::Build_Controls() {
         emit Convert_Range(First_Row(), whole ? 0 : Last_Row());
     });
     connect(Button_Plot_Save_Picture_, &QPushButton::clicked, this, &TForm_Plot::Choose_Picture);
+    connect(Button_Plot_Statistics_, &QPushButton::clicked, this, &TForm_Plot::Show_Statistics);
     connect(Button_Plot_Cancel_, &QPushButton::clicked, this, &QWidget::close);
     connect(CheckListBox_Plot_, &QListWidget::itemChanged, this, &TForm_Plot::Channel_Toggled);
     connect(Lanes_, &Plot_Lanes::Cursor_Moved, this, &TForm_Plot::Show_Readout);
@@ -230,6 +234,33 @@ void TForm_Plot::Build_Controls() {
 void TForm_Plot::Show_Texts() {
     Texts_ = Plot_Texts(State_);
     Apply_Texts();
+    if (Statistics_ != nullptr) {
+        Show_Statistics();  // in the new language
+    }
+}
+
+void TForm_Plot::Show_Statistics() {
+    if (!Summary_) {
+        return;
+    }
+    const auto a = Lanes_->Mark(0);
+    const auto b = Lanes_->Mark(1);
+    const bool between_marks = a && b;
+    std::int64_t first = First_Row() - 1;
+    std::int64_t last = std::min(Last_Row(), Recording_.Frames) - 1;
+    if (between_marks) {
+        first = std::min(*a, *b);
+        last = std::max(*a, *b);
+    }
+    if (Statistics_ == nullptr) {
+        Statistics_ = new TForm_Statistics(State_, Recording_, this);
+        Statistics_->resize(Fitted_Size(*Statistics_, QSize(640, 360)));
+    }
+    Statistics_->Show_Range(*Summary_, Reader_, Shown_, first, last - first + 1, between_marks,
+                            Texts_);
+    Statistics_->show();
+    Statistics_->raise();
+    Statistics_->activateWindow();
 }
 
 void TForm_Plot::Apply_Texts() {
@@ -242,6 +273,7 @@ void TForm_Plot::Apply_Texts() {
         {Button_Plot_Mark_B_, &Texts_.Button_Mark_B},
         {Button_Plot_Convert_Range_, &Texts_.Button_Convert_Range},
         {Button_Plot_Save_Picture_, &Texts_.Button_Save_Picture},
+        {Button_Plot_Statistics_, &Texts_.Button_Statistics},
         {Button_Plot_Cancel_, &Texts_.Button_Cancel},
     };
     for (const auto& [button, text] : buttons) {
@@ -340,9 +372,11 @@ void TForm_Plot::Summary_Ended() {
         return;
     }
     Lanes_->Set_Summary(job->Summary);
+    Summary_ = job->Summary;
     Ready_ = true;
     Button_Plot_Convert_Range_->setEnabled(!Converting_);
     Button_Plot_Save_Picture_->setEnabled(true);
+    Button_Plot_Statistics_->setEnabled(true);
     emit Summary_Finished();
 }
 

@@ -4,12 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "converter/core/plot/Plot_Columns.h"
 #include "converter/core/plot/Plot_Recording.h"
 #include "converter/core/settings/Converter_State.h"
+#include "converter/ui/TForm_Statistics.h"
 #include "converter/view/Plot_Window.h"
 
 class QIODevice;
@@ -58,6 +60,10 @@ class TForm_Plot : public QWidget {
     void Set_Converting(bool converting);
     // After a change of language in the main window.
     void Show_Texts();
+    // The statistics of the range (between the fixed cursors when both are set, else the part
+    // on view), in a window of their own; null until Statistics is first pressed.
+    void Show_Statistics();
+    TForm_Statistics* Statistics() const { return Statistics_; }
 
   signals:
     void Convert_Range(qint64 first_row, qint64 last_row);
@@ -98,6 +104,8 @@ class TForm_Plot : public QWidget {
     bool Sized_ = false;
     bool Read_Failed_ = false;  // the status says why the readout is empty
 
+    std::shared_ptr<const converter::Recording_Summary> Summary_;  // once it is in
+    QPointer<TForm_Statistics> Statistics_;
     std::shared_ptr<Summary_Job> Job_;
     ui_common::Job_Thread* Worker_ = nullptr;
 
@@ -106,6 +114,7 @@ class TForm_Plot : public QWidget {
     QPushButton* Button_Plot_Mark_B_;
     QPushButton* Button_Plot_Convert_Range_;
     QPushButton* Button_Plot_Save_Picture_;
+    QPushButton* Button_Plot_Statistics_;
     QProgressBar* Gauge_Plot_;
     QPushButton* Button_Plot_Cancel_;
     QLabel* Label_Plot_Channels_;

@@ -8,6 +8,7 @@
 #include "converter/core/language/Language_Texts.h"
 #include "converter/core/table/Fixed_Point.h"
 #include "converter/core/table/Time_Steps.h"
+#include "text/Problem.h"
 
 namespace converter {
 namespace {
@@ -33,6 +34,14 @@ const std::pair<std::string Plot_Window_Texts::*, std::string_view> Plot_Text_Ke
     {&Plot_Window_Texts::Cannot_Save, "MSG_Plot_Cannot_Save"},
     {&Plot_Window_Texts::No_Channels, "MSG_Plot_No_Channels"},
     {&Plot_Window_Texts::Cut_Frame, "MSG_Frame_Mismatch_Plot"},
+    {&Plot_Window_Texts::Button_Statistics, "Button_Plot_Statistics"},
+    {&Plot_Window_Texts::Statistics_Caption, "Form_Statistics"},
+    {&Plot_Window_Texts::Stats_Range, "MSG_Stats_Range"},
+    {&Plot_Window_Texts::Stats_Range_AB, "MSG_Stats_Range_AB"},
+    {&Plot_Window_Texts::Stats_Copy, "Button_Stats_Copy"},
+    {&Plot_Window_Texts::Stats_Save, "Button_Stats_Save"},
+    {&Plot_Window_Texts::Stats_Close, "Button_Stats_Close"},
+    {&Plot_Window_Texts::Stats_Cannot_Save, "MSG_Stats_Cannot_Save"},
 };
 
 Plot_Window_Texts Language_Texts(Converter_State& state) {
@@ -125,6 +134,16 @@ std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
         }
     }
     return rows;
+}
+
+std::string Statistics_Range_Text(const Plot_Window_Texts& texts, std::int64_t first_row,
+                                  std::int64_t last_row, bool between_marks) {
+    return text::Worded(text::Problem(between_marks ? "AB" : "view",
+                                      {std::to_string(first_row), std::to_string(last_row),
+                                       std::to_string(last_row - first_row + 1)}),
+                        [&](std::string_view key) {
+                            return key == "AB" ? texts.Stats_Range_AB : texts.Stats_Range;
+                        });
 }
 
 std::string Readout_Text(const Plot_Window_Texts& texts, const std::vector<Readout_Row>& rows) {

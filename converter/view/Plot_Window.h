@@ -38,8 +38,16 @@ struct Plot_Window_Texts {
     std::string Saved;        // "%1" the picture
     std::string Cannot_Save;  // "%1" the picture, "%2" the reason
     std::string No_Channels;
-    std::string Cut_Frame;         // "%1" samples of the last frame, "%2" of a whole frame
-    std::vector<Plot_Lane> Lanes;  // every channel of the configuration, in frame order
+    std::string Cut_Frame;  // "%1" samples of the last frame, "%2" of a whole frame
+    std::string Button_Statistics;
+    std::string Statistics_Caption;  // "%1" the recording's name
+    std::string Stats_Range;         // "%1" the first row, "%2" the last, "%3" the frames
+    std::string Stats_Range_AB;      // the same, between the fixed cursors
+    std::string Stats_Copy;
+    std::string Stats_Save;
+    std::string Stats_Close;
+    std::string Stats_Cannot_Save;  // "%1" the file, "%2" the reason
+    std::vector<Plot_Lane> Lanes;   // every channel of the configuration, in frame order
     int Language_Charset = 1;
 };
 
@@ -73,6 +81,11 @@ std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
                                       const std::optional<Readout_Frame>& a,
                                       const std::optional<Readout_Frame>& b, std::int64_t frequency,
                                       char separator);
+
+// What the statistics sum up: rows first_row to last_row (from 1), between the fixed cursors or
+// the part on view.
+std::string Statistics_Range_Text(const Plot_Window_Texts& texts, std::int64_t first_row,
+                                  std::int64_t last_row, bool between_marks);
 
 // The table as lines for a screen reader: "title: value   B - A: difference".
 std::string Readout_Text(const Plot_Window_Texts& texts, const std::vector<Readout_Row>& rows);

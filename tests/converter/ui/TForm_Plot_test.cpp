@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +26,8 @@
 
 #include "converter/core/conversion/Conversion.h"
 #include "converter/core/plot/Plot_Recording.h"
+#include "converter/core/plot/Range_Statistics.h"
+#include "converter/core/plot/Statistics_Table.h"
 #include "converter/core/plot/Summarize.h"
 #include "converter/core/settings/Settings_File.h"
 #include "converter/ui/Plot_Lanes.h"
@@ -34,6 +37,7 @@
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"
+#include "tests/support/Workbook_Check.h"
 #include "ui_common/Shown_Text.h"
 
 using converter::ui::Plot_Lanes;
@@ -478,6 +482,89 @@ class TForm_Plot_Test : public QObject {
                                      "CheckListBox_Plot", "Table_Plot_Readout", "Plot_Lanes"}));
     }
 
+    // Statistics between the fixed cursors: every cell as the core sums up the same frames, the
+    // table read through QAccessible; Copy gives it as text; saved as .csv and as a .xlsx a
+    // strict reader takes; a file that cannot be written is said and leaves nothing.
+    void StatisticsOfTheRangeBetweenTheCursors() {
+        Plotted plotted;
+        plotted.Lanes->Set_Cursor(2099);
+        plotted.Lanes->Fix_Mark(1);
+        plotted.Lanes->Set_Cursor(100);
+        plotted.Lanes->Fix_Mark(0);
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_Statistics")->click();
+        converter::ui::TForm_Statistics* statistics = plotted.Plot->Statistics();
+        QVERIFY(statistics != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(statistics->Ready(), Wait_Ms);
+
+        converter::Converter_State state = plotted.Window->State();
+        const converter::Plot_Recording recording =
+            converter::Open_Plot_Recording(converter::Request_Of(state));
+        std::vector<std::size_t> shown;
+        std::vector<std::string> captions;
+        const converter::Plot_Window_Texts texts = converter::Plot_Texts(state);
+        for (std::size_t i = 0; i < texts.Lanes.size(); ++i) {
+            captions.push_back(texts.Lanes[i].Caption);
+            if (texts.Lanes[i].Ticked) {
+                shown.push_back(i);
+            }
+        }
+        test_support::Recording_Outlets outlets;
+        const auto expected = converter::Statistics_Lines(
+            converter::Statistics_Titles(state, true),
+            converter::Range_Statistics(recording, shown, 100, 2000, outlets), captions,
+            state.Config_Records, recording.Frequency, state.Decimal_Separator);
+        auto* table = Find<QTableWidget>(*statistics, "Table_Stats");
+        QCOMPARE(table->rowCount(), static_cast<int>(shown.size()));
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(access != nullptr && access->tableInterface() != nullptr);
+        QCOMPARE(access->text(QAccessible::Name), statistics->windowTitle());
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QString want = QString::fromLatin1(
+                    expected[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(column)]
+                        .Text);
+                QAccessibleInterface* cell = access->tableInterface()->cellAt(row, column);
+                QVERIFY(cell != nullptr);
+                QCOMPARE(cell->text(QAccessible::Name), want);
+            }
+        }
+        QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("Least"));
+        QCOMPARE(Find<QLabel>(*statistics, "Label_Stats_Range")->text(),
+                 QStringLiteral("between cursors A and B: rows 101 to 2100 (frames: 2000)"));
+        QCOMPARE(statistics->windowTitle(), QStringLiteral("Statistics: sample.osc"));
+
+        Find<QPushButton>(*statistics, "Button_Stats_Copy")->click();
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(QStringLiteral("Channel\tFrames\tLeast\tTime, s\t")),
+                 qPrintable(copied));
+        QCOMPARE(copied.count(QLatin1Char('\n')), static_cast<int>(shown.size()) + 1);
+
+        const std::string csv = plotted.Folder / "stats.csv";
+        QVERIFY(statistics->Save_To(QString::fromStdString(csv)));
+        const std::string table_bytes = Read_Bytes(csv);
+        QVERIFY(table_bytes.starts_with(
+            "sample.osc: between cursors A and B: rows 101 to 2100 (frames: 2000)\r\n"));
+        const std::string line_start =
+            "\r\n" + expected[1][0].Text + state.Field_Separator + "2000" + state.Field_Separator;
+        QVERIFY2(table_bytes.find(line_start) != std::string::npos, table_bytes.c_str());
+        const std::string xlsx = plotted.Folder / "stats.xlsx";
+        QVERIFY(statistics->Save_To(QString::fromStdString(xlsx)));
+        QCOMPARE(QString::fromStdString(converter::Workbook_Fault(xlsx)), QString());
+
+        const std::string missing = plotted.Folder / "absent/stats.csv";
+        QVERIFY(!statistics->Save_To(QString::fromStdString(missing)));
+        QVERIFY(!std::filesystem::exists(plotted.Folder / "absent"));
+        QMessageBox* box = statistics->findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text().contains(QStringLiteral("cannot save the statistics")),
+                 qPrintable(box->text()));
+
+        // Without both cursors: the part on view.
+        plotted.Lanes->Show_Frames(0, 1000);
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_Statistics")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(plotted.Plot->Statistics()->Ready(), Wait_Ms);
+    }
+
     // In Russian the window's words are Russian, and none is cut.
     void RussianTexts() {
         Plotted plotted("Russian");
@@ -492,6 +579,16 @@ class TForm_Plot_Test : public QObject {
         QCOMPARE(readout->accessibleName(), UTF8("Показания"));
         QCOMPARE(readout->item(0, 0)->text(), UTF8("Время, с"));
         QCOMPARE(test_support::Cut_Texts(*plotted.Plot), QStringList());
+
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_Statistics")->click();
+        converter::ui::TForm_Statistics* statistics = plotted.Plot->Statistics();
+        QTRY_VERIFY_WITH_TIMEOUT(statistics->Ready(), Wait_Ms);
+        QCOMPARE(statistics->windowTitle(), UTF8("Статистика: sample.osc"));
+        auto* table = Find<QTableWidget>(*statistics, "Table_Stats");
+        QCOMPARE(table->horizontalHeaderItem(2)->text(), UTF8("Наименьшее"));
+        QCOMPARE(table->item(0, 0)->text(), UTF8("Обороты,об/мин"));
+        QCOMPARE(Find<QPushButton>(*statistics, "Button_Stats_Save")->text(), UTF8("Сохранить…"));
+        QCOMPARE(test_support::Cut_Texts(*statistics), QStringList());
     }
 
     // A recording cut inside a frame (or a configuration of other channels) is plotted as far

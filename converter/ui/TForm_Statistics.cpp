@@ -1,0 +1,286 @@
+#include "converter/ui/TForm_Statistics.h"
+
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/conversion/Conversion_Refusal.h"
+#include "converter/core/plot/Range_Statistics.h"
+#include "converter/core/table/Fixed_Point.h"
+#include "platform/Code_Page.h"
+#include "platform/File_Error.h"
+#include "ui_common/Enter_Key.h"
+#include "ui_common/Job_Thread.h"
+#include "ui_common/Message_Box.h"
+#include "ui_common/Mnemonics.h"
+#include "ui_common/Named_Widget.h"
+#include "ui_common/Post_To_Window.h"
+#include "ui_common/Shown_Text.h"
+
+namespace converter::ui {
+
+using namespace ui_common;
+
+// Sums up the range on a worker. The window reads the result only after the worker has ended.
+struct Statistics_Job final : Progress_Outlet {
+    void Show() override {}
+    void Set_Maximum(std::int64_t) override {}
+    void Set_Position(std::int64_t) override {}
+    void Hide() override {}
+    bool Cancel_Requested() override { return Cancel.load(); }
+
+    void Run() {
+        try {
+            Statistics = Range_Statistics(Recording, Channels, First, Count, *this);
+        } catch (const Conversion_Refused& refusal) {
+            Refusal = refusal;
+        } catch (const std::exception& error) {
+            Failure = error.what();
+        }
+    }
+
+    Plot_Recording Recording;  // where and how to read; the job opens a file of its own
+    std::vector<std::size_t> Channels;
+    std::int64_t First = 0;
+    std::int64_t Count = 0;
+    std::atomic<bool> Cancel{false};
+    std::vector<Channel_Statistics> Statistics;
+    std::optional<Conversion_Refused> Refusal;
+    std::string Failure;
+};
+
+TForm_Statistics::TForm_Statistics(Converter_State& state, const Plot_Recording& recording,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Window), State_(state), Recording_(recording) {
+    setObjectName(QStringLiteral("Form_Statistics"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(Window_Font());
+    Build_Controls();
+    Let_Enter_Press_Buttons(*this);
+}
+
+TForm_Statistics::~TForm_Statistics() {
+    delete Worker_;  // stops the job and waits for it
+}
+
+void TForm_Statistics::Build_Controls() {
+    Label_Stats_Range_ = Make<QLabel>("Label_Stats_Range", this);
+    Label_Stats_Range_->setWordWrap(true);
+    Table_Stats_ = Make<QTableWidget>("Table_Stats", this);
+    Table_Stats_->verticalHeader()->hide();
+    Table_Stats_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Table_Stats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table_Stats_->setWordWrap(false);
+    Button_Stats_Copy_ = Make_Button("Button_Stats_Copy", this);
+    Button_Stats_Save_ = Make_Button("Button_Stats_Save", this);
+    Button_Stats_Close_ = Make_Button("Button_Stats_Close", this);
+    Button_Stats_Copy_->setEnabled(false);
+    Button_Stats_Save_->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button_Stats_Copy_);
+    buttons->addWidget(Button_Stats_Save_);
+    buttons->addStretch(1);
+    buttons->addWidget(Button_Stats_Close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label_Stats_Range_);
+    layout->addWidget(Table_Stats_, 1);
+    layout->addLayout(buttons);
+    connect(Button_Stats_Copy_, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(Table_Text()); });
+    connect(Button_Stats_Save_, &QPushButton::clicked, this, &TForm_Statistics::Choose_File);
+    connect(Button_Stats_Close_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TForm_Statistics::Show_Range(const Recording_Summary& summary, const Frame_Reader& reader,
+                                  std::vector<std::size_t> channels, std::int64_t first,
+                                  std::int64_t count, bool between_marks,
+                                  const Plot_Window_Texts& texts) {
+    if (Worker_ != nullptr) {
+        Worker_->disconnect(this);
+        delete Worker_;  // the earlier range's job
+        Worker_ = nullptr;
+    }
+    Texts_ = texts;
+    Ready_ = false;
+    Lines_.clear();
+    const int charset = Texts_.Language_Charset;
+    const auto shown = [charset](const std::string& text) { return Shown_Text(text, charset); };
+    setWindowTitle(
+        shown(Texts_.Statistics_Caption).arg(QFileInfo(Shown_Path(Recording_.Path)).fileName()));
+    const std::pair<QPushButton*, const std::string*> buttons[] = {
+        {Button_Stats_Copy_, &Texts_.Stats_Copy},
+        {Button_Stats_Save_, &Texts_.Stats_Save},
+        {Button_Stats_Close_, &Texts_.Stats_Close},
+    };
+    for (const auto& [button, text] : buttons) {
+        button->setText(shown(*text));
+        button->setAccessibleName(Without_Mnemonic(button->text()));
+    }
+    Range_Text_ = Statistics_Range_Text(Texts_, first + 1, first + count, between_marks);
+    Label_Stats_Range_->setText(shown(Range_Text_));
+    Label_Stats_Range_->setAccessibleName(Label_Stats_Range_->text());
+    Table_Stats_->setAccessibleName(windowTitle());
+    Button_Stats_Copy_->setEnabled(false);
+    Button_Stats_Save_->setEnabled(false);
+
+    // At once: the least and greatest from the summary, the rest while the frames are read.
+    const std::vector<std::vector<Min_Max>> extents =
+        Column_Extents(summary, reader, channels, static_cast<double>(first),
+                       static_cast<double>(first + count), 1);
+    std::vector<Statistics_Line> lines{Statistics_Titles(State_, Recording_.Frequency > 0)};
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const std::size_t channel = channels[i];
+        const int decimals =
+            channel < State_.Config_Records.size() ? State_.Config_Records[channel].Prec : 0;
+        const Min_Max extent = extents[i].empty() ? No_Extent : extents[i][0];
+        const std::string waiting = "\x85";  // an ellipsis in every single-byte code page
+        Statistics_Line& line = lines.emplace_back();
+        line.push_back(
+            {channel < Texts_.Lanes.size() ? Texts_.Lanes[channel].Caption : "", std::nullopt, 0});
+        line.push_back({std::to_string(count), std::nullopt, 0});
+        line.push_back(
+            {Fixed_Point_Text(extent.Min, decimals, State_.Decimal_Separator), std::nullopt, 0});
+        line.push_back({waiting, std::nullopt, 0});
+        line.push_back(
+            {Fixed_Point_Text(extent.Max, decimals, State_.Decimal_Separator), std::nullopt, 0});
+        for (int rest = 0; rest < 3; ++rest) {
+            line.push_back({waiting, std::nullopt, 0});
+        }
+    }
+    Show_Lines(lines);
+
+    Job_ = std::make_shared<Statistics_Job>();
+    Job_->Recording = {{},
+                       Recording_.Path,
+                       Recording_.First_Sample,
+                       Recording_.Entries,
+                       Recording_.Frames,
+                       Recording_.Frequency};
+    Job_->Channels = std::move(channels);
+    Job_->First = first;
+    Job_->Count = count;
+    Worker_ =
+        new Job_Thread([job = Job_] { job->Run(); }, [job = Job_] { job->Cancel = true; }, this);
+    connect(Worker_, &Job_Thread::Finished, this, &TForm_Statistics::Job_Ended);
+    Worker_->Start();
+}
+
+void TForm_Statistics::Job_Ended() {
+    if (Worker_ == nullptr) {
+        return;
+    }
+    Worker_->deleteLater();
+    Worker_ = nullptr;
+    const std::shared_ptr<Statistics_Job> job = std::move(Job_);
+    if (job->Refusal && job->Refusal->Status == Convert_Status::Cancelled) {
+        return;
+    }
+    if (job->Refusal || !job->Failure.empty()) {
+        const QString reason = Shown_UTF8(
+            job->Refusal ? Worded(Request_Of(State_), job->Refusal->Problem) : job->Failure);
+        Label_Stats_Range_->setText(reason);
+        Label_Stats_Range_->setAccessibleName(reason);
+        return;
+    }
+    Lines_ = Statistics_Lines(
+        Statistics_Titles(State_, Recording_.Frequency > 0), job->Statistics,
+        [this] {
+            std::vector<std::string> captions;
+            for (const Plot_Lane& lane : Texts_.Lanes) {
+                captions.push_back(lane.Caption);
+            }
+            return captions;
+        }(),
+        State_.Config_Records, Recording_.Frequency, State_.Decimal_Separator);
+    Show_Lines(Lines_);
+    Ready_ = true;
+    Button_Stats_Copy_->setEnabled(true);
+    Button_Stats_Save_->setEnabled(true);
+    emit Finished();
+}
+
+void TForm_Statistics::Show_Lines(const std::vector<Statistics_Line>& lines) {
+    const int charset = Texts_.Language_Charset;
+    Table_Stats_->clear();
+    if (lines.empty()) {
+        return;
+    }
+    const auto columns = static_cast<int>(lines.front().size());
+    Table_Stats_->setColumnCount(columns);
+    Table_Stats_->setRowCount(static_cast<int>(lines.size()) - 1);
+    QStringList titles;
+    for (const Statistics_Cell& title : lines.front()) {
+        titles.push_back(Shown_Text(title.Text, charset));
+    }
+    Table_Stats_->setHorizontalHeaderLabels(titles);
+    for (int row = 1; row < static_cast<int>(lines.size()); ++row) {
+        const Statistics_Line& line = lines[static_cast<std::size_t>(row)];
+        for (int column = 0; column < columns; ++column) {
+            auto* item = new QTableWidgetItem(
+                column < static_cast<int>(line.size())
+                    ? Shown_Text(line[static_cast<std::size_t>(column)].Text, charset)
+                    : QString());
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (column > 0) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            Table_Stats_->setItem(row - 1, column, item);
+        }
+    }
+}
+
+QString TForm_Statistics::Table_Text() const {
+    return Shown_Text(Statistics_Text(Lines_, '\t'), Texts_.Language_Charset);
+}
+
+bool TForm_Statistics::Save_To(const QString& path) {
+    const bool workbook = path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+    const std::string heading =
+        Typed_Text(QFileInfo(Shown_Path(Recording_.Path)).fileName(), Texts_.Language_Charset) +
+        ": " + Range_Text_;
+    try {
+        Write_Statistics(Path_Text(path), workbook ? Table_Type::Xlsx : Table_Type::Csv, {heading},
+                         Lines_, State_.Field_Separator,
+                         platform::Code_Page_Of_Charset(Texts_.Language_Charset));
+        return true;
+    } catch (const platform::File_Error& error) {
+        Show_Message(this, windowTitle(),
+                     Shown_Text(Texts_.Stats_Cannot_Save, Texts_.Language_Charset)
+                         .arg(Shown_Path(error.Path()), Shown_UTF8(error.Reason())));
+        return false;
+    }
+}
+
+void TForm_Statistics::Choose_File() {
+    const QFileInfo recording(Shown_Path(Recording_.Path));
+    const QString suggested =
+        recording.dir().filePath(recording.completeBaseName() + QStringLiteral(" statistics.csv"));
+    QString chosen_filter;
+    QString path =
+        QFileDialog::getSaveFileName(this, Button_Stats_Save_->accessibleName(), suggested,
+                                     QStringLiteral("CSV (*.csv);;Excel (*.xlsx)"), &chosen_filter);
+    // A name without its type's ending gets the one of the type chosen.
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += chosen_filter.startsWith(QStringLiteral("Excel")) ? QStringLiteral(".xlsx")
+                                                                  : QStringLiteral(".csv");
+    }
+    if (!path.isEmpty()) {
+        Save_To(path);
+    }
+}
+
+}  // namespace converter::ui
