@@ -479,7 +479,8 @@ class TForm_Plot_Test : public QObject {
         } while (widget != Find<QPushButton>(*plotted.Plot, "Button_Plot_Home"));
         QCOMPARE(order, (QStringList{"Button_Plot_Home", "Button_Plot_Mark_A", "Button_Plot_Mark_B",
                                      "Button_Plot_Convert_Range", "Button_Plot_Save_Picture",
-                                     "CheckListBox_Plot", "Table_Plot_Readout", "Plot_Lanes"}));
+                                     "Button_Plot_Statistics", "CheckListBox_Plot",
+                                     "Table_Plot_Readout", "Plot_Lanes"}));
     }
 
     // Statistics between the fixed cursors: every cell as the core sums up the same frames, the
