@@ -6,6 +6,7 @@
 //
 // Writes tarvex-main-<Language>.png, tarvex-plot-<Language>.png and
 // tarvex-plot-<Language>-close.png (the sample's plot, and forty frames of it),
+// tarvex-plot-<Language>-statistics.png (the statistics between its fixed cursors),
 // tarvex-converted-<Language>.png (after converting the
 // sample), tarvex-batch-<Language>.png (three recordings at once), tarvex-mismatch-<Language>.png
 // and tarvex-plot-cut-<Language>.png (a recording cut inside a frame),
@@ -72,6 +73,18 @@ bool Render_Plot(converter::ui::TForm_OSC& window, const QString& path) {
     }
     lanes.Set_Cursor(static_cast<std::int64_t>(total * 0.45));
     bool saved = Save(*plot, path + ".png");
+    // The statistics between the fixed cursors.
+    plot->Show_Statistics();
+    if (converter::ui::TForm_Statistics* statistics = plot->Statistics()) {
+        if (!statistics->Ready()) {
+            QEventLoop wait;
+            QObject::connect(statistics, &converter::ui::TForm_Statistics::Finished, &wait,
+                             &QEventLoop::quit);
+            wait.exec();
+        }
+        saved = Save(*statistics, path + "-statistics.png") && saved;
+        statistics->close();
+    }
     // Close in, forty frames: the samples themselves.
     lanes.Show_Frames(total * 0.45 - 20, total * 0.45 + 20);
     saved = Save(*plot, path + "-close.png") && saved;

@@ -89,10 +89,15 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
                 Statistics_Titles(texts, recording.Frequency > 0), statistics, captions,
                 request.Channels, recording.Frequency, request.Decimal_Separator);
             if (separator) {
-                // The titles once, then every line with its recording first.
+                // The titles once, then every line with its recording and rows first.
+                const std::string sep(1, *separator);
                 for (std::size_t i = titled ? 1 : 0; i < lines.size(); ++i) {
                     std::string line =
-                        i == 0 ? utf8(Get_Text_Once(texts, "Title_Stats_Recording")) : given[r];
+                        i == 0 ? utf8(Get_Text_Once(texts, "Title_Stats_Recording")) + sep +
+                                     utf8(Get_Text_Once(texts, "Title_Stats_First_Row")) + sep +
+                                     utf8(Get_Text_Once(texts, "Title_Stats_Last_Row"))
+                               : given[r] + sep + std::to_string(first + 1) + sep +
+                                     std::to_string(first + count);
                     for (const Statistics_Cell& cell : lines[i]) {
                         line += *separator;
                         line += utf8(cell.Text);

@@ -254,7 +254,6 @@ void TForm_Plot::Show_Statistics() {
     }
     if (Statistics_ == nullptr) {
         Statistics_ = new TForm_Statistics(State_, Recording_, this);
-        Statistics_->resize(Fitted_Size(*Statistics_, QSize(640, 360)));
     }
     Statistics_->Show_Range(*Summary_, Reader_, Shown_, first, last - first + 1, between_marks,
                             Texts_);

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +31,7 @@
 #include "ui_common/Named_Widget.h"
 #include "ui_common/Post_To_Window.h"
 #include "ui_common/Shown_Text.h"
+#include "ui_common/Window_Place.h"
 
 namespace converter::ui {
 
@@ -82,6 +84,9 @@ void TForm_Statistics::Build_Controls() {
     Label_Stats_Range_->setWordWrap(true);
     Table_Stats_ = Make<QTableWidget>("Table_Stats", this);
     Table_Stats_->verticalHeader()->hide();
+    // Rows as close as a list's, as the plot's readout.
+    Table_Stats_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table_Stats_->verticalHeader()->setDefaultSectionSize(Table_Stats_->fontMetrics().height() + 4);
     Table_Stats_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Table_Stats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table_Stats_->setWordWrap(false);
@@ -151,7 +156,6 @@ void TForm_Statistics::Show_Range(const Recording_Summary& summary, const Frame_
         Statistics_Line& line = lines.emplace_back();
         line.push_back(
             {channel < Texts_.Lanes.size() ? Texts_.Lanes[channel].Caption : "", std::nullopt, 0});
-        line.push_back({std::to_string(count), std::nullopt, 0});
         line.push_back(
             {Fixed_Point_Text(extent.Min, decimals, State_.Decimal_Separator), std::nullopt, 0});
         line.push_back({waiting, std::nullopt, 0});
@@ -241,6 +245,23 @@ void TForm_Statistics::Show_Lines(const std::vector<Statistics_Line>& lines) {
             Table_Stats_->setItem(row - 1, column, item);
         }
     }
+    Fit_Table();
+}
+
+void TForm_Statistics::Fit_Table() {
+    // The whole table without scrolling where the screen has room for it; the window grows to
+    // it and never shrinks under the user's hand.
+    QTableWidget& table = *Table_Stats_;
+    const int frame = 2 * table.frameWidth();
+    const int bar = table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+    const QSize room = Screen_Room(*this);
+    const int width = std::min(frame + table.horizontalHeader()->length() + bar,
+                               room.width() - 2 * layout()->contentsMargins().left());
+    const int height = std::min(
+        frame + table.horizontalHeader()->sizeHint().height() + table.verticalHeader()->length(),
+        room.height() / 2);
+    table.setMinimumSize(std::max(table.minimumWidth(), width), height);
+    resize(size().expandedTo(sizeHint()).boundedTo(room));
 }
 
 QString TForm_Statistics::Table_Text() const {

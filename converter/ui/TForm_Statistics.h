@@ -58,6 +58,7 @@ class TForm_Statistics : public QWidget {
     void Build_Controls();
     void Job_Ended();
     void Show_Lines(const std::vector<converter::Statistics_Line>& lines);
+    void Fit_Table();
     void Choose_File();
 
     converter::Converter_State& State_;

@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 144> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 145> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -140,7 +140,8 @@ inline constexpr std::array<common::Text_Pair, 144> Converter_Built_In_Texts{{
     {"Button_Plot_Statistics", "Statistics"},
     {"Form_Statistics", "Statistics: %1"},
     {"Title_Stats_Recording", "Recording"},
-    {"Title_Stats_Frames", "Frames"},
+    {"Title_Stats_First_Row", "First row"},
+    {"Title_Stats_Last_Row", "Last row"},
     {"Title_Stats_Least", "Least"},
     {"Title_Stats_Greatest", "Greatest"},
     {"Title_Stats_Mean", "Mean"},

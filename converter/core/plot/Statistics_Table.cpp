@@ -33,10 +33,10 @@ Statistics_Cell Place_Cell(std::int64_t frame, std::int64_t frequency, char sepa
 }  // namespace
 
 Statistics_Line Statistics_Titles(Converter_State& texts, bool frequency) {
-    const char* const keys[] = {"Title_Plot_Channel",   "Title_Stats_Frames",
-                                "Title_Stats_Least",    frequency ? "Title_Time" : "MSG_Plot_Row",
-                                "Title_Stats_Greatest", frequency ? "Title_Time" : "MSG_Plot_Row",
-                                "Title_Stats_Mean",     "Title_Stats_Deviation"};
+    const char* const place = frequency ? "Title_Time" : "MSG_Plot_Row";
+    const char* const keys[] = {
+        "Title_Plot_Channel", "Title_Stats_Least",    place, "Title_Stats_Greatest", place,
+        "Title_Stats_Mean",   "Title_Stats_Deviation"};
     Statistics_Line titles;
     Open_Language(texts);
     for (const char* key : keys) {
@@ -57,7 +57,6 @@ std::vector<Statistics_Line> Statistics_Lines(const Statistics_Line& titles,
         Statistics_Line& line = lines.emplace_back();
         line.push_back(Text_Cell(channel.Channel < captions.size() ? captions[channel.Channel]
                                                                    : std::string()));
-        line.push_back({std::to_string(channel.Frames), static_cast<double>(channel.Frames), 0});
         if (channel.Frames == 0) {
             continue;  // an empty range: nothing to tell
         }

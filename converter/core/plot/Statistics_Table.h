@@ -12,8 +12,8 @@
 namespace converter {
 
 // The statistics of a range as a table, the same in the plot, in the file it saves and from
-// tarvex-cli: a title line, then a line per channel: its caption, frames, least and where,
-// greatest and where, mean and standard deviation. Values are in the channel's decimals (mean
+// tarvex-cli: a title line, then a line per channel: its caption, least and where, greatest and
+// where, mean and standard deviation (the frames are the range's, said above the table). Values are in the channel's decimals (mean
 // and deviation rounded to them), places as the time column prints them (the row's number
 // without a frequency).
 using Statistics_Cell = Workbook_Writer::Cell;  // a workbook's number, and its text everywhere

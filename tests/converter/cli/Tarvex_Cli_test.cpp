@@ -574,20 +574,21 @@ TEST(Tarvex_Cli, StatsOfRecordingsAndRanges) {
     auto run = Tarvex({"stats", "-s;", "-d,", "trip.osc", "trip.osc"}, work.Path());
     EXPECT_EQ(run.Exit_Status, 0) << run.Err;
     const std::string lines =
-        "trip.osc;R.P.M.,rpm;2;850;1;870;2;860;10\n"
-        "trip.osc;Vaporizer temperature,\xC2\xB0"
-        "C;2;23,5;1;23,6;2;23,6;0,1\n";
+        "trip.osc;1;2;R.P.M.,rpm;850;1;870;2;860;10\n"
+        "trip.osc;1;2;Vaporizer temperature,\xC2\xB0"
+        "C;23,5;1;23,6;2;23,6;0,1\n";
     EXPECT_EQ(run.Out,
-              "Recording;Channel;Frames;Least;Row;Greatest;Row;Mean;Deviation\n" + lines + lines);
+              "Recording;First row;Last row;Channel;Least;Row;Greatest;Row;Mean;Deviation\n" +
+                  lines + lines);
 
     run = Tarvex({"stats", "-d.", "--rows", "2-9", "trip.osc"}, work.Path());
     EXPECT_EQ(run.Exit_Status, 0) << run.Err;
     EXPECT_EQ(run.Out,
               "trip.osc: rows 2 to 2 (frames: 1)\n"
-              "Channel                   Frames  Least  Row  Greatest  Row  Mean  Deviation\n"
-              "R.P.M.,rpm                     1    870    2       870    2   870          0\n"
+              "Channel                   Least  Row  Greatest  Row  Mean  Deviation\n"
+              "R.P.M.,rpm                  870    2       870    2   870          0\n"
               "Vaporizer temperature,\xC2\xB0"
-              "C       1   23.6    2      23.6    2  23.6        0.0\n");
+              "C   23.6    2      23.6    2  23.6        0.0\n");
 
     run = Tarvex({"stats", "--rows", "3-4", "trip.osc"}, work.Path());
     EXPECT_EQ(run.Exit_Status, 1);

@@ -529,14 +529,14 @@ class TForm_Plot_Test : public QObject {
                 QCOMPARE(cell->text(QAccessible::Name), want);
             }
         }
-        QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("Least"));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Least"));
         QCOMPARE(Find<QLabel>(*statistics, "Label_Stats_Range")->text(),
                  QStringLiteral("between cursors A and B: rows 101 to 2100 (frames: 2000)"));
         QCOMPARE(statistics->windowTitle(), QStringLiteral("Statistics: sample.osc"));
 
         Find<QPushButton>(*statistics, "Button_Stats_Copy")->click();
         const QString copied = QApplication::clipboard()->text();
-        QVERIFY2(copied.startsWith(QStringLiteral("Channel\tFrames\tLeast\tTime, s\t")),
+        QVERIFY2(copied.startsWith(QStringLiteral("Channel\tLeast\tTime, s\tGreatest\t")),
                  qPrintable(copied));
         QCOMPARE(copied.count(QLatin1Char('\n')), static_cast<int>(shown.size()) + 1);
 
@@ -546,7 +546,7 @@ class TForm_Plot_Test : public QObject {
         QVERIFY(table_bytes.starts_with(
             "sample.osc: between cursors A and B: rows 101 to 2100 (frames: 2000)\r\n"));
         const std::string line_start =
-            "\r\n" + expected[1][0].Text + state.Field_Separator + "2000" + state.Field_Separator;
+            "\r\n" + expected[1][0].Text + state.Field_Separator + expected[1][1].Text;
         QVERIFY2(table_bytes.find(line_start) != std::string::npos, table_bytes.c_str());
         const std::string xlsx = plotted.Folder / "stats.xlsx";
         QVERIFY(statistics->Save_To(QString::fromStdString(xlsx)));
@@ -586,7 +586,7 @@ class TForm_Plot_Test : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(statistics->Ready(), Wait_Ms);
         QCOMPARE(statistics->windowTitle(), UTF8("Статистика: sample.osc"));
         auto* table = Find<QTableWidget>(*statistics, "Table_Stats");
-        QCOMPARE(table->horizontalHeaderItem(2)->text(), UTF8("Наименьшее"));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), UTF8("Наименьшее"));
         QCOMPARE(table->item(0, 0)->text(), UTF8("Обороты,об/мин"));
         QCOMPARE(Find<QPushButton>(*statistics, "Button_Stats_Save")->text(), UTF8("Сохранить…"));
         QCOMPARE(test_support::Cut_Texts(*statistics), QStringList());
