@@ -11,15 +11,17 @@
 //   - in the converter's window (offscreen), Tools, Plot: the time until the window shows, until
 //     its summary is in (built on the worker), and the first full view after that;
 //   - redraws of the plot's lanes (a 1400 x 900 window) at the full view, at 63 frames a pixel
-//     column (the most read from the file itself) and at ten frames.
+//     column (the most read from the file itself) and at ten frames;
+//   - the statistics of the whole recording: least and greatest from the summary, then every
+//     statistic in one pass over the frames.
 // Peak memory is the process's ru_maxrss once the summary is in against before the plot opened,
 // after a plot of the recording's first MB in the same window (the core's runs come after the
 // window's, so that theirs do not hide it).
 //
-// Targets: the first full view under 1 s after the summary; the summary within three times the
+// Targets: the first full view under 1 s after the summary; the summary within four times the
 // time of reading the file; every redraw under 16 ms; the plot's memory under 1/8 of the
-// recording. Exit status: 0 when every target is met, 1 when one is missed, 2 when the
-// benchmark could not run.
+// recording; the statistics' extremes under 50 ms, all of them under 1 s. Exit status: 0 when every
+// target is met, 1 when one is missed, 2 when the benchmark could not run.
 
 #include <sys/resource.h>
 
@@ -39,7 +41,9 @@
 #include "bench/Window_Bench_Setup.h"
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/conversion/Conversion.h"
+#include "converter/core/plot/Plot_Columns.h"
 #include "converter/core/plot/Plot_Recording.h"
+#include "converter/core/plot/Range_Statistics.h"
 #include "converter/core/plot/Summarize.h"
 #include "converter/core/settings/Settings_File.h"
 #include "converter/ui/Plot_Lanes.h"
@@ -53,6 +57,8 @@ constexpr double Target_First_View_S = 1.0;
 constexpr double Target_Summary_Ratio = 4.0;
 constexpr double Target_Redraw_Ms = 16.0;
 constexpr double Target_Memory_Share = 1.0 / 8.0;
+constexpr double Target_Statistics_S = 1.0;
+constexpr double Target_Extremes_S = 0.05;
 
 double Seconds(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -226,6 +232,28 @@ int main(int argc, char** argv) {
         }
         std::sort(reads.begin(), reads.end());
         std::sort(summaries.begin(), summaries.end());
+
+        // Statistics of the whole recording: the extremes from the summary at once, then
+        // mean and deviation in one pass over the frames.
+        const converter::Plot_Recording whole = converter::Open_Plot_Recording(request);
+        std::vector<std::size_t> channels;
+        for (std::size_t i = 0; i < request.Channels.size(); ++i) {
+            if (request.Channels[i].Active) {
+                channels.push_back(i);
+            }
+        }
+        Quiet_Progress quiet;
+        converter::Progress_Stepper stepper(quiet, whole.Frames);
+        const converter::Recording_Summary whole_summary =
+            converter::Summarize(whole.Source(), stepper);
+        const converter::Frame_Reader whole_reader = whole.Reader();
+        const double extremes = Median_Seconds(options.Runs, [&] {
+            converter::Column_Extents(whole_summary, whole_reader, channels, 0.0,
+                                      static_cast<double>(whole.Frames), 1);
+        });
+        const double statistics = Median_Seconds(options.Runs, [&] {
+            converter::Range_Statistics(whole, channels, 0, whole.Frames, quiet);
+        });
         const double read = reads[reads.size() / 2];
         const double summary = summaries[summaries.size() / 2];
 
@@ -238,6 +266,14 @@ int main(int argc, char** argv) {
         std::printf("     (reading %.3f s, summary %.3f s, %.0f MB/s)\n", read, summary,
                     recording_bytes / summary / 1e6);
         std::printf("     window shows after %.3f s, summary in after %.3f s\n", shown, summary_in);
+        met = Report(extremes < Target_Extremes_S, "statistics: least and greatest (summary)",
+                     extremes * 1000, "ms", "under 50 ms") &&
+              met;
+        met = Report(statistics < Target_Statistics_S, "statistics of the whole recording",
+                     statistics, "s", "under 1 s") &&
+              met;
+        std::printf("     (%.0f MB/s; reading the file %.0f MB/s)\n",
+                    recording_bytes / statistics / 1e6, recording_bytes / read / 1e6);
         met = Report(first_view < Target_First_View_S, "first full view after the summary",
                      first_view * 1000, "ms", "under 1 s") &&
               met;
