@@ -85,7 +85,7 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
             const std::vector<Channel_Statistics> statistics =
                 Range_Statistics(recording, active, first, count, progress);
             progress.Clear();
-            const std::vector<Statistics_Line> lines = Statistics_Lines(
+            const std::vector<Table_Line> lines = Statistics_Lines(
                 Statistics_Titles(texts, recording.Frequency > 0), statistics, captions,
                 request.Channels, recording.Frequency, request.Decimal_Separator);
             if (separator) {
@@ -98,7 +98,7 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
                                      utf8(Get_Text_Once(texts, "Title_Stats_Last_Row"))
                                : given[r] + sep + std::to_string(first + 1) + sep +
                                      std::to_string(first + count);
-                    for (const Statistics_Cell& cell : lines[i]) {
+                    for (const Table_Cell& cell : lines[i]) {
                         line += *separator;
                         line += utf8(cell.Text);
                     }
@@ -113,9 +113,9 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
                 std::printf("%s%s: %s\n", r > 0 ? "\n" : "", Shown(given[r]).c_str(),
                             Shown(heading).c_str());
                 std::vector<std::vector<std::string>> shown;
-                for (const Statistics_Line& line : lines) {
+                for (const Table_Line& line : lines) {
                     auto& cells = shown.emplace_back();
-                    for (const Statistics_Cell& cell : line) {
+                    for (const Table_Cell& cell : line) {
                         cells.push_back(utf8(cell.Text));
                     }
                 }

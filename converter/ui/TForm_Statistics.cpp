@@ -146,14 +146,14 @@ void TForm_Statistics::Show_Range(const Recording_Summary& summary, const Frame_
     const std::vector<std::vector<Min_Max>> extents =
         Column_Extents(summary, reader, channels, static_cast<double>(first),
                        static_cast<double>(first + count), 1);
-    std::vector<Statistics_Line> lines{Statistics_Titles(State_, Recording_.Frequency > 0)};
+    std::vector<Table_Line> lines{Statistics_Titles(State_, Recording_.Frequency > 0)};
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const std::size_t channel = channels[i];
         const int decimals =
             channel < State_.Config_Records.size() ? State_.Config_Records[channel].Prec : 0;
         const Min_Max extent = extents[i].empty() ? No_Extent : extents[i][0];
         const std::string waiting = "\x85";  // an ellipsis in every single-byte code page
-        Statistics_Line& line = lines.emplace_back();
+        Table_Line& line = lines.emplace_back();
         line.push_back(
             {channel < Texts_.Lanes.size() ? Texts_.Lanes[channel].Caption : "", std::nullopt, 0});
         line.push_back(
@@ -217,7 +217,7 @@ void TForm_Statistics::Job_Ended() {
     emit Finished();
 }
 
-void TForm_Statistics::Show_Lines(const std::vector<Statistics_Line>& lines) {
+void TForm_Statistics::Show_Lines(const std::vector<Table_Line>& lines) {
     const int charset = Texts_.Language_Charset;
     Table_Stats_->clear();
     if (lines.empty()) {
@@ -227,12 +227,12 @@ void TForm_Statistics::Show_Lines(const std::vector<Statistics_Line>& lines) {
     Table_Stats_->setColumnCount(columns);
     Table_Stats_->setRowCount(static_cast<int>(lines.size()) - 1);
     QStringList titles;
-    for (const Statistics_Cell& title : lines.front()) {
+    for (const Table_Cell& title : lines.front()) {
         titles.push_back(Shown_Text(title.Text, charset));
     }
     Table_Stats_->setHorizontalHeaderLabels(titles);
     for (int row = 1; row < static_cast<int>(lines.size()); ++row) {
-        const Statistics_Line& line = lines[static_cast<std::size_t>(row)];
+        const Table_Line& line = lines[static_cast<std::size_t>(row)];
         for (int column = 0; column < columns; ++column) {
             auto* item = new QTableWidgetItem(
                 column < static_cast<int>(line.size())
@@ -265,7 +265,7 @@ void TForm_Statistics::Fit_Table() {
 }
 
 QString TForm_Statistics::Table_Text() const {
-    return Shown_Text(Statistics_Text(Lines_, '\t'), Texts_.Language_Charset);
+    return Shown_Text(Lines_Text(Lines_, '\t'), Texts_.Language_Charset);
 }
 
 bool TForm_Statistics::Save_To(const QString& path) {
@@ -274,9 +274,9 @@ bool TForm_Statistics::Save_To(const QString& path) {
         Typed_Text(QFileInfo(Shown_Path(Recording_.Path)).fileName(), Texts_.Language_Charset) +
         ": " + Range_Text_;
     try {
-        Write_Statistics(Path_Text(path), workbook ? Table_Type::Xlsx : Table_Type::Csv, {heading},
-                         Lines_, State_.Field_Separator,
-                         platform::Code_Page_Of_Charset(Texts_.Language_Charset));
+        Write_Lines(Path_Text(path), workbook ? Table_Type::Xlsx : Table_Type::Csv, {heading},
+                    Lines_, State_.Field_Separator,
+                    platform::Code_Page_Of_Charset(Texts_.Language_Charset));
         return true;
     } catch (const platform::File_Error& error) {
         Show_Message(this, windowTitle(),

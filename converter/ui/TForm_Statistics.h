@@ -57,14 +57,14 @@ class TForm_Statistics : public QWidget {
   private:
     void Build_Controls();
     void Job_Ended();
-    void Show_Lines(const std::vector<converter::Statistics_Line>& lines);
+    void Show_Lines(const std::vector<converter::Table_Line>& lines);
     void Fit_Table();
     void Choose_File();
 
     converter::Converter_State& State_;
     const converter::Plot_Recording& Recording_;
     converter::Plot_Window_Texts Texts_;
-    std::vector<converter::Statistics_Line> Lines_;  // the table once the worker is done
+    std::vector<converter::Table_Line> Lines_;  // the table once the worker is done
     std::string Range_Text_;
     bool Ready_ = false;
 

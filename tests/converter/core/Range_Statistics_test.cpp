@@ -229,14 +229,14 @@ TEST(Statistics_Table, LinesAndSavedFiles) {
     tps.Squares = 25 + 125 * 125 + 60 * 60 + 65 * 65;
     Config_Records records(2);
     records[1].Prec = 2;
-    Statistics_Line titles;
+    Table_Line titles;
     for (const char* title : {"Ch", "Lo", "At", "Hi", "At", "M", "D"}) {
         titles.push_back({title, std::nullopt, 0});
     }
     const std::vector<std::string> captions = {"R.P.M.,rpm", "T\xB0,v"};  // Windows-1252 degree
     const auto lines = Statistics_Lines(titles, {rpm, tps}, captions, records, 10, ',');
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(Statistics_Text(lines, '\t'),
+    EXPECT_EQ(Lines_Text(lines, '\t'),
               "Ch\tLo\tAt\tHi\tAt\tM\tD\n"
               "R.P.M.,rpm\t800\t0,2\t3000\t0,0\t1450\t898\n"
               "T\xB0,v\t-0,05\t0,3\t1,25\t0,1\t0,61\t0,46\n");
@@ -245,14 +245,14 @@ TEST(Statistics_Table, LinesAndSavedFiles) {
 
     Temp_Folder folder;
     const std::string csv = folder / "stats.csv";
-    Write_Statistics(csv, Table_Type::Csv, {"trip.osc"}, lines, ';', 1252);
+    Write_Lines(csv, Table_Type::Csv, {"trip.osc"}, lines, ';', 1252);
     EXPECT_EQ(test_support::Read_Bytes(csv),
               "trip.osc\r\nCh;Lo;At;Hi;At;M;D\r\n"
               "R.P.M.,rpm;800;0,2;3000;0,0;1450;898\r\n"
               "T\xB0,v;-0,05;0,3;1,25;0,1;0,61;0,46\r\n");
 
     const std::string xlsx = folder / "stats.xlsx";
-    Write_Statistics(xlsx, Table_Type::Xlsx, {"trip.osc"}, lines, ';', 1252);
+    Write_Lines(xlsx, Table_Type::Xlsx, {"trip.osc"}, lines, ';', 1252);
     EXPECT_EQ(Workbook_Fault(xlsx), "");
     const auto parts = Read_Workbook_Parts(xlsx);
     const std::string& sheet = parts.at("xl/worksheets/sheet1.xml");

@@ -1,0 +1,290 @@
+#include "converter/core/plot/XY_Map.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "converter/core/conversion/Conversion_Refusal.h"
+#include "converter/core/conversion/Frame_Loop.h"
+#include "converter/core/recording/Sample_Blocks.h"
+#include "converter/core/workbook/Number_Texts.h"
+#include "platform/File_Error.h"
+
+namespace converter {
+namespace {
+
+// A lookup of every raw sample: where it falls, or -1.
+using Sample_Places = std::vector<std::int32_t>;
+
+double Scale_Of(const Config_Records& records, std::size_t channel) {
+    return Decimal_Scale(channel < records.size() ? records[channel].Prec : 0);
+}
+
+Sample_Places Bins_Of(const Map_Axis& axis, double scale) {
+    Sample_Places places(65536, -1);
+    const std::vector<double>& edges = axis.Edges;
+    if (edges.size() < 2) {
+        return places;
+    }
+    for (std::int32_t raw = -32768; raw <= 32767; ++raw) {
+        const double value = raw / scale;
+        std::int32_t bin = -1;
+        if (value >= edges.front() && value <= edges.back()) {
+            const auto above = std::upper_bound(edges.begin(), edges.end(), value);
+            bin = static_cast<std::int32_t>(above - edges.begin()) - 1;
+            bin = std::min(bin, static_cast<std::int32_t>(edges.size()) - 2);  // the last, closed
+        }
+        places[static_cast<std::uint16_t>(raw)] = bin;
+    }
+    return places;
+}
+
+// The pixel of every raw sample on an axis of pixels from least (pixel 0) to greatest, or -1
+// outside; reversed: greatest at pixel 0.
+Sample_Places Pixels_Of(double least, double greatest, int pixels, double scale, bool reversed) {
+    Sample_Places places(65536, -1);
+    const double span = greatest - least;
+    if (!(span > 0.0) || pixels < 1) {
+        return places;
+    }
+    for (std::int32_t raw = -32768; raw <= 32767; ++raw) {
+        const double value = raw / scale;
+        if (value < least || value > greatest) {
+            continue;
+        }
+        const double share = reversed ? (greatest - value) / span : (value - least) / span;
+        const auto pixel = std::min(static_cast<std::int32_t>(share * pixels),
+                                    static_cast<std::int32_t>(pixels - 1));
+        places[static_cast<std::uint16_t>(raw)] = pixel;
+    }
+    return places;
+}
+
+// Hands whole frames of [first, first + count) to take(frames, frame_count), read as a
+// conversion reads (a block may end inside a frame: its samples wait for the next one).
+template <typename Take>
+void Read_Frames(const Plot_Recording& recording, std::int64_t first, std::int64_t count,
+                 Progress_Outlet& progress, Take&& take) {
+    if (count <= 0) {
+        return;
+    }
+    platform::Open_File file;
+    try {
+        file.reset(platform::Open_Regular_File(recording.Path));
+    } catch (const platform::File_Error& error) {
+        Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
+    }
+    const std::size_t n = std::max<std::size_t>(recording.Entries, 1);
+    progress.Set_Maximum(count);
+    progress.Show();
+    Progress_Stepper stepper(progress, count);
+    stepper.Report(1);
+    std::vector<std::int16_t> samples;
+    std::size_t waiting = 0;
+    std::int64_t done = 0;
+    Read_Sample_Blocks(file.get(), recording.Path,
+                       recording.First_Sample + first * static_cast<std::int64_t>(n),
+                       count * static_cast<std::int64_t>(n),
+                       [&](const unsigned char* bytes, std::size_t wanted, std::int64_t) {
+                           samples.resize(waiting + wanted);
+                           for (std::size_t i = 0; i < wanted; ++i) {
+                               samples[waiting + i] = Sample_At(bytes + 2 * i);
+                           }
+                           const std::size_t whole = samples.size() / n;
+                           take(samples.data(), whole);
+                           done += static_cast<std::int64_t>(whole);
+                           waiting = samples.size() - whole * n;
+                           std::copy(samples.end() - static_cast<std::ptrdiff_t>(waiting),
+                                     samples.end(), samples.begin());
+                           stepper.Reached(done + 1);
+                       });
+    stepper.Report(count + 1);
+    progress.Hide();
+}
+
+// Z of a frame, in its units, or nothing.
+struct Z_Reader {
+    Z_Reader(const Map_Z& z, const Config_Records& records)
+        : Channel(z.Channel.value_or(0)),
+          Divisor(z.Divided_By.value_or(0)),
+          Has(z.Channel.has_value()),
+          Ratio(z.Divided_By.has_value()),
+          Scale(Scale_Of(records, Channel)),
+          Divisor_Scale(Scale_Of(records, Divisor)) {}
+
+    bool Of(const std::int16_t* frame, double& z) const {
+        if (!Has) {
+            return false;
+        }
+        z = frame[Channel] / Scale;
+        if (Ratio) {
+            if (frame[Divisor] == 0) {
+                return false;
+            }
+            z /= frame[Divisor] / Divisor_Scale;
+        }
+        return true;
+    }
+
+    std::size_t Channel;
+    std::size_t Divisor;
+    bool Has;
+    bool Ratio;
+    double Scale;
+    double Divisor_Scale;
+};
+
+// Whether every channel the map or view reads is in the frame; else nothing is read.
+bool In_Frame(const Plot_Recording& recording, std::size_t x, std::size_t y, const Map_Z& z) {
+    const std::size_t n = recording.Entries;
+    return x < n && y < n && z.Channel.value_or(0) < n && z.Divided_By.value_or(0) < n;
+}
+
+}  // namespace
+
+std::optional<double> Map_Cell::Z_Mean() const {
+    if (Z_Frames == 0) {
+        return std::nullopt;
+    }
+    return Z_Sum / static_cast<double>(Z_Frames);
+}
+
+std::vector<double> Round_Edges(double least, double greatest, int bins) {
+    if (!(greatest > least)) {
+        greatest = least + 1.0;
+    }
+    const double rough = (greatest - least) / std::max(bins, 1);
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        step = factor * power;
+        if (step >= rough) {
+            break;
+        }
+    }
+    // Multiples of the step, each computed from its index, so that no error adds up.
+    const double from = std::floor(least / step);
+    const double to = std::floor(greatest / step) + 1.0;
+    std::vector<double> edges;
+    for (double k = from; k <= to; k += 1.0) {
+        // Rounded to the step's decimals: 0.1 * 3 is 0.30000000000000004 otherwise.
+        const double decimals = std::max(0.0, -std::floor(std::log10(step)));
+        const double unit = std::pow(10.0, decimals);
+        edges.push_back(std::round(k * step * unit) / unit);
+    }
+    return edges;
+}
+
+std::optional<std::vector<double>> Parse_Edges(std::string_view text) {
+    std::vector<double> edges;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find_first_of(",; ", at);
+        const std::string_view number =
+            text.substr(at, end == std::string_view::npos ? text.npos : end - at);
+        at = end == std::string_view::npos ? text.size() : end + 1;
+        if (number.empty()) {
+            continue;
+        }
+        double value = 0.0;
+        const auto [stop, error] =
+            std::from_chars(number.data(), number.data() + number.size(), value);
+        if (error != std::errc() || stop != number.data() + number.size() ||
+            !std::isfinite(value) || (!edges.empty() && value <= edges.back())) {
+            return std::nullopt;
+        }
+        edges.push_back(value);
+    }
+    if (edges.size() < 2) {
+        return std::nullopt;
+    }
+    return edges;
+}
+
+XY_Map Build_XY_Map(const Plot_Recording& recording, const Config_Records& records, Map_Axis x,
+                    Map_Axis y, Map_Z z, std::int64_t first, std::int64_t count,
+                    Progress_Outlet& progress) {
+    XY_Map map{std::move(x), std::move(y), z, {}};
+    map.Cells.resize(map.X_Bins() * map.Y_Bins());
+    if (map.Cells.empty() || !In_Frame(recording, map.X.Channel, map.Y.Channel, z)) {
+        return map;
+    }
+    first = std::clamp<std::int64_t>(first, 0, recording.Frames);
+    count = std::clamp<std::int64_t>(count, 0, recording.Frames - first);
+    const Sample_Places x_bins = Bins_Of(map.X, Scale_Of(records, map.X.Channel));
+    const Sample_Places y_bins = Bins_Of(map.Y, Scale_Of(records, map.Y.Channel));
+    const Z_Reader z_of(z, records);
+    const std::size_t n = recording.Entries;
+    const std::size_t columns = map.X_Bins();
+    Read_Frames(
+        recording, first, count, progress,
+        [&](const std::int16_t* frames, std::size_t frame_count) {
+            for (std::size_t f = 0; f < frame_count; ++f) {
+                const std::int16_t* frame = frames + f * n;
+                const std::int32_t bx = x_bins[static_cast<std::uint16_t>(frame[map.X.Channel])];
+                const std::int32_t by = y_bins[static_cast<std::uint16_t>(frame[map.Y.Channel])];
+                if (bx < 0 || by < 0) {
+                    continue;
+                }
+                Map_Cell& cell = map.Cells[static_cast<std::size_t>(by) * columns +
+                                           static_cast<std::size_t>(bx)];
+                ++cell.Frames;
+                double value = 0.0;
+                if (z_of.Of(frame, value)) {
+                    ++cell.Z_Frames;
+                    cell.Z_Sum += value;
+                }
+            }
+        });
+    return map;
+}
+
+XY_Grid Build_XY_Grid(const Plot_Recording& recording, const Config_Records& records,
+                      const XY_View& view, std::int64_t first, std::int64_t count,
+                      Progress_Outlet& progress) {
+    XY_Grid grid;
+    grid.Width = std::max(view.Width, 1);
+    grid.Height = std::max(view.Height, 1);
+    const auto pixels =
+        static_cast<std::size_t>(grid.Width) * static_cast<std::size_t>(grid.Height);
+    grid.Frames.assign(pixels, 0);
+    if (view.Z.Channel) {
+        grid.Z_Sums.assign(pixels, 0.0F);
+        grid.Z_Frames.assign(pixels, 0);
+    }
+    if (!In_Frame(recording, view.X, view.Y, view.Z)) {
+        return grid;
+    }
+    first = std::clamp<std::int64_t>(first, 0, recording.Frames);
+    count = std::clamp<std::int64_t>(count, 0, recording.Frames - first);
+    const Sample_Places columns =
+        Pixels_Of(view.X_Least, view.X_Greatest, grid.Width, Scale_Of(records, view.X), false);
+    const Sample_Places rows =
+        Pixels_Of(view.Y_Least, view.Y_Greatest, grid.Height, Scale_Of(records, view.Y), true);
+    const Z_Reader z_of(view.Z, records);
+    const std::size_t n = recording.Entries;
+    Read_Frames(recording, first, count, progress,
+                [&](const std::int16_t* frames, std::size_t frame_count) {
+                    for (std::size_t f = 0; f < frame_count; ++f) {
+                        const std::int16_t* frame = frames + f * n;
+                        const std::int32_t column =
+                            columns[static_cast<std::uint16_t>(frame[view.X])];
+                        const std::int32_t row = rows[static_cast<std::uint16_t>(frame[view.Y])];
+                        if (column < 0 || row < 0) {
+                            continue;
+                        }
+                        const std::size_t at =
+                            static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.Width) +
+                            static_cast<std::size_t>(column);
+                        grid.Most = std::max(grid.Most, ++grid.Frames[at]);
+                        double value = 0.0;
+                        if (!grid.Z_Sums.empty() && z_of.Of(frame, value)) {
+                            grid.Z_Sums[at] += static_cast<float>(value);
+                            ++grid.Z_Frames[at];
+                        }
+                    }
+                });
+    return grid;
+}
+
+}  // namespace converter
