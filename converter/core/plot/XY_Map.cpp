@@ -164,7 +164,8 @@ std::vector<double> Round_Edges(double least, double greatest, int bins) {
     }
     // Multiples of the step, each computed from its index, so that no error adds up.
     const double from = std::floor(least / step);
-    const double to = std::floor(greatest / step) + 1.0;
+    // The last bin holds its upper edge: greatest may be the last edge itself.
+    const double to = std::max(std::ceil(greatest / step), from + 1.0);
     std::vector<double> edges;
     for (double k = from; k <= to; k += 1.0) {
         // Rounded to the step's decimals: 0.1 * 3 is 0.30000000000000004 otherwise.
