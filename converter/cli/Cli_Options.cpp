@@ -12,10 +12,16 @@ const char* const Usage_Text =
     "Usage: tarvex-cli convert [options] RECORDING...\n"
     "       tarvex-cli stats [--rows FIRST-LAST] [-c FILE] [-s CHAR] [-d CHAR] [-l NAME] "
     "RECORDING...\n"
+    "       tarvex-cli map --x N --y N [--z N | --ratio N/M] [--x-bins EDGES] [--y-bins EDGES]\n"
+    "                      [--rows FIRST-LAST] [--save FILE] [-c FILE] [-s CHAR] [-d CHAR]\n"
+    "                      [-l NAME] RECORDING\n"
     "Converts ECU oscilloscope recordings (.osc) into tables (.csv) or workbooks (.xlsx) written\n"
     "beside them (or into the output folder); stats prints each active channel's least and\n"
     "greatest value (and where), mean and standard deviation over the recording or its rows\n"
-    "FIRST to LAST, a line per channel (with -s, cells joined by CHAR and the recording first).\n"
+    "FIRST to LAST, a line per channel (with -s, cells joined by CHAR and the recording first);\n"
+    "map prints the mean of channel Z (or of the ratio N/M) over bins of channels X and Y, and\n"
+    "the frames in each (channels by their position from 1 in the configuration; edges such as\n"
+    "800,1000,1500; default round ones), or saves it as a .csv or .xlsx.\n"
     "\n"
     "  -c, --config FILE      the parameter configuration; default: KV_ECU.cfg in the working "
     "folder\n"
@@ -29,7 +35,7 @@ const char* const Usage_Text =
     "  -l, --language NAME    language for texts and captions (a NAME.lng in the working folder);\n"
     "                         default English\n"
     "      --open             open each finished table with the desktop's default program\n"
-    "      --rows FIRST-LAST  stats: only rows FIRST to LAST (from 1)\n"
+    "      --rows FIRST-LAST  stats, map: only rows FIRST to LAST (from 1)\n"
     "  -h, --help             show this help\n"
     "      --version          show the version\n"
     "\n"
@@ -76,17 +82,18 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
     Cli_Request request;
     auto& options = request.Options;
     bool command_seen = false;
-    bool stats = false;
+    std::string command;
     bool options_ended = false;
-    std::string convert_only;  // an option given that stats does not take
+    std::string convert_only;  // an option given that only convert takes
+    std::string map_only;      // an option given that only map takes
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (options_ended || argument.empty() || argument.front() != '-' || argument == "-") {
             if (!command_seen) {
-                if (argument != "convert" && argument != "stats") {
+                if (argument != "convert" && argument != "stats" && argument != "map") {
                     return Usage_Error("unknown command '" + std::string(argument) + "'");
                 }
-                stats = argument == "stats";
+                command = argument;
                 command_seen = true;
             } else {
                 options.Recordings.push_back(platform::Native_Path(std::string(argument)));
@@ -146,7 +153,52 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
             name == "--format") {
             convert_only = std::string(name);
         }
-        if (name == "--rows") {
+        if (name == "--x" || name == "--y" || name == "--z" || name == "--ratio" ||
+            name == "--x-bins" || name == "--y-bins" || name == "--save") {
+            map_only = std::string(name);
+        }
+        const auto channel = [](const std::string& text) -> std::optional<std::size_t> {
+            std::size_t position = 0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), position);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+                position < 1) {
+                return std::nullopt;
+            }
+            return position;
+        };
+        if (name == "--x" || name == "--y" || name == "--z") {
+            const auto text = value();
+            const auto position = text ? channel(*text) : std::nullopt;
+            if (!position) {
+                return Usage_Error("option " + std::string(name) +
+                                   " takes a channel's position from 1");
+            }
+            (name == "--x"   ? options.Map_X
+             : name == "--y" ? options.Map_Y
+                             : options.Map_Z.emplace()) = *position;
+        } else if (name == "--ratio") {
+            const auto text = value();
+            const auto slash = text ? text->find('/') : std::string::npos;
+            const auto over =
+                slash != std::string::npos ? channel(text->substr(0, slash)) : std::nullopt;
+            const auto under =
+                slash != std::string::npos ? channel(text->substr(slash + 1)) : std::nullopt;
+            if (!over || !under) {
+                return Usage_Error("option --ratio takes N/M, two channels' positions from 1");
+            }
+            options.Map_Z = *over;
+            options.Map_Divided_By = *under;
+        } else if (name == "--x-bins" || name == "--y-bins" || name == "--save") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                return Usage_Error("option " + std::string(name) + " needs a value");
+            }
+            (name == "--x-bins"   ? options.X_Bins
+             : name == "--y-bins" ? options.Y_Bins
+                                  : options.Save) =
+                name == "--save" ? platform::Native_Path(*text) : *text;
+        } else if (name == "--rows") {
             const auto text = value();
             if (!text) {
                 return Usage_Error("option --rows needs a value");
@@ -217,13 +269,26 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
     if (options.Recordings.empty()) {
         return Usage_Error("no recording given");
     }
-    if (stats && !convert_only.empty()) {
-        return Usage_Error("option " + convert_only + " is not for stats");
+    if (command != "convert" && !convert_only.empty()) {
+        return Usage_Error("option " + convert_only + " is not for " + command);
     }
-    if (!stats && options.Rows) {
-        return Usage_Error("option --rows is for stats only");
+    if (command != "map" && !map_only.empty()) {
+        return Usage_Error("option " + map_only + " is for map only");
     }
-    request.Action = stats ? Cli_Action::Stats : Cli_Action::Convert;
+    if (command == "convert" && options.Rows) {
+        return Usage_Error("option --rows is not for convert");
+    }
+    if (command == "map") {
+        if (options.Map_X == 0 || options.Map_Y == 0) {
+            return Usage_Error("map needs --x and --y");
+        }
+        if (options.Recordings.size() != 1) {
+            return Usage_Error("map takes one recording");
+        }
+    }
+    request.Action = command == "stats" ? Cli_Action::Stats
+                     : command == "map" ? Cli_Action::Map
+                                        : Cli_Action::Convert;
     return request;
 }
 

@@ -21,11 +21,20 @@ struct Cli_Options {
     bool Open = false;
     Table_Type Format = Table_Type::Csv;
     std::vector<std::string> Recordings;
-    // stats: the rows (from 1, inclusive) to sum up; none: every whole frame.
+    // stats and map: the rows (from 1, inclusive) to read; none: every whole frame.
     std::optional<std::pair<std::int64_t, std::int64_t>> Rows;
+    // map: the channels (positions from 1 in the configuration), the bins' edges (empty: round
+    // ones over the range's values) and the file it is saved to (empty: standard output).
+    std::size_t Map_X = 0;
+    std::size_t Map_Y = 0;
+    std::optional<std::size_t> Map_Z;
+    std::optional<std::size_t> Map_Divided_By;
+    std::string X_Bins;
+    std::string Y_Bins;
+    std::string Save;
 };
 
-enum class Cli_Action { Convert, Stats, Help, Version, Usage_Error };
+enum class Cli_Action { Convert, Stats, Map, Help, Version, Usage_Error };
 
 struct Cli_Request {
     Cli_Action Action = Cli_Action::Usage_Error;

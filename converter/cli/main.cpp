@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "converter/cli/Cli_Options.h"
+#include "converter/cli/Map_Command.h"
 #include "converter/cli/Stats_Command.h"
 #include "converter/cli/Terminal_Outlets.h"
 #include "converter/core/configuration/Configuration.h"
@@ -87,7 +88,7 @@ Conversion_Request Request_For(const cli::Cli_Options& options, const std::strin
     return request;
 }
 
-int Run_Command(const cli::Cli_Options& options, bool stats) {
+int Run_Command(const cli::Cli_Options& options, cli::Cli_Action action) {
     const std::string folder = platform::Current_Folder();
     const std::string language_file = Language_File_Path(folder, options.Language);
     if (options.Language != "English" && !platform::File_Exists(language_file)) {
@@ -128,7 +129,12 @@ int Run_Command(const cli::Cli_Options& options, bool stats) {
                                  : folder + platform::Path_Separator + recording);
         given.push_back(recording);
     }
-    if (stats) {
+    if (action == cli::Cli_Action::Map) {
+        return recordings.empty()
+                   ? status
+                   : cli::Print_Map(request, recordings[0], given[0], options, progress);
+    }
+    if (action == cli::Cli_Action::Stats) {
         const int printed = cli::Print_Statistics(request, recordings, given, options.Rows,
                                                   options.Separator, progress);
         return status == Exit_Done ? printed : status;
@@ -163,10 +169,11 @@ int main(int argc, char** argv) {
             return Exit_Usage;
         case cli::Cli_Action::Convert:
         case cli::Cli_Action::Stats:
+        case cli::Cli_Action::Map:
             break;
     }
     try {
-        return Run_Command(request.Options, request.Action == cli::Cli_Action::Stats);
+        return Run_Command(request.Options, request.Action);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(error.what()).c_str());
         return Exit_Failed;

@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 145> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 146> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -146,6 +146,7 @@ inline constexpr std::array<common::Text_Pair, 145> Converter_Built_In_Texts{{
     {"Title_Stats_Greatest", "Greatest"},
     {"Title_Stats_Mean", "Mean"},
     {"Title_Stats_Deviation", "Deviation"},
+    {"Title_Map_Frames", "Frames"},
     {"MSG_Stats_Range", "rows %1 to %2 (frames: %3)"},
     {"MSG_Stats_Range_AB", "between cursors A and B: rows %1 to %2 (frames: %3)"},
     {"MSG_Stats_Outside", "%1: rows %2 to %3 are past the recording's %4 rows"},

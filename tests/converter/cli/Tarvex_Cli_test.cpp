@@ -542,6 +542,12 @@ TEST(Tarvex_Cli, UsageErrorsExitWithTwo) {
         {"stats", "--rows", "1-x", "trip.osc"},
         {"stats", "-f", "xlsx", "trip.osc"},
         {"convert", "--rows", "1-2", "trip.osc"},
+        {"map", "--x", "1", "trip.osc"},
+        {"map", "--x", "1", "--y", "0", "trip.osc"},
+        {"map", "--x", "1", "--y", "2", "--ratio", "2", "trip.osc"},
+        {"map", "--x", "1", "--y", "2", "trip.osc", "other.osc"},
+        {"map", "--x", "1", "--y", "2", "-n", "trip.osc"},
+        {"stats", "--x", "1", "trip.osc"},
     };
     for (const auto& arguments : cases) {
         const auto run = Tarvex(arguments, work.Path());
@@ -595,6 +601,53 @@ TEST(Tarvex_Cli, StatsOfRecordingsAndRanges) {
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "tarvex-cli: " + (work / "trip.osc") +
                            ": rows 3 to 4 are past the recording's 2 rows\n");
+}
+
+// map: Z's mean over X by Y bins (an edge in the bin above it, the last edge in the last bin),
+// then the frames; saved as a workbook a strict reader takes; channels and edges it cannot use
+// are said.
+TEST(Tarvex_Cli, MapOfARecording) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    // (850, 23.5), (870, 23.6), (1500, 30.0), (2000, 25.0)
+    work.Write("trip.osc", std::string("\x52\x03\xEB\x00\x66\x03\xEC\x00"
+                                       "\xDC\x05\x2C\x01\xD0\x07\xFA\x00",
+                                       16));
+    const std::vector<std::string> map = {
+        "map",      "--x",           "1",        "--y",      "2",   "--z", "2",
+        "--x-bins", "800,1000,2000", "--y-bins", "20,25,30", "-s;", "-d,"};
+    auto arguments = map;
+    arguments.push_back("trip.osc");
+    auto run = Tarvex(arguments, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(run.Out,
+              "trip.osc: rows 1 to 4 (frames: 4); Mean: Vaporizer temperature,\xC2\xB0"
+              "C\n"
+              "Vaporizer temperature,\xC2\xB0"
+              "C \\ R.P.M.,rpm;800-1000;1000-2000\n"
+              "20-25;23,6;\n"
+              "25-30;;27,5\n"
+              "\n"
+              "Frames;800-1000;1000-2000\n"
+              "20-25;2;0\n"
+              "25-30;0;2\n");
+
+    arguments = map;
+    arguments.insert(arguments.end(), {"--save", "map.xlsx", "trip.osc"});
+    run = Tarvex(arguments, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(converter::Workbook_Fault(work / "map.xlsx"), "");
+
+    run = Tarvex({"map", "--x", "3", "--y", "2", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_NE(run.Err.find("channel 3: the configuration"), std::string::npos) << run.Err;
+    run = Tarvex({"map", "--x", "1", "--y", "2", "--x-bins", "5,1", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_NE(run.Err.find("edges '5,1'"), std::string::npos) << run.Err;
+    // Without edges, round ones over the values.
+    run = Tarvex({"map", "--x", "1", "--y", "2", "-s;", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find(";800-900;900-1000;"), std::string::npos) << run.Out;
 }
 
 TEST(Tarvex_Cli, LanguageFileGivesCaptions) {
