@@ -7,6 +7,7 @@
 // Writes tarvex-main-<Language>.png, tarvex-plot-<Language>.png and
 // tarvex-plot-<Language>-close.png (the sample's plot, and forty frames of it),
 // tarvex-plot-<Language>-statistics.png (the statistics between its fixed cursors),
+// tarvex-plot-<Language>-xy.png (its XY map),
 // tarvex-converted-<Language>.png (after converting the
 // sample), tarvex-batch-<Language>.png (three recordings at once), tarvex-mismatch-<Language>.png
 // and tarvex-plot-cut-<Language>.png (a recording cut inside a frame),
@@ -17,8 +18,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -84,6 +87,27 @@ bool Render_Plot(converter::ui::TForm_OSC& window, const QString& path) {
         }
         saved = Save(*statistics, path + "-statistics.png") && saved;
         statistics->close();
+    }
+    // The XY map of the whole recording: engine speed against gas time, shaded by gas time over
+    // petrol time.
+    lanes.Fit();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);  // lets A and B go
+    QApplication::sendEvent(&lanes, &escape);
+    plot->Show_XY();
+    if (converter::ui::TForm_XY* xy = plot->XY()) {
+        const auto wait_for = [xy] {
+            if (!xy->Ready()) {
+                QEventLoop wait;
+                QObject::connect(xy, &converter::ui::TForm_XY::Finished, &wait, &QEventLoop::quit);
+                wait.exec();
+            }
+        };
+        wait_for();
+        xy->findChild<QComboBox*>(QStringLiteral("ComboBox_XY_Z"))->setCurrentIndex(2);
+        xy->findChild<QComboBox*>(QStringLiteral("ComboBox_XY_Divided_By"))->setCurrentIndex(3);
+        wait_for();
+        saved = Save(*xy, path + "-xy.png") && saved;
+        xy->close();
     }
     // Close in, forty frames: the samples themselves.
     lanes.Show_Frames(total * 0.45 - 20, total * 0.45 + 20);

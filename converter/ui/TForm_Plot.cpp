@@ -144,6 +144,7 @@ void TForm_Plot::Build_Controls() {
     Button_Plot_Convert_Range_ = Make_Button("Button_Plot_Convert_Range", this);
     Button_Plot_Save_Picture_ = Make_Button("Button_Plot_Save_Picture", this);
     Button_Plot_Statistics_ = Make_Button("Button_Plot_Statistics", this);
+    Button_Plot_XY_ = Make_Button("Button_Plot_XY", this);
     Gauge_Plot_ = Make<QProgressBar>("Gauge_Plot", this);
     Gauge_Plot_->setRange(0, Gauge_Steps);
     Gauge_Plot_->setFormat(QStringLiteral("%p%"));
@@ -173,19 +174,20 @@ void TForm_Plot::Build_Controls() {
     Label_Plot_Cut_Frame_ = Make<QLabel>("Label_Plot_Cut_Frame", this);
     Label_Plot_Cut_Frame_->setWordWrap(true);
     Label_Plot_Cut_Frame_->setVisible(Recording_.Cut_Frame_Samples != 0);
-    for (QPushButton* button :
-         {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_, Button_Plot_Convert_Range_,
-          Button_Plot_Save_Picture_, Button_Plot_Statistics_, Button_Plot_Cancel_}) {
+    for (QPushButton* button : {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_,
+                                Button_Plot_Convert_Range_, Button_Plot_Save_Picture_,
+                                Button_Plot_Statistics_, Button_Plot_XY_, Button_Plot_Cancel_}) {
         button->setCursor(Qt::PointingHandCursor);
     }
     Button_Plot_Convert_Range_->setEnabled(false);
     Button_Plot_Save_Picture_->setEnabled(false);
     Button_Plot_Statistics_->setEnabled(false);
+    Button_Plot_XY_->setEnabled(false);
 
     auto* commands = new QHBoxLayout;
     for (QPushButton* button :
          {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_, Button_Plot_Convert_Range_,
-          Button_Plot_Save_Picture_, Button_Plot_Statistics_}) {
+          Button_Plot_Save_Picture_, Button_Plot_Statistics_, Button_Plot_XY_}) {
         commands->addWidget(button);
     }
     commands->addStretch(1);
@@ -226,6 +228,7 @@ void TForm_Plot::Build_Controls() {
     });
     connect(Button_Plot_Save_Picture_, &QPushButton::clicked, this, &TForm_Plot::Choose_Picture);
     connect(Button_Plot_Statistics_, &QPushButton::clicked, this, &TForm_Plot::Show_Statistics);
+    connect(Button_Plot_XY_, &QPushButton::clicked, this, &TForm_Plot::Show_XY);
     connect(Button_Plot_Cancel_, &QPushButton::clicked, this, &QWidget::close);
     connect(CheckListBox_Plot_, &QListWidget::itemChanged, this, &TForm_Plot::Channel_Toggled);
     connect(Lanes_, &Plot_Lanes::Cursor_Moved, this, &TForm_Plot::Show_Readout);
@@ -237,26 +240,47 @@ void TForm_Plot::Show_Texts() {
     if (Statistics_ != nullptr) {
         Show_Statistics();  // in the new language
     }
+    if (XY_ != nullptr) {
+        Show_XY();
+    }
+}
+
+void TForm_Plot::Show_XY() {
+    if (!Summary_) {
+        return;
+    }
+    const Tool_Range range = Range_For_Tools();
+    if (XY_ == nullptr) {
+        XY_ = new TForm_XY(State_, Recording_, this);
+        XY_->resize(QSize(1000, 600).boundedTo(Screen_Room(*this)));
+    }
+    XY_->Show_Range(*Summary_, Reader_, Shown_, range.First, range.Count, range.Between_Marks,
+                    Texts_);
+    XY_->show();
+    XY_->raise();
+    XY_->activateWindow();
+}
+
+TForm_Plot::Tool_Range TForm_Plot::Range_For_Tools() const {
+    const auto a = Lanes_->Mark(0);
+    const auto b = Lanes_->Mark(1);
+    if (a && b) {
+        return {std::min(*a, *b), std::max(*a, *b) - std::min(*a, *b) + 1, true};
+    }
+    const std::int64_t first = First_Row() - 1;
+    return {first, std::min(Last_Row(), Recording_.Frames) - first, false};
 }
 
 void TForm_Plot::Show_Statistics() {
     if (!Summary_) {
         return;
     }
-    const auto a = Lanes_->Mark(0);
-    const auto b = Lanes_->Mark(1);
-    const bool between_marks = a && b;
-    std::int64_t first = First_Row() - 1;
-    std::int64_t last = std::min(Last_Row(), Recording_.Frames) - 1;
-    if (between_marks) {
-        first = std::min(*a, *b);
-        last = std::max(*a, *b);
-    }
+    const Tool_Range range = Range_For_Tools();
     if (Statistics_ == nullptr) {
         Statistics_ = new TForm_Statistics(State_, Recording_, this);
     }
-    Statistics_->Show_Range(*Summary_, Reader_, Shown_, first, last - first + 1, between_marks,
-                            Texts_);
+    Statistics_->Show_Range(*Summary_, Reader_, Shown_, range.First, range.Count,
+                            range.Between_Marks, Texts_);
     Statistics_->show();
     Statistics_->raise();
     Statistics_->activateWindow();
@@ -273,6 +297,7 @@ void TForm_Plot::Apply_Texts() {
         {Button_Plot_Convert_Range_, &Texts_.Button_Convert_Range},
         {Button_Plot_Save_Picture_, &Texts_.Button_Save_Picture},
         {Button_Plot_Statistics_, &Texts_.Button_Statistics},
+        {Button_Plot_XY_, &Texts_.Button_XY},
         {Button_Plot_Cancel_, &Texts_.Button_Cancel},
     };
     for (const auto& [button, text] : buttons) {
@@ -376,6 +401,7 @@ void TForm_Plot::Summary_Ended() {
     Button_Plot_Convert_Range_->setEnabled(!Converting_);
     Button_Plot_Save_Picture_->setEnabled(true);
     Button_Plot_Statistics_->setEnabled(true);
+    Button_Plot_XY_->setEnabled(true);
     emit Summary_Finished();
 }
 

@@ -12,6 +12,7 @@
 #include "converter/core/plot/Plot_Recording.h"
 #include "converter/core/settings/Converter_State.h"
 #include "converter/ui/TForm_Statistics.h"
+#include "converter/ui/TForm_XY.h"
 #include "converter/view/Plot_Window.h"
 
 class QIODevice;
@@ -64,6 +65,9 @@ class TForm_Plot : public QWidget {
     // on view), in a window of their own; null until Statistics is first pressed.
     void Show_Statistics();
     TForm_Statistics* Statistics() const { return Statistics_; }
+    // The range's frames as an XY picture and map, in a window of their own (the same range).
+    void Show_XY();
+    TForm_XY* XY() const { return XY_; }
 
   signals:
     void Convert_Range(qint64 first_row, qint64 last_row);
@@ -78,6 +82,14 @@ class TForm_Plot : public QWidget {
     friend struct Summary_Job;
 
     void Build_Controls();
+    // The frames the statistics and the XY map read: between the fixed cursors when both are
+    // set, else those on view.
+    struct Tool_Range {
+        std::int64_t First = 0;
+        std::int64_t Count = 0;
+        bool Between_Marks = false;
+    };
+    Tool_Range Range_For_Tools() const;
     void Apply_Texts();
     void Start_Summary();
     void Summary_Ended();
@@ -106,6 +118,7 @@ class TForm_Plot : public QWidget {
 
     std::shared_ptr<const converter::Recording_Summary> Summary_;  // once it is in
     QPointer<TForm_Statistics> Statistics_;
+    QPointer<TForm_XY> XY_;
     std::shared_ptr<Summary_Job> Job_;
     ui_common::Job_Thread* Worker_ = nullptr;
 
@@ -115,6 +128,7 @@ class TForm_Plot : public QWidget {
     QPushButton* Button_Plot_Convert_Range_;
     QPushButton* Button_Plot_Save_Picture_;
     QPushButton* Button_Plot_Statistics_;
+    QPushButton* Button_Plot_XY_;
     QProgressBar* Gauge_Plot_;
     QPushButton* Button_Plot_Cancel_;
     QLabel* Label_Plot_Channels_;

@@ -42,6 +42,22 @@ const std::pair<std::string Plot_Window_Texts::*, std::string_view> Plot_Text_Ke
     {&Plot_Window_Texts::Stats_Save, "Button_Stats_Save"},
     {&Plot_Window_Texts::Stats_Close, "Button_Stats_Close"},
     {&Plot_Window_Texts::Stats_Cannot_Save, "MSG_Stats_Cannot_Save"},
+    {&Plot_Window_Texts::Button_XY, "Button_Plot_XY"},
+    {&Plot_Window_Texts::XY_Caption, "Form_XY"},
+    {&Plot_Window_Texts::XY_X, "Label_XY_X"},
+    {&Plot_Window_Texts::XY_Y, "Label_XY_Y"},
+    {&Plot_Window_Texts::XY_Z, "Label_XY_Z"},
+    {&Plot_Window_Texts::XY_Divided_By, "Label_XY_Divided_By"},
+    {&Plot_Window_Texts::XY_Frame_Count, "MSG_XY_Frame_Count"},
+    {&Plot_Window_Texts::XY_None, "MSG_XY_None"},
+    {&Plot_Window_Texts::XY_X_Edges, "Label_XY_X_Edges"},
+    {&Plot_Window_Texts::XY_Y_Edges, "Label_XY_Y_Edges"},
+    {&Plot_Window_Texts::XY_Save_Map, "Button_XY_Save_Map"},
+    {&Plot_Window_Texts::XY_Bad_Edges, "MSG_XY_Bad_Edges"},
+    {&Plot_Window_Texts::XY_Cannot_Save, "MSG_XY_Cannot_Save"},
+    {&Plot_Window_Texts::XY_Map, "Label_XY_Map"},
+    {&Plot_Window_Texts::Map_Frames, "Title_Map_Frames"},
+    {&Plot_Window_Texts::Mean, "Title_Stats_Mean"},
 };
 
 Plot_Window_Texts Language_Texts(Converter_State& state) {

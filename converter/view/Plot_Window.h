@@ -47,6 +47,22 @@ struct Plot_Window_Texts {
     std::string Stats_Save;
     std::string Stats_Close;
     std::string Stats_Cannot_Save;  // "%1" the file, "%2" the reason
+    std::string Button_XY;
+    std::string XY_Caption;  // "%1" the recording's name
+    std::string XY_X;
+    std::string XY_Y;
+    std::string XY_Z;
+    std::string XY_Divided_By;
+    std::string XY_Frame_Count;  // Z's first choice: none
+    std::string XY_None;         // the divisor's first choice
+    std::string XY_X_Edges;
+    std::string XY_Y_Edges;
+    std::string XY_Save_Map;
+    std::string XY_Bad_Edges;
+    std::string XY_Cannot_Save;  // "%1" the file, "%2" the reason
+    std::string XY_Map;          // the map table's name
+    std::string Map_Frames;      // the frames' grid's corner
+    std::string Mean;            // before Z's caption
     std::vector<Plot_Lane> Lanes;   // every channel of the configuration, in frame order
     int Language_Charset = 1;
 };

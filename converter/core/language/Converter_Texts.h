@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 146> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 160> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -147,6 +147,20 @@ inline constexpr std::array<common::Text_Pair, 146> Converter_Built_In_Texts{{
     {"Title_Stats_Mean", "Mean"},
     {"Title_Stats_Deviation", "Deviation"},
     {"Title_Map_Frames", "Frames"},
+    {"Button_Plot_XY", "XY map"},
+    {"Form_XY", "XY map: %1"},
+    {"Label_XY_X", "X"},
+    {"Label_XY_Y", "Y"},
+    {"Label_XY_Z", "Z"},
+    {"Label_XY_Divided_By", "divided by"},
+    {"MSG_XY_Frame_Count", "frames on each point"},
+    {"MSG_XY_None", "nothing"},
+    {"Label_XY_X_Edges", "X edges"},
+    {"Label_XY_Y_Edges", "Y edges"},
+    {"Button_XY_Save_Map", "Save map\x85"},
+    {"MSG_XY_Bad_Edges", "Edges: at least two numbers, each greater than the one before"},
+    {"MSG_XY_Cannot_Save", "%1: cannot save the map: %2"},
+    {"Label_XY_Map", "Map"},
     {"MSG_Stats_Range", "rows %1 to %2 (frames: %3)"},
     {"MSG_Stats_Range_AB", "between cursors A and B: rows %1 to %2 (frames: %3)"},
     {"MSG_Stats_Outside", "%1: rows %2 to %3 are past the recording's %4 rows"},

@@ -7,9 +7,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -25,10 +27,12 @@
 #include <QtTest>
 
 #include "converter/core/conversion/Conversion.h"
+#include "converter/core/plot/Map_Table.h"
 #include "converter/core/plot/Plot_Recording.h"
 #include "converter/core/plot/Range_Statistics.h"
 #include "converter/core/plot/Statistics_Table.h"
 #include "converter/core/plot/Summarize.h"
+#include "converter/core/plot/XY_Map.h"
 #include "converter/core/settings/Settings_File.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "converter/ui/TForm_OSC.h"
@@ -479,8 +483,8 @@ class TForm_Plot_Test : public QObject {
         } while (widget != Find<QPushButton>(*plotted.Plot, "Button_Plot_Home"));
         QCOMPARE(order, (QStringList{"Button_Plot_Home", "Button_Plot_Mark_A", "Button_Plot_Mark_B",
                                      "Button_Plot_Convert_Range", "Button_Plot_Save_Picture",
-                                     "Button_Plot_Statistics", "CheckListBox_Plot",
-                                     "Table_Plot_Readout", "Plot_Lanes"}));
+                                     "Button_Plot_Statistics", "Button_Plot_XY",
+                                     "CheckListBox_Plot", "Table_Plot_Readout", "Plot_Lanes"}));
     }
 
     // Statistics between the fixed cursors: every cell as the core sums up the same frames, the
@@ -564,6 +568,80 @@ class TForm_Plot_Test : public QObject {
         plotted.Lanes->Show_Frames(0, 1000);
         Find<QPushButton>(*plotted.Plot, "Button_Plot_Statistics")->click();
         QTRY_VERIFY_WITH_TIMEOUT(plotted.Plot->Statistics()->Ready(), Wait_Ms);
+    }
+
+    // The XY map of the part on view: the map's cells as the core bins the same frames with the
+    // edges shown; Z and edges changed by the user make it again; edges that are no rising
+    // numbers are said; the map saves as .csv and .xlsx, the picture as PNG with points on it.
+    void XYMapOfTheRange() {
+        Plotted plotted;
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_XY")->click();
+        converter::ui::TForm_XY* xy = plotted.Plot->XY();
+        QVERIFY(xy != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(xy->Ready(), Wait_Ms);
+        auto* z = Find<QComboBox>(*xy, "ComboBox_XY_Z");
+        z->setCurrentIndex(3);  // the third channel: petrol time
+        QTRY_VERIFY_WITH_TIMEOUT(xy->Ready(), Wait_Ms);
+        auto* x_edges = Find<QLineEdit>(*xy, "Edit_XY_X_Edges");
+        x_edges->setText(QStringLiteral("800 1500 2500 3500"));
+        emit x_edges->editingFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(xy->Ready(), Wait_Ms);
+
+        converter::Converter_State state = plotted.Window->State();
+        const converter::Plot_Recording recording =
+            converter::Open_Plot_Recording(converter::Request_Of(state));
+        const auto y_edges =
+            converter::Parse_Edges(Find<QLineEdit>(*xy, "Edit_XY_Y_Edges")->text().toStdString());
+        QVERIFY(y_edges.has_value());
+        const int x = Find<QComboBox>(*xy, "ComboBox_XY_X")->currentIndex();
+        const int y = Find<QComboBox>(*xy, "ComboBox_XY_Y")->currentIndex();
+        QVERIFY(x != y);
+        test_support::Recording_Outlets outlets;
+        const converter::XY_Map map = converter::Build_XY_Map(
+            recording, state.Config_Records, {static_cast<std::size_t>(x), {800, 1500, 2500, 3500}},
+            {static_cast<std::size_t>(y), *y_edges}, {2, std::nullopt}, 0, recording.Frames,
+            outlets);
+        std::vector<std::string> captions;
+        for (const auto& lane : converter::Plot_Texts(state).Lanes) {
+            captions.push_back(lane.Caption);
+        }
+        const auto expected = converter::Map_Lines(map, captions, state.Config_Records, "Frames",
+                                                   state.Decimal_Separator);
+        auto* table = Find<QTableWidget>(*xy, "Table_XY_Map");
+        QCOMPARE(table->columnCount(), 4);
+        QCOMPARE(table->rowCount(), static_cast<int>(expected.size()) - 1);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const auto& line = expected[static_cast<std::size_t>(row + 1)];
+                const QTableWidgetItem* item = table->item(row, column);
+                const QString got = item != nullptr ? item->text() : QString();
+                const QString want =
+                    static_cast<std::size_t>(column) < line.size()
+                        ? QString::fromLatin1(line[static_cast<std::size_t>(column)].Text)
+                        : QString();
+                QCOMPARE(got, want);
+            }
+        }
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(table);
+        QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Map"));
+
+        const std::string csv = plotted.Folder / "map.csv";
+        QVERIFY(xy->Save_Map(QString::fromStdString(csv)));
+        QVERIFY(Read_Bytes(csv).starts_with("sample.osc: rows 1 to 6000 (frames: 6000); Mean: "));
+        const std::string xlsx = plotted.Folder / "map.xlsx";
+        QVERIFY(xy->Save_Map(QString::fromStdString(xlsx)));
+        QCOMPARE(QString::fromStdString(converter::Workbook_Fault(xlsx)), QString());
+        const std::string png = plotted.Folder / "xy.png";
+        QVERIFY(xy->Save_Picture(QString::fromStdString(png)));
+        QImage picture;
+        QVERIFY(picture.load(QString::fromStdString(png), "PNG"));
+        QVERIFY(Trace_Pixels(picture, picture.rect().adjusted(60, 10, -10, -25),
+                             qRgb(255, 255, 255)) > 50);
+
+        x_edges->setText(QStringLiteral("3 2 1"));
+        emit x_edges->editingFinished();
+        QCOMPARE(Find<QLabel>(*xy, "Label_XY_Range")->text(),
+                 QStringLiteral("Edges: at least two numbers, each greater than the one before"));
     }
 
     // In Russian the window's words are Russian, and none is cut.
