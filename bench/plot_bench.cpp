@@ -13,14 +13,16 @@
 //   - redraws of the plot's lanes (a 1400 x 900 window) at the full view, at 63 frames a pixel
 //     column (the most read from the file itself) and at ten frames;
 //   - the statistics of the whole recording: least and greatest from the summary, then every
-//     statistic in one pass over the frames.
+//     statistic in one pass over the frames;
+//   - the XY view's first picture (on the lanes' size) and its map, over the whole recording.
 // Peak memory is the process's ru_maxrss once the summary is in against before the plot opened,
 // after a plot of the recording's first MB in the same window (the core's runs come after the
 // window's, so that theirs do not hide it).
 //
 // Targets: the first full view under 1 s after the summary; the summary within four times the
 // time of reading the file; every redraw under 16 ms; the plot's memory under 1/8 of the
-// recording; the statistics' extremes under 50 ms, all of them under 1 s. Exit status: 0 when every
+// recording; the statistics' extremes under 50 ms, all of them under 1 s; the XY picture and
+// map each under 1 s. Exit status: 0 when every
 // target is met, 1 when one is missed, 2 when the benchmark could not run.
 
 #include <sys/resource.h>
@@ -45,6 +47,7 @@
 #include "converter/core/plot/Plot_Recording.h"
 #include "converter/core/plot/Range_Statistics.h"
 #include "converter/core/plot/Summarize.h"
+#include "converter/core/plot/XY_Map.h"
 #include "converter/core/settings/Settings_File.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "converter/ui/TForm_OSC.h"
@@ -59,6 +62,7 @@ constexpr double Target_Redraw_Ms = 16.0;
 constexpr double Target_Memory_Share = 1.0 / 8.0;
 constexpr double Target_Statistics_S = 1.0;
 constexpr double Target_Extremes_S = 0.05;
+constexpr double Target_XY_S = 1.0;
 
 double Seconds(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -254,6 +258,26 @@ int main(int argc, char** argv) {
         const double statistics = Median_Seconds(options.Runs, [&] {
             converter::Range_Statistics(whole, channels, 0, whole.Frames, quiet);
         });
+        // The XY view's first picture (engine speed against gas time, shaded by gas over petrol
+        // time, on the lanes' size) and its map of round edges, as the XY window makes them.
+        converter::XY_View view;
+        view.X = 0;
+        view.Y = 1;
+        view.Z = {1, 2};
+        view.X_Least = 0;
+        view.X_Greatest = 8000;
+        view.Y_Least = 0;
+        view.Y_Greatest = 30;
+        view.Width = lanes_size.width();
+        view.Height = lanes_size.height();
+        const double xy_picture = Median_Seconds(options.Runs, [&] {
+            converter::Build_XY_Grid(whole, request.Channels, view, 0, whole.Frames, quiet);
+        });
+        const double xy_map = Median_Seconds(options.Runs, [&] {
+            converter::Build_XY_Map(whole, request.Channels, {0, converter::Round_Edges(0, 8000)},
+                                    {1, converter::Round_Edges(0, 30)}, view.Z, 0, whole.Frames,
+                                    quiet);
+        });
         const double read = reads[reads.size() / 2];
         const double summary = summaries[summaries.size() / 2];
 
@@ -274,6 +298,10 @@ int main(int argc, char** argv) {
               met;
         std::printf("     (%.0f MB/s; reading the file %.0f MB/s)\n",
                     recording_bytes / statistics / 1e6, recording_bytes / read / 1e6);
+        met = Report(xy_picture < Target_XY_S, "XY view: first picture", xy_picture, "s",
+                     "under 1 s") &&
+              met;
+        met = Report(xy_map < Target_XY_S, "XY map", xy_map, "s", "under 1 s") && met;
         met = Report(first_view < Target_First_View_S, "first full view after the summary",
                      first_view * 1000, "ms", "under 1 s") &&
               met;
