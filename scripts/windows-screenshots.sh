@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shows both windows as Windows shows them (Qt's windows platform under Wine, Wine's fonts and
 # window frames, on an Xvfb display) and saves them into docs/: the converter's main window, its
-# plot (--plot) and that of a recording cut inside a frame, and the manager's, in English and in Russian, from the programs laid out as the installer lays
+# plot (--plot), the plot's statistics and XY map, the plot of a recording cut inside a frame,
+# and the manager's, in English and in Russian, from the programs laid out as the installer lays
 # them out.
 #   scripts/windows-screenshots.sh [BUILD_FOLDER]      (default build-windows)
 set -euo pipefail
@@ -49,6 +50,7 @@ cp "$suite/kv-tarvex/kv-tarvex.exe" "$suite/kv-tarvex/History/Application/kv-tar
 # and holding the line $extra_setting when it is set, waits for its window, and saves the
 # desktop cut to the window.
 extra_setting=""
+shot_keys=""
 shot() {
     local file="$1" language="$2" program_folder="$3"
     shift 3
@@ -73,6 +75,13 @@ shot() {
         exit 1
     fi
     sleep 6  # started, laid out and painted
+    if [ -n "$shot_keys" ]; then
+        # Keys to the window in front (a plot's buttons through its focus chain), then time for
+        # what they open to be made and painted.
+        # shellcheck disable=SC2086
+        xdotool key --delay 150 $shot_keys
+        sleep 6
+    fi
     import -window "$desktop" "$shots/desktop.png"
     # The desktop is one colour around the window: cut to the window with its frame.
     convert "$shots/desktop.png" -trim +repage "$repo_root/docs/$file"
@@ -92,6 +101,14 @@ for language in English Russian; do
     shot "windows-tarvex-plot-all-$language.png" "$language" kv-tarvex \
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\sample.osc'
     extra_setting=""
+    # The plot's Statistics and XY map: the sixth and seventh buttons from Show all.
+    shot_keys="Tab Tab Tab Tab Tab space"
+    shot "windows-tarvex-statistics-$language.png" "$language" kv-tarvex \
+        'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\sample.osc'
+    shot_keys="Tab Tab Tab Tab Tab Tab space"
+    shot "windows-tarvex-xy-$language.png" "$language" kv-tarvex \
+        'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\sample.osc'
+    shot_keys=""
     shot "windows-tarvex-plot-cut-$language.png" "$language" kv-tarvex \
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\cut.osc'
     shot "windows-manager-$language.png" "$language" Manager 'C:\Screenshots\Manager\Manager.exe'

@@ -346,10 +346,16 @@ void TForm_XY::Choices_Changed() {
     View_.X_Greatest = x_edges->back();
     View_.Y_Least = y_edges->front();
     View_.Y_Greatest = y_edges->back();
-    View_.Width = std::max(Picture_XY_->width() - Left_Margin - Edge_Margin, 16);
-    View_.Height = std::max(Picture_XY_->height() - Bottom_Margin - Edge_Margin, 16);
+    const QSize points = Points_Size();
+    View_.Width = points.width();
+    View_.Height = points.height();
     Map_ = XY_Map{{View_.X, *x_edges}, {View_.Y, *y_edges}, View_.Z, {}};
     Start_Job();
+}
+
+QSize TForm_XY::Points_Size() const {
+    return {std::max(Picture_XY_->width() - Left_Margin - Edge_Margin, 16),
+            std::max(Picture_XY_->height() - Bottom_Margin - Edge_Margin, 16)};
 }
 
 void TForm_XY::Start_Job() {
@@ -398,6 +404,10 @@ void TForm_XY::Job_Ended() {
         return;
     }
     Map_ = std::move(job->Map);
+    if (QSize(job->View.Width, job->View.Height) != Points_Size()) {
+        Choices_Changed();  // the window was laid out or resized meanwhile: points to its size
+        return;
+    }
     Paint_Picture(job->Grid);
     Show_Map();
     Ready_ = true;
@@ -543,8 +553,8 @@ bool TForm_XY::Save_Picture(const QString& path) {
 
 void TForm_XY::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The points are made for the picture's size.
-    if (Map_ && Ready_ && Picture_.size() != Picture_XY_->size()) {
+    // The points are made for the picture's size; a job under way checks it when it ends.
+    if (Ready_ && QSize(View_.Width, View_.Height) != Points_Size()) {
         Choices_Changed();
     }
 }

@@ -74,6 +74,8 @@ class TForm_XY : public QWidget {
     void Show_Map();
     void Paint_Picture(const converter::XY_Grid& grid);
     std::vector<double> Default_Edges(std::size_t channel) const;
+    // The points' room in the picture as it is laid out now.
+    QSize Points_Size() const;
 
     converter::Converter_State& State_;
     const converter::Plot_Recording& Recording_;
