@@ -86,6 +86,8 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
     bool options_ended = false;
     std::string convert_only;  // an option given that only convert takes
     std::string map_only;      // an option given that only map takes
+    bool z_given = false;
+    bool ratio_given = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (options_ended || argument.empty() || argument.front() != '-' || argument == "-") {
@@ -177,6 +179,7 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
             (name == "--x"   ? options.Map_X
              : name == "--y" ? options.Map_Y
                              : options.Map_Z.emplace()) = *position;
+            z_given = z_given || name == "--z";
         } else if (name == "--ratio") {
             const auto text = value();
             const auto slash = text ? text->find('/') : std::string::npos;
@@ -189,6 +192,7 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
             }
             options.Map_Z = *over;
             options.Map_Divided_By = *under;
+            ratio_given = true;
         } else if (name == "--x-bins" || name == "--y-bins" || name == "--save") {
             const auto text = value();
             if (!text || text->empty()) {
@@ -279,6 +283,9 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
         return Usage_Error("option --rows is not for convert");
     }
     if (command == "map") {
+        if (ratio_given && z_given) {
+            return Usage_Error("map takes --z or --ratio, not both");
+        }
         if (options.Map_X == 0 || options.Map_Y == 0) {
             return Usage_Error("map needs --x and --y");
         }

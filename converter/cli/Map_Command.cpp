@@ -1,6 +1,7 @@
 #include "converter/cli/Map_Command.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "converter/core/configuration/Configuration.h"
@@ -20,8 +21,10 @@ bool Ends_With(const std::string& text, const std::string& ending) {
     if (text.size() < ending.size()) {
         return false;
     }
-    return std::equal(ending.rbegin(), ending.rend(), text.rbegin(),
-                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    return std::equal(ending.rbegin(), ending.rend(), text.rbegin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 }  // namespace
@@ -47,8 +50,8 @@ int Print_Map(const Conversion_Request& request, const std::string& recording_pa
         if (!text->empty()) {
             *edges = Parse_Edges(*text);
             if (!*edges) {
-                return usage("edges '" + *text +
-                             "': at least two numbers, each greater than the one before");
+                return usage("edges '" + *text + "': 2 to " + std::to_string(Max_Map_Bins + 1) +
+                             " numbers, each greater than the one before");
             }
         }
     }
@@ -115,9 +118,8 @@ int Print_Map(const Conversion_Request& request, const std::string& recording_pa
         if (!options.Save.empty()) {
             const bool workbook = Ends_With(options.Save, ".xlsx");
             try {
-                Write_Lines(options.Save, workbook ? Table_Type::Xlsx : Table_Type::Csv,
-                            {platform::UTF8_To_Code_Page(heading, code_page)}, lines,
-                            request.Field_Separator, code_page);
+                Write_Lines(options.Save, workbook ? Table_Type::Xlsx : Table_Type::Csv, {heading},
+                            lines, request.Field_Separator, code_page);
             } catch (const platform::File_Error& error) {
                 return usage(error.what());
             }

@@ -93,14 +93,15 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
                 const std::string sep(1, *separator);
                 for (std::size_t i = titled ? 1 : 0; i < lines.size(); ++i) {
                     std::string line =
-                        i == 0 ? utf8(Get_Text_Once(texts, "Title_Stats_Recording")) + sep +
-                                     utf8(Get_Text_Once(texts, "Title_Stats_First_Row")) + sep +
-                                     utf8(Get_Text_Once(texts, "Title_Stats_Last_Row"))
-                               : given[r] + sep + std::to_string(first + 1) + sep +
-                                     std::to_string(first + count);
+                        i == 0
+                            ? utf8(Get_Text_Once(texts, "Title_Stats_Recording")) + sep +
+                                  utf8(Get_Text_Once(texts, "Title_Stats_First_Row")) + sep +
+                                  utf8(Get_Text_Once(texts, "Title_Stats_Last_Row"))
+                            : Separated_Cell(given[r], *separator) + sep +
+                                  std::to_string(first + 1) + sep + std::to_string(first + count);
                     for (const Table_Cell& cell : lines[i]) {
                         line += *separator;
-                        line += utf8(cell.Text);
+                        line += Separated_Cell(utf8(cell.Text), *separator);
                     }
                     std::printf("%s\n", Shown(line).c_str());
                 }

@@ -77,11 +77,34 @@ Min_Max Plot_Lanes::Scale_Of(std::size_t lane) const {
         return {0, 1};
     }
     Min_Max scale = Summary_->Range(Lanes_[lane].Channel, 0, Summary_->Blocks(0) - 1);
+    // Both recordings on one scale, so that their values compare by height.
+    if (Second_Summary_ && Second_Summary_->Blocks(0) > 0) {
+        const Min_Max second =
+            Second_Summary_->Range(Lanes_[lane].Channel, 0, Second_Summary_->Blocks(0) - 1);
+        scale.Min = std::min(scale.Min, second.Min);
+        scale.Max = std::max(scale.Max, second.Max);
+    }
     if (scale.Min == scale.Max) {
         scale.Min = static_cast<std::int16_t>(std::max(-32768, scale.Min - 1));
         scale.Max = static_cast<std::int16_t>(std::min(32767, scale.Max + 1));
     }
     return scale;
+}
+
+void Plot_Lanes::Set_Second(const Frame_Reader* reader,
+                            std::shared_ptr<const Recording_Summary> summary) {
+    Second_Reader_ = summary ? reader : nullptr;
+    Second_Summary_ = std::move(summary);
+    Shift_ = 0;
+    Take_Scales();
+    emit Shift_Changed();
+}
+
+void Plot_Lanes::Set_Shift(std::int64_t shift) {
+    Shift_ = shift;
+    update();
+    emit Shift_Changed();
+    emit Cursor_Moved();  // the readout's second values
 }
 
 void Plot_Lanes::Fit() {
@@ -208,9 +231,38 @@ void Plot_Lanes::paintEvent(QPaintEvent*) {
     } catch (const std::exception& error) {
         problem = Shown(error.what());  // the recording cannot be read here now
     }
+    std::vector<std::vector<Min_Max>> second;
+    try {
+        if (Second_Summary_ && Second_Reader_ != nullptr) {
+            std::vector<std::size_t> channels;
+            for (const Lane& lane : Lanes_) {
+                channels.push_back(lane.Channel);
+            }
+            const auto shift = static_cast<double>(Shift_);
+            second =
+                Column_Extents(*Second_Summary_, *Second_Reader_, channels, Range_.First() - shift,
+                               Range_.End() - shift, static_cast<std::size_t>(area.width()));
+            // Columns before its first frame or past its last show nothing of it.
+            const double per_column = Range_.Span() / area.width();
+            const auto total = static_cast<double>(Second_Reader_->Frames());
+            for (std::size_t column = 0; column < static_cast<std::size_t>(area.width());
+                 ++column) {
+                const double start =
+                    Range_.First() - shift + per_column * static_cast<double>(column);
+                if (start + per_column <= 0.0 || start >= total) {
+                    for (auto& lane : second) {
+                        lane[column] = No_Extent;
+                    }
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        problem = Shown(error.what());
+    }
     for (std::size_t lane = 0; lane < Lanes_.size(); ++lane) {
         Draw_Lane(painter, lane, extents.empty() ? nullptr : &extents[lane],
-                  frames.empty() ? nullptr : &frames, from);
+                  frames.empty() ? nullptr : &frames, from,
+                  second.empty() ? nullptr : &second[lane]);
     }
     if (!Summary_ || Summary_->Frames() < Reader_.Frames() || !problem.isEmpty()) {
         painter.setPen(palette().text().color());
@@ -245,7 +297,8 @@ void Plot_Lanes::paintEvent(QPaintEvent*) {
 }
 
 void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vector<Min_Max>* extents,
-                           const std::vector<std::int16_t>* frames, std::int64_t from) const {
+                           const std::vector<std::int16_t>* frames, std::int64_t from,
+                           const std::vector<Min_Max>* second) const {
     const QRect band = Lane_Band(lane);
     const QFontMetrics metrics = fontMetrics();
     // The trace's room: below the caption, above the band's foot.
@@ -288,6 +341,12 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, Shown(tick.Label));
     }
     painter.setClipRect(band.adjusted(1, 1, -1, -1));
+    if (second != nullptr) {
+        // Under the first recording's trace, in its colour made light.
+        painter.setPen(QColor::fromHsv(colour.hsvHue(), std::max(colour.hsvSaturation() / 3, 40),
+                                       std::min(255, colour.value() + 90)));
+        Draw_Extents(painter, band, *second, y_of);
+    }
     painter.setPen(colour);
     const std::size_t n = Reader_.Channels();
     if (frames != nullptr) {
@@ -304,37 +363,43 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
             painter.drawRect(point.x() - 1, point.y() - 1, 2, 2);
         }
     } else if (extents != nullptr) {
-        // A vertical line per column, reaching the column before so that the trace has no gaps.
-        QVector<QLine> lines;
-        lines.reserve(static_cast<qsizetype>(extents->size()));
-        int previous_low = 0;
-        int previous_high = 0;
-        bool joined = false;  // the column before has a line to join
-        for (std::size_t column = 0; column < extents->size(); ++column) {
-            if ((*extents)[column].Min > (*extents)[column].Max) {
-                joined = false;  // not summarized yet
-                continue;
-            }
-            int high = y_of((*extents)[column].Max);
-            int low = y_of((*extents)[column].Min);
-            const int x = band.left() + static_cast<int>(column);
-            if (joined) {
-                const int top = std::min(high, previous_low);
-                const int bottom = std::max(low, previous_high);
-                previous_low = low;
-                previous_high = high;
-                high = top;
-                low = bottom;
-            } else {
-                previous_low = low;
-                previous_high = high;
-                joined = true;
-            }
-            lines.append(QLine(x, high, x, low));
-        }
-        painter.drawLines(lines);
+        Draw_Extents(painter, band, *extents, y_of);
     }
     painter.setClipping(false);
+}
+
+void Plot_Lanes::Draw_Extents(QPainter& painter, const QRect& band,
+                              const std::vector<Min_Max>& extents,
+                              const std::function<int(double)>& y_of) {
+    // A vertical line per column, reaching the column before so that the trace has no gaps.
+    QVector<QLine> lines;
+    lines.reserve(static_cast<qsizetype>(extents.size()));
+    int previous_low = 0;
+    int previous_high = 0;
+    bool joined = false;  // the column before has a line to join
+    for (std::size_t column = 0; column < extents.size(); ++column) {
+        if (extents[column].Min > extents[column].Max) {
+            joined = false;  // not summarized yet, or no frame there
+            continue;
+        }
+        int high = y_of(extents[column].Max);
+        int low = y_of(extents[column].Min);
+        const int x = band.left() + static_cast<int>(column);
+        if (joined) {
+            const int top = std::min(high, previous_low);
+            const int bottom = std::max(low, previous_high);
+            previous_low = low;
+            previous_high = high;
+            high = top;
+            low = bottom;
+        } else {
+            previous_low = low;
+            previous_high = high;
+            joined = true;
+        }
+        lines.append(QLine(x, high, x, low));
+    }
+    painter.drawLines(lines);
 }
 
 void Plot_Lanes::Draw_Time_Axis(QPainter& painter) const {
@@ -398,6 +463,9 @@ void Plot_Lanes::mousePressEvent(QMouseEvent* event) {
     Drag_Last_X_ = Drag_From_->x();
     Banding_ = event->button() == Qt::RightButton ||
                (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+    Shifting_ = !Banding_ && Second_Summary_ && event->button() == Qt::LeftButton &&
+                (event->modifiers() & Qt::ControlModifier);
+    Shift_Drag_ = 0.0;
     if (Banding_) {
         if (Band_ == nullptr) {
             Band_ = new QRubberBand(QRubberBand::Rectangle, this);
@@ -414,6 +482,15 @@ void Plot_Lanes::mouseMoveEvent(QMouseEvent* event) {
         const QRect area = Plot_Area();
         Band_->setGeometry(QRect(QPoint(std::min(x, Drag_From_->x()), area.top()),
                                  QPoint(std::max(x, Drag_From_->x()), area.bottom())));
+    } else if (Drag_From_ && Shifting_ && (event->buttons() & Qt::LeftButton)) {
+        // The second recording moves with the pointer, by whole frames.
+        Shift_Drag_ += (x - Drag_Last_X_) * Range_.Span() / Plot_Area().width();
+        Drag_Last_X_ = x;
+        const auto frames = static_cast<std::int64_t>(std::trunc(Shift_Drag_));
+        if (frames != 0) {
+            Shift_Drag_ -= static_cast<double>(frames);
+            Set_Shift(Shift_ + frames);
+        }
     } else if (Drag_From_ && (event->buttons() & Qt::LeftButton)) {
         Pan(-(x - Drag_Last_X_) * Range_.Span() / Plot_Area().width());
         Drag_Last_X_ = x;
@@ -440,6 +517,7 @@ void Plot_Lanes::mouseReleaseEvent(QMouseEvent* event) {
     }
     Drag_From_.reset();
     Banding_ = false;
+    Shifting_ = false;
 }
 
 // Left and Right move the cursor a column (with Shift ten), Page Up and Page Down (or Ctrl with

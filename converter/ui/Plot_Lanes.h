@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +53,15 @@ class Plot_Lanes : public QWidget {
     void Pan(double frames);
     void Show_Frames(double first, double end);
 
+    // A second recording of the same configuration drawn in the same lanes in a lighter shade,
+    // its frame f at frame f + Shift of the first (aligned at their starts: shift 0). Null:
+    // none. A drag with Ctrl shifts it.
+    void Set_Second(const converter::Frame_Reader* reader,
+                    std::shared_ptr<const converter::Recording_Summary> summary);
+    bool Has_Second() const { return Second_Summary_ != nullptr; }
+    std::int64_t Shift() const { return Shift_; }
+    void Set_Shift(std::int64_t shift);
+
     std::optional<std::int64_t> Cursor() const { return Cursor_; }
     std::optional<std::int64_t> Mark(int which) const { return Marks_[which]; }
     void Set_Cursor(std::int64_t frame);
@@ -74,6 +84,7 @@ class Plot_Lanes : public QWidget {
 
   signals:
     void Cursor_Moved();
+    void Shift_Changed();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,7 +98,12 @@ class Plot_Lanes : public QWidget {
     void Take_Scales();
     void Draw_Lane(QPainter& painter, std::size_t lane,
                    const std::vector<converter::Min_Max>* extents,
-                   const std::vector<std::int16_t>* frames, std::int64_t from) const;
+                   const std::vector<std::int16_t>* frames, std::int64_t from,
+                   const std::vector<converter::Min_Max>* second) const;
+    // A trace from a few values per pixel column, a vertical line each.
+    static void Draw_Extents(QPainter& painter, const QRect& band,
+                             const std::vector<converter::Min_Max>& extents,
+                             const std::function<int(double)>& y_of);
     void Draw_Time_Axis(QPainter& painter) const;
     void Draw_Cursor(QPainter& painter, std::int64_t frame, const QColor& color,
                      const QString& name) const;
@@ -102,6 +118,11 @@ class Plot_Lanes : public QWidget {
     std::vector<Lane> Lanes_;
     std::vector<converter::Min_Max> Scales_;  // each lane's whole range, once the summary is in
     std::shared_ptr<const converter::Recording_Summary> Summary_;
+    const converter::Frame_Reader* Second_Reader_ = nullptr;
+    std::shared_ptr<const converter::Recording_Summary> Second_Summary_;
+    std::int64_t Shift_ = 0;
+    bool Shifting_ = false;    // the drag shifts the second recording
+    double Shift_Drag_ = 0.0;  // frames dragged and not shifted yet
     converter::Plot_Window_Range Range_;
     std::optional<std::int64_t> Cursor_;
     std::optional<std::int64_t> Marks_[2];

@@ -237,12 +237,7 @@ void TForm_Plot::Build_Controls() {
 void TForm_Plot::Show_Texts() {
     Texts_ = Plot_Texts(State_);
     Apply_Texts();
-    if (Statistics_ != nullptr) {
-        Show_Statistics();  // in the new language
-    }
-    if (XY_ != nullptr) {
-        Show_XY();
-    }
+    // The statistics and the XY map keep their range, edges and words until shown again.
 }
 
 void TForm_Plot::Show_XY() {

@@ -142,25 +142,32 @@ void TForm_Statistics::Show_Range(const Recording_Summary& summary, const Frame_
     Button_Stats_Copy_->setEnabled(false);
     Button_Stats_Save_->setEnabled(false);
 
-    // At once: the least and greatest from the summary, the rest while the frames are read.
+    // At once, for the whole recording: the least and greatest from the summary (for a part its
+    // blocks reach past the part's ends), the rest while the frames are read.
+    const bool whole = first == 0 && count == Recording_.Frames;
     const std::vector<std::vector<Min_Max>> extents =
-        Column_Extents(summary, reader, channels, static_cast<double>(first),
-                       static_cast<double>(first + count), 1);
+        whole ? Column_Extents(summary, reader, channels, 0.0, static_cast<double>(count), 1)
+              : std::vector<std::vector<Min_Max>>(channels.size());
     std::vector<Table_Line> lines{Statistics_Titles(State_, Recording_.Frequency > 0)};
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const std::size_t channel = channels[i];
         const int decimals =
             channel < State_.Config_Records.size() ? State_.Config_Records[channel].Prec : 0;
-        const Min_Max extent = extents[i].empty() ? No_Extent : extents[i][0];
         const std::string waiting = "\x85";  // an ellipsis in every single-byte code page
+        const auto extreme = [&](bool greatest) -> std::string {
+            if (extents[i].empty() || extents[i][0] == No_Extent) {
+                return waiting;
+            }
+            const Min_Max extent = extents[i][0];
+            return Fixed_Point_Text(greatest ? extent.Max : extent.Min, decimals,
+                                    State_.Decimal_Separator);
+        };
         Table_Line& line = lines.emplace_back();
         line.push_back(
             {channel < Texts_.Lanes.size() ? Texts_.Lanes[channel].Caption : "", std::nullopt, 0});
-        line.push_back(
-            {Fixed_Point_Text(extent.Min, decimals, State_.Decimal_Separator), std::nullopt, 0});
+        line.push_back({extreme(false), std::nullopt, 0});
         line.push_back({waiting, std::nullopt, 0});
-        line.push_back(
-            {Fixed_Point_Text(extent.Max, decimals, State_.Decimal_Separator), std::nullopt, 0});
+        line.push_back({extreme(true), std::nullopt, 0});
         for (int rest = 0; rest < 3; ++rest) {
             line.push_back({waiting, std::nullopt, 0});
         }
@@ -270,9 +277,10 @@ QString TForm_Statistics::Table_Text() const {
 
 bool TForm_Statistics::Save_To(const QString& path) {
     const bool workbook = path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+    // UTF-8: the recording's name may be in any script.
     const std::string heading =
-        Typed_Text(QFileInfo(Shown_Path(Recording_.Path)).fileName(), Texts_.Language_Charset) +
-        ": " + Range_Text_;
+        To_UTF8(QFileInfo(Shown_Path(Recording_.Path)).fileName() + QStringLiteral(": ") +
+                Shown_Text(Range_Text_, Texts_.Language_Charset));
     try {
         Write_Lines(Path_Text(path), workbook ? Table_Type::Xlsx : Table_Type::Csv, {heading},
                     Lines_, State_.Field_Separator,

@@ -25,9 +25,9 @@ namespace converter::ui {
 struct Statistics_Job;
 
 // The statistics of the plot's range, a line per shown channel: least and greatest with where,
-// mean and standard deviation, in the channel's decimals. The least and greatest come from the
-// summary at once; the rest when a worker has read the frames. Copy puts the table on the
-// clipboard as text (tabs between the cells), Save writes it as a .csv or .xlsx.
+// mean and standard deviation, in the channel's decimals. For the whole recording the least and
+// greatest come from the summary at once; the rest when a worker has read the frames. Copy puts the
+// table on the clipboard as text (tabs between the cells), Save writes it as a .csv or .xlsx.
 class TForm_Statistics : public QWidget {
     Q_OBJECT
 

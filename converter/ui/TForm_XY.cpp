@@ -517,19 +517,21 @@ void TForm_XY::Show_Map() {
 
 bool TForm_XY::Save_Map(const QString& path) {
     const bool workbook = path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
-    std::string heading =
-        Typed_Text(QFileInfo(Shown_Path(Recording_.Path)).fileName(), Texts_.Language_Charset) +
-        ": " + Range_Text_;
+    // UTF-8: the recording's name may be in any script.
+    QString heading = QFileInfo(Shown_Path(Recording_.Path)).fileName() + QStringLiteral(": ") +
+                      Shown_Text(Range_Text_, Texts_.Language_Charset);
     if (View_.Z.Channel) {
         std::vector<std::string> captions;
         for (const Plot_Lane& lane : Texts_.Lanes) {
             captions.push_back(lane.Caption);
         }
-        heading += "; " + Texts_.Mean + ": " + Z_Caption(View_.Z, captions);
+        heading +=
+            QStringLiteral("; ") +
+            Shown_Text(Texts_.Mean + ": " + Z_Caption(View_.Z, captions), Texts_.Language_Charset);
     }
     try {
-        Write_Lines(Path_Text(path), workbook ? Table_Type::Xlsx : Table_Type::Csv, {heading},
-                    Lines_, State_.Field_Separator,
+        Write_Lines(Path_Text(path), workbook ? Table_Type::Xlsx : Table_Type::Csv,
+                    {To_UTF8(heading)}, Lines_, State_.Field_Separator,
                     platform::Code_Page_Of_Charset(Texts_.Language_Charset));
         return true;
     } catch (const platform::File_Error& error) {

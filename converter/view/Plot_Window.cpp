@@ -58,6 +58,12 @@ const std::pair<std::string Plot_Window_Texts::*, std::string_view> Plot_Text_Ke
     {&Plot_Window_Texts::XY_Map, "Label_XY_Map"},
     {&Plot_Window_Texts::Map_Frames, "Title_Map_Frames"},
     {&Plot_Window_Texts::Mean, "Title_Stats_Mean"},
+    {&Plot_Window_Texts::Button_Compare, "Button_Plot_Compare"},
+    {&Plot_Window_Texts::Button_Align, "Button_Plot_Align"},
+    {&Plot_Window_Texts::Second_Column, "Title_Plot_Second"},
+    {&Plot_Window_Texts::Second_Difference_Column, "Title_Plot_Second_Difference"},
+    {&Plot_Window_Texts::Compared, "MSG_Plot_Compared"},
+    {&Plot_Window_Texts::Second_Label, "MSG_Plot_Second"},
 };
 
 Plot_Window_Texts Language_Texts(Converter_State& state) {
@@ -113,7 +119,7 @@ std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
                                       const std::optional<Readout_Frame>& cursor,
                                       const std::optional<Readout_Frame>& a,
                                       const std::optional<Readout_Frame>& b, std::int64_t frequency,
-                                      char separator) {
+                                      char separator, const std::optional<Readout_Frame>& second) {
     const bool both = a && b;
     std::vector<Readout_Row> rows;
     Readout_Row& time = rows.emplace_back();
@@ -125,6 +131,9 @@ std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
         if (both) {
             time.Difference = Span_Seconds_Text(b->Index - a->Index, frequency, separator);
         }
+        if (second) {
+            time.Second = Span_Seconds_Text(second->Index, frequency, separator);
+        }
     } else {
         time.Title = texts.Row_Title;
         if (cursor) {
@@ -132,6 +141,9 @@ std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
         }
         if (both) {
             time.Difference = std::to_string(b->Index - a->Index);
+        }
+        if (second) {
+            time.Second = std::to_string(second->Index + 1);
         }
     }
     for (const std::size_t lane : shown) {
@@ -147,6 +159,14 @@ std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
         if (both && lane < a->Samples.size() && lane < b->Samples.size()) {
             const std::int32_t difference = std::int32_t{b->Samples[lane]} - a->Samples[lane];
             row.Difference = Fixed_Point_Text(difference, decimals, separator);
+        }
+        if (second && lane < second->Samples.size()) {
+            row.Second = Fixed_Point_Text(second->Samples[lane], decimals, separator);
+            if (cursor && lane < cursor->Samples.size()) {
+                const std::int32_t difference =
+                    std::int32_t{second->Samples[lane]} - cursor->Samples[lane];
+                row.Second_Difference = Fixed_Point_Text(difference, decimals, separator);
+            }
         }
     }
     return rows;
@@ -165,7 +185,7 @@ std::string Statistics_Range_Text(const Plot_Window_Texts& texts, std::int64_t f
 std::string Readout_Text(const Plot_Window_Texts& texts, const std::vector<Readout_Row>& rows) {
     std::string text;
     for (const Readout_Row& row : rows) {
-        if (row.Value.empty() && row.Difference.empty()) {
+        if (row.Value.empty() && row.Difference.empty() && row.Second.empty()) {
             continue;
         }
         if (!text.empty()) {
@@ -182,6 +202,19 @@ std::string Readout_Text(const Plot_Window_Texts& texts, const std::vector<Reado
             text += texts.Difference;
             text += ' ';
             text += row.Difference;
+        }
+        if (!row.Second.empty()) {
+            text += "   ";
+            text += texts.Second_Label;
+            text += ' ';
+            text += row.Second;
+            if (!row.Second_Difference.empty()) {
+                text += " (";
+                text += texts.Second_Difference_Column;
+                text += ' ';
+                text += row.Second_Difference;
+                text += ')';
+            }
         }
     }
     return text;

@@ -63,7 +63,13 @@ struct Plot_Window_Texts {
     std::string XY_Map;          // the map table's name
     std::string Map_Frames;      // the frames' grid's corner
     std::string Mean;            // before Z's caption
-    std::vector<Plot_Lane> Lanes;   // every channel of the configuration, in frame order
+    std::string Button_Compare;
+    std::string Button_Align;
+    std::string Second_Column;
+    std::string Second_Difference_Column;
+    std::string Compared;          // "%1" the second recording's name, "%2" its shift in frames
+    std::string Second_Label;      // before the second's value, for a screen reader
+    std::vector<Plot_Lane> Lanes;  // every channel of the configuration, in frame order
     int Language_Charset = 1;
 };
 
@@ -87,16 +93,20 @@ struct Readout_Row {
     std::string Title;
     std::string Value;
     std::string Difference;
+    std::string Second;             // the second recording's, at the cursor
+    std::string Second_Difference;  // the second's less the first's
 };
 
 // The readout table: the time as the table's time column prints it (the row's number without a
-// frequency), then each shown lane's value as its cell.
+// frequency), then each shown lane's value as its cell; with a second recording's frame under
+// the cursor (its own time on the time's line), its values and theirs less the first's.
 std::vector<Readout_Row> Readout_Rows(const Plot_Window_Texts& texts,
                                       const std::vector<std::size_t>& shown,
                                       const std::optional<Readout_Frame>& cursor,
                                       const std::optional<Readout_Frame>& a,
                                       const std::optional<Readout_Frame>& b, std::int64_t frequency,
-                                      char separator);
+                                      char separator,
+                                      const std::optional<Readout_Frame>& second = std::nullopt);
 
 // What the statistics sum up: rows first_row to last_row (from 1), between the fixed cursors or
 // the part on view.

@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 160> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 166> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -158,9 +158,15 @@ inline constexpr std::array<common::Text_Pair, 160> Converter_Built_In_Texts{{
     {"Label_XY_X_Edges", "X edges"},
     {"Label_XY_Y_Edges", "Y edges"},
     {"Button_XY_Save_Map", "Save map\x85"},
-    {"MSG_XY_Bad_Edges", "Edges: at least two numbers, each greater than the one before"},
+    {"MSG_XY_Bad_Edges", "Edges: 2 to 1001 numbers, each greater than the one before"},
     {"MSG_XY_Cannot_Save", "%1: cannot save the map: %2"},
     {"Label_XY_Map", "Map"},
+    {"Button_Plot_Compare", "Compare\x85"},
+    {"Button_Plot_Align", "Align at A"},
+    {"Title_Plot_Second", "Second"},
+    {"Title_Plot_Second_Difference", "2nd - 1st"},
+    {"MSG_Plot_Compared", "Compared with %1, shifted by %2 frames (Ctrl+drag moves it)"},
+    {"MSG_Plot_Second", "second:"},
     {"MSG_Stats_Range", "rows %1 to %2 (frames: %3)"},
     {"MSG_Stats_Range_AB", "between cursors A and B: rows %1 to %2 (frames: %3)"},
     {"MSG_Stats_Outside", "%1: rows %2 to %3 are past the recording's %4 rows"},

@@ -9,6 +9,21 @@
 
 namespace converter {
 
+std::string Separated_Cell(const std::string& text, char separator) {
+    if (text.find(separator) == std::string::npos && text.find('"') == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
 std::string Lines_Text(const std::vector<Table_Line>& lines, char separator) {
     std::string text;
     for (const Table_Line& line : lines) {
@@ -16,7 +31,7 @@ std::string Lines_Text(const std::vector<Table_Line>& lines, char separator) {
             if (i > 0) {
                 text += separator;
             }
-            text += line[i].Text;
+            text += Separated_Cell(line[i].Text, separator);
         }
         text += '\n';
     }
@@ -29,17 +44,15 @@ void Write_Lines(const std::string& path, Table_Type format,
     if (format == Table_Type::Csv) {
         std::string table;
         for (const std::string& line : heading) {
-            table += line;
+            table += platform::UTF8_To_Code_Page(line, code_page);
             table += "\r\n";
         }
-        for (const Table_Line& line : lines) {
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                if (i > 0) {
-                    table += field_separator;
-                }
-                table += line[i].Text;
+        const std::string cells = Lines_Text(lines, field_separator);
+        for (const char c : cells) {
+            if (c == '\n') {
+                table += '\r';
             }
-            table += "\r\n";
+            table += c;
         }
         platform::Replace_File(path, table);
         return;
@@ -49,7 +62,7 @@ void Write_Lines(const std::string& path, Table_Type format,
     };
     Workbook_Writer book(path, Max_Sheet_Rows, false, 1);
     for (const std::string& line : heading) {
-        book.Header_Row({utf8(line)});
+        book.Header_Row({text::Escape_Control(line)});
     }
     std::vector<Workbook_Column> columns;
     std::vector<std::string> titles;

@@ -128,8 +128,10 @@ std::vector<Channel_Statistics> Range_Statistics(const Plot_Recording& recording
             statistics.Frames = count;
             statistics.Least = sum.Least;
             statistics.Greatest = sum.Greatest;
-            statistics.Least_Frame = sum.Least_Frame;
-            statistics.Greatest_Frame = sum.Greatest_Frame;
+            // A channel at 32767 throughout never goes below the least's start (nor one at
+            // -32768 above the greatest's): its extreme is in the range's first frame.
+            statistics.Least_Frame = sum.Least_Frame < 0 ? first : sum.Least_Frame;
+            statistics.Greatest_Frame = sum.Greatest_Frame < 0 ? first : sum.Greatest_Frame;
             statistics.Sum = sum.Sum;
             statistics.Squares = sum.Squares;
         }

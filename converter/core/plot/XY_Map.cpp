@@ -196,7 +196,7 @@ std::optional<std::vector<double>> Parse_Edges(std::string_view text) {
         }
         edges.push_back(value);
     }
-    if (edges.size() < 2) {
+    if (edges.size() < 2 || edges.size() > Max_Map_Bins + 1) {
         return std::nullopt;
     }
     return edges;

@@ -51,8 +51,11 @@ struct XY_Map {
 // bins bins, from a multiple of it at or below least to one above greatest.
 std::vector<double> Round_Edges(double least, double greatest, int bins = 12);
 
-// "800,1000,1500" (or with blanks or ";" between): at least two numbers ("." decimals), each
-// greater than the one before; nothing when the text is not that.
+// The most bins an axis of a map takes (a workbook's sheet holds 16384 columns).
+inline constexpr std::size_t Max_Map_Bins = 1000;
+
+// "800,1000,1500" (or with blanks or ";" between): 2 to Max_Map_Bins + 1 numbers ("."
+// decimals), each greater than the one before; nothing when the text is not that.
 std::optional<std::vector<double>> Parse_Edges(std::string_view text);
 
 // The map of frames [first, first + count) of the plotted recording, read in one pass from a

@@ -56,11 +56,11 @@ Direct Direct_Of(const std::vector<std::int16_t>& samples, std::size_t n, std::s
     for (std::int64_t frame = first; frame < first + count; ++frame) {
         const std::int16_t sample = samples[static_cast<std::size_t>(frame) * n + channel];
         ++direct.Frames;
-        if (sample < direct.Least) {
+        if (direct.Least_Frame < 0 || sample < direct.Least) {
             direct.Least = sample;
             direct.Least_Frame = frame;
         }
-        if (sample > direct.Greatest) {
+        if (direct.Greatest_Frame < 0 || sample > direct.Greatest) {
             direct.Greatest = sample;
             direct.Greatest_Frame = frame;
         }
@@ -97,6 +97,14 @@ TEST(Range_Statistics, EqualADirectComputation) {
         }
         samples[0] = -32768;
         samples.back() = 32767;
+        if (c.Channels > 2) {
+            // A channel at 32767 throughout, and one at -32768: their extremes are in the
+            // range's first frame.
+            for (std::size_t f = 0; f < static_cast<std::size_t>(c.Frames); ++f) {
+                samples[f * c.Channels + 1] = 32767;
+                samples[f * c.Channels + 2] = -32768;
+            }
+        }
         std::vector<std::int16_t> written = samples;
         if (c.Channels > 1) {
             written.push_back(5);  // a cut frame: not counted

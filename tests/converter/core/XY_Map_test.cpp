@@ -159,6 +159,13 @@ TEST(XY_Map, RoundAndParsedEdges) {
         {"1,x", std::nullopt},
         {"", std::nullopt},
     };
+    std::string many;
+    for (std::size_t i = 0; i <= Max_Map_Bins + 1; ++i) {
+        many += std::to_string(i) + " ";
+    }
+    EXPECT_EQ(Parse_Edges(many), std::nullopt);  // more bins than a sheet should take
+    many.erase(many.rfind(' ', many.size() - 2));
+    EXPECT_EQ(Parse_Edges(many)->size(), Max_Map_Bins + 1);
     for (const Case& c : cases) {
         EXPECT_EQ(Parse_Edges(c.Text), c.Edges) << c.Text;
     }
@@ -184,6 +191,9 @@ TEST(XY_Map, TableOfTheMap) {
     EXPECT_EQ(Lines_Text(Map_Lines(map, {"RPM", "Gas"}, records, "Frames", '.'), ';'),
               "Frames: Gas \\ RPM;1000-2000;2000-3000\n0-2.5;4;0\n");
     EXPECT_EQ(Z_Caption({1, 2}, {"RPM", "Gas", "Petrol"}), "Gas / Petrol");
+    // A cell holding the separator or a quote is quoted, so that the cells split back.
+    EXPECT_EQ(Lines_Text(Map_Lines(map, {"RPM, 1/min", "Gas \"x\""}, records, "Frames", '.'), ' '),
+              "\"Frames: Gas \"\"x\"\" \\ RPM, 1/min\" 1000-2000 2000-3000\n0-2.5 4 0\n");
 }
 
 }  // namespace

@@ -641,7 +641,7 @@ class TForm_Plot_Test : public QObject {
         x_edges->setText(QStringLiteral("3 2 1"));
         emit x_edges->editingFinished();
         QCOMPARE(Find<QLabel>(*xy, "Label_XY_Range")->text(),
-                 QStringLiteral("Edges: at least two numbers, each greater than the one before"));
+                 QStringLiteral("Edges: 2 to 1001 numbers, each greater than the one before"));
     }
 
     // In Russian the window's words are Russian, and none is cut.
