@@ -7,7 +7,8 @@
 // Writes tarvex-main-<Language>.png, tarvex-plot-<Language>.png and
 // tarvex-plot-<Language>-close.png (the sample's plot, and forty frames of it),
 // tarvex-plot-<Language>-statistics.png (the statistics between its fixed cursors),
-// tarvex-plot-<Language>-xy.png (its XY map),
+// tarvex-plot-<Language>-xy.png (its XY map), tarvex-plot-<Language>-compared.png (the sample
+// compared with itself shifted),
 // tarvex-converted-<Language>.png (after converting the
 // sample), tarvex-batch-<Language>.png (three recordings at once), tarvex-mismatch-<Language>.png
 // and tarvex-plot-cut-<Language>.png (a recording cut inside a frame),
@@ -108,6 +109,21 @@ bool Render_Plot(converter::ui::TForm_OSC& window, const QString& path) {
         wait_for();
         saved = Save(*xy, path + "-xy.png") && saved;
         xy->close();
+    }
+    // The sample compared with itself shifted by 40 frames (two trips over the same road).
+    const QString self =
+        QString::fromStdString(window.State().Working_Folder) + QStringLiteral("/sample.osc");
+    if (plot->Compare_With(self)) {
+        if (!plot->Second_Ready()) {
+            QEventLoop wait;
+            QObject::connect(plot, &converter::ui::TForm_Plot::Second_Finished, &wait,
+                             &QEventLoop::quit);
+            wait.exec();
+        }
+        lanes.Set_Shift(40);
+        lanes.Show_Frames(total * 0.30, total * 0.36);
+        lanes.Set_Cursor(static_cast<std::int64_t>(total * 0.33));
+        saved = Save(*plot, path + "-compared.png") && saved;
     }
     // Close in, forty frames: the samples themselves.
     lanes.Show_Frames(total * 0.45 - 20, total * 0.45 + 20);

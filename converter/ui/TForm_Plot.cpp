@@ -135,6 +135,7 @@ TForm_Plot::~TForm_Plot() {
     if (Worker_ != nullptr) {
         delete Worker_;  // stops the job and waits for it
     }
+    delete Second_Worker_;
 }
 
 void TForm_Plot::Build_Controls() {
@@ -145,6 +146,11 @@ void TForm_Plot::Build_Controls() {
     Button_Plot_Save_Picture_ = Make_Button("Button_Plot_Save_Picture", this);
     Button_Plot_Statistics_ = Make_Button("Button_Plot_Statistics", this);
     Button_Plot_XY_ = Make_Button("Button_Plot_XY", this);
+    Button_Plot_Compare_ = Make_Button("Button_Plot_Compare", this);
+    Button_Plot_Align_ = Make_Button("Button_Plot_Align", this);
+    Label_Plot_Compared_ = Make<QLabel>("Label_Plot_Compared", this);
+    Label_Plot_Compared_->setWordWrap(true);
+    Label_Plot_Compared_->hide();
     Gauge_Plot_ = Make<QProgressBar>("Gauge_Plot", this);
     Gauge_Plot_->setRange(0, Gauge_Steps);
     Gauge_Plot_->setFormat(QStringLiteral("%p%"));
@@ -154,7 +160,7 @@ void TForm_Plot::Build_Controls() {
     Label_Plot_Channels_->setBuddy(CheckListBox_Plot_);
     // Before the lanes: Tab reads the left column first.
     Table_Plot_Readout_ = Make<QTableWidget>("Table_Plot_Readout", this);
-    Table_Plot_Readout_->setColumnCount(3);
+    Table_Plot_Readout_->setColumnCount(5);
     Table_Plot_Readout_->verticalHeader()->hide();
     // Rows as close as a list's: the table sits under the channel list.
     Table_Plot_Readout_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -183,11 +189,14 @@ void TForm_Plot::Build_Controls() {
     Button_Plot_Save_Picture_->setEnabled(false);
     Button_Plot_Statistics_->setEnabled(false);
     Button_Plot_XY_->setEnabled(false);
+    Button_Plot_Compare_->setEnabled(false);
+    Button_Plot_Align_->hide();  // with a second recording
 
     auto* commands = new QHBoxLayout;
     for (QPushButton* button :
          {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_, Button_Plot_Convert_Range_,
-          Button_Plot_Save_Picture_, Button_Plot_Statistics_, Button_Plot_XY_}) {
+          Button_Plot_Save_Picture_, Button_Plot_Statistics_, Button_Plot_XY_, Button_Plot_Compare_,
+          Button_Plot_Align_}) {
         commands->addWidget(button);
     }
     commands->addStretch(1);
@@ -212,6 +221,7 @@ void TForm_Plot::Build_Controls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commands);
     layout->addWidget(Label_Plot_Cut_Frame_);
+    layout->addWidget(Label_Plot_Compared_);
     layout->addLayout(middle, 1);
     layout->addLayout(reading);
     layout->addWidget(Label_Plot_Status_);
@@ -229,6 +239,9 @@ void TForm_Plot::Build_Controls() {
     connect(Button_Plot_Save_Picture_, &QPushButton::clicked, this, &TForm_Plot::Choose_Picture);
     connect(Button_Plot_Statistics_, &QPushButton::clicked, this, &TForm_Plot::Show_Statistics);
     connect(Button_Plot_XY_, &QPushButton::clicked, this, &TForm_Plot::Show_XY);
+    connect(Button_Plot_Compare_, &QPushButton::clicked, this, &TForm_Plot::Choose_Second);
+    connect(Button_Plot_Align_, &QPushButton::clicked, this, &TForm_Plot::Align_At_A);
+    connect(Lanes_, &Plot_Lanes::Shift_Changed, this, &TForm_Plot::Show_Compared);
     connect(Button_Plot_Cancel_, &QPushButton::clicked, this, &QWidget::close);
     connect(CheckListBox_Plot_, &QListWidget::itemChanged, this, &TForm_Plot::Channel_Toggled);
     connect(Lanes_, &Plot_Lanes::Cursor_Moved, this, &TForm_Plot::Show_Readout);
@@ -238,6 +251,111 @@ void TForm_Plot::Show_Texts() {
     Texts_ = Plot_Texts(State_);
     Apply_Texts();
     // The statistics and the XY map keep their range, edges and words until shown again.
+}
+
+void TForm_Plot::Choose_Second() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, Button_Plot_Compare_->accessibleName(),
+        QFileInfo(Shown_Path(Recording_.Path)).absolutePath(), QStringLiteral("OSC (*.osc)"));
+    if (!path.isEmpty()) {
+        Compare_With(path);
+    }
+}
+
+// Builds the second recording's summary on a worker.
+namespace {
+struct Second_Summary_Job final : Progress_Outlet {
+    void Show() override {}
+    void Set_Maximum(std::int64_t) override {}
+    void Set_Position(std::int64_t) override {}
+    void Hide() override {}
+    bool Cancel_Requested() override { return Cancel.load(); }
+    Plot_Recording Recording;
+    std::atomic<bool> Cancel{false};
+    std::shared_ptr<Recording_Summary> Summary;
+    std::optional<Conversion_Refused> Refusal;
+    std::string Failure;
+};
+}  // namespace
+
+bool TForm_Plot::Compare_With(const QString& path) {
+    Conversion_Request request = Request_Of(State_);
+    request.Recording = Path_Text(path);
+    std::unique_ptr<Plot_Recording> second;
+    try {
+        second = std::make_unique<Plot_Recording>(Open_Plot_Recording(request));
+    } catch (const Conversion_Refused& refusal) {
+        Report(Shown_UTF8(Worded(request, refusal.Problem)));
+        return false;
+    }
+    delete Second_Worker_;  // an earlier second's job
+    Second_Worker_ = nullptr;
+    Lanes_->Set_Second(nullptr, nullptr);
+    Second_Summary_.reset();
+    Second_ = std::move(second);
+    Second_Reader_ = std::make_unique<Frame_Reader>(Second_->Reader());
+    auto job = std::make_shared<Second_Summary_Job>();
+    job->Recording = {{},
+                      Second_->Path,
+                      Second_->First_Sample,
+                      Second_->Entries,
+                      Second_->Frames,
+                      Second_->Frequency};
+    Second_Worker_ = new Job_Thread(
+        [job] {
+            try {
+                job->Summary =
+                    std::make_shared<Recording_Summary>(Summarize_Recording(job->Recording, *job));
+            } catch (const Conversion_Refused& refusal) {
+                job->Refusal = refusal;
+            } catch (const std::exception& error) {
+                job->Failure = error.what();
+            }
+        },
+        [job] { job->Cancel = true; }, this);
+    connect(Second_Worker_, &Job_Thread::Finished, this, [this, job, request] {
+        Second_Worker_->deleteLater();
+        Second_Worker_ = nullptr;
+        if (!job->Summary) {
+            if (!job->Refusal || job->Refusal->Status != Convert_Status::Cancelled) {
+                Report(Shown_UTF8(job->Refusal ? Worded(request, job->Refusal->Problem)
+                                               : job->Failure));
+            }
+            Second_.reset();
+            Second_Reader_.reset();
+            Show_Compared();
+            return;
+        }
+        Second_Summary_ = job->Summary;
+        Lanes_->Set_Second(Second_Reader_.get(), Second_Summary_);
+        Show_Readout();
+        emit Second_Finished();
+    });
+    Second_Worker_->Start();
+    return true;
+}
+
+void TForm_Plot::Align_At_A() {
+    const auto a = Lanes_->Mark(0);
+    const auto cursor = Lanes_->Cursor();
+    if (!Second_Summary_ || !a || !cursor) {
+        return;
+    }
+    // The second's frame under the cursor now goes to A.
+    Lanes_->Set_Shift(Lanes_->Shift() + *a - *cursor);
+}
+
+void TForm_Plot::Show_Compared() {
+    const bool compared = Second_Summary_ != nullptr;
+    Button_Plot_Align_->setVisible(compared);
+    Label_Plot_Compared_->setVisible(compared);
+    if (compared) {
+        const QString text = Shown_Text(Texts_.Compared, Texts_.Language_Charset)
+                                 .arg(QFileInfo(Shown_Path(Second_->Path)).fileName())
+                                 .arg(Lanes_->Shift());
+        Label_Plot_Compared_->setText(text);
+        Label_Plot_Compared_->setAccessibleName(text);
+    }
 }
 
 void TForm_Plot::Show_XY() {
@@ -275,7 +393,8 @@ void TForm_Plot::Show_Statistics() {
         Statistics_ = new TForm_Statistics(State_, Recording_, this);
     }
     Statistics_->Show_Range(*Summary_, Reader_, Shown_, range.First, range.Count,
-                            range.Between_Marks, Texts_);
+                            range.Between_Marks, Texts_, Second_Summary_ ? Second_.get() : nullptr,
+                            Lanes_->Shift());
     Statistics_->show();
     Statistics_->raise();
     Statistics_->activateWindow();
@@ -293,6 +412,8 @@ void TForm_Plot::Apply_Texts() {
         {Button_Plot_Save_Picture_, &Texts_.Button_Save_Picture},
         {Button_Plot_Statistics_, &Texts_.Button_Statistics},
         {Button_Plot_XY_, &Texts_.Button_XY},
+        {Button_Plot_Compare_, &Texts_.Button_Compare},
+        {Button_Plot_Align_, &Texts_.Button_Align},
         {Button_Plot_Cancel_, &Texts_.Button_Cancel},
     };
     for (const auto& [button, text] : buttons) {
@@ -306,9 +427,10 @@ void TForm_Plot::Apply_Texts() {
     Label_Plot_Cut_Frame_->setAccessibleName(Label_Plot_Cut_Frame_->text());
     CheckListBox_Plot_->setAccessibleName(Without_Mnemonic(Label_Plot_Channels_->text()));
     Gauge_Plot_->setAccessibleName(shown(Texts_.Reading));
-    Table_Plot_Readout_->setHorizontalHeaderLabels({shown(Texts_.Channel_Column),
-                                                    shown(Texts_.Value_Column),
-                                                    shown(Texts_.Difference_Column)});
+    Table_Plot_Readout_->setHorizontalHeaderLabels(
+        {shown(Texts_.Channel_Column), shown(Texts_.Value_Column), shown(Texts_.Difference_Column),
+         shown(Texts_.Second_Column), shown(Texts_.Second_Difference_Column)});
+    Show_Compared();
     Table_Plot_Readout_->setAccessibleName(shown(Texts_.Readout));
     Lanes_->setAccessibleName(windowTitle());
     Lanes_->Set_Texts({shown(Texts_.Time_Title), shown(Texts_.Row_Title), shown(Texts_.Reading),
@@ -397,6 +519,7 @@ void TForm_Plot::Summary_Ended() {
     Button_Plot_Save_Picture_->setEnabled(true);
     Button_Plot_Statistics_->setEnabled(true);
     Button_Plot_XY_->setEnabled(true);
+    Button_Plot_Compare_->setEnabled(true);
     emit Summary_Finished();
 }
 
@@ -428,9 +551,17 @@ void TForm_Plot::Show_Readout() {
     const char separator = State_.Decimal_Separator;
     std::vector<Readout_Row> rows;
     try {
-        rows = Readout_Rows(Texts_, Shown_, frame_at(Lanes_->Cursor()),
-                            both ? frame_at(a) : std::nullopt, both ? frame_at(b) : std::nullopt,
-                            frequency, separator);
+        // The second recording's frame under the cursor, where it has one.
+        std::optional<Readout_Frame> second;
+        const auto cursor = Lanes_->Cursor();
+        if (Second_Summary_ && cursor) {
+            const std::int64_t frame = *cursor - Lanes_->Shift();
+            if (frame >= 0 && frame < Second_Reader_->Frames()) {
+                second = Readout_Frame{frame, Second_Reader_->Read(frame, 1)};
+            }
+        }
+        rows = Readout_Rows(Texts_, Shown_, frame_at(cursor), both ? frame_at(a) : std::nullopt,
+                            both ? frame_at(b) : std::nullopt, frequency, separator, second);
         if (Read_Failed_) {
             Read_Failed_ = false;
             Show_Status({});
@@ -444,8 +575,9 @@ void TForm_Plot::Show_Readout() {
     Table_Plot_Readout_->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         const Readout_Row& line = rows[static_cast<std::size_t>(row)];
-        const std::string* cells[] = {&line.Title, &line.Value, &line.Difference};
-        for (int column = 0; column < 3; ++column) {
+        const std::string* cells[] = {&line.Title, &line.Value, &line.Difference, &line.Second,
+                                      &line.Second_Difference};
+        for (int column = 0; column < 5; ++column) {
             QTableWidgetItem* item = Table_Plot_Readout_->item(row, column);
             if (item == nullptr) {
                 item = new QTableWidgetItem;
@@ -459,6 +591,8 @@ void TForm_Plot::Show_Readout() {
         }
     }
     Table_Plot_Readout_->setColumnHidden(2, !both);
+    Table_Plot_Readout_->setColumnHidden(3, !Second_Summary_);
+    Table_Plot_Readout_->setColumnHidden(4, !Second_Summary_);
     Fit_Readout();
     Lanes_->setAccessibleDescription(Shown_Text(Readout_Text(Texts_, rows), charset));
 }

@@ -68,10 +68,17 @@ class TForm_Plot : public QWidget {
     // The range's frames as an XY picture and map, in a window of their own (the same range).
     void Show_XY();
     TForm_XY* XY() const { return XY_; }
+    // A second recording of the same configuration drawn in the same lanes, aligned at the
+    // starts; false after a message naming it. Its summary is built on a worker
+    // (Second_Ready). Align puts the second's frame under the cursor at cursor A.
+    bool Compare_With(const QString& path);
+    bool Second_Ready() const { return Second_Summary_ != nullptr; }
+    void Align_At_A();
 
   signals:
     void Convert_Range(qint64 first_row, qint64 last_row);
     void Summary_Finished();
+    void Second_Finished();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -119,6 +126,13 @@ class TForm_Plot : public QWidget {
     std::shared_ptr<const converter::Recording_Summary> Summary_;  // once it is in
     QPointer<TForm_Statistics> Statistics_;
     QPointer<TForm_XY> XY_;
+    // The second recording, its reader and summary; the job that builds the summary.
+    std::unique_ptr<converter::Plot_Recording> Second_;
+    std::unique_ptr<converter::Frame_Reader> Second_Reader_;
+    std::shared_ptr<const converter::Recording_Summary> Second_Summary_;
+    ui_common::Job_Thread* Second_Worker_ = nullptr;
+    void Show_Compared();
+    void Choose_Second();
     std::shared_ptr<Summary_Job> Job_;
     ui_common::Job_Thread* Worker_ = nullptr;
 
@@ -129,6 +143,9 @@ class TForm_Plot : public QWidget {
     QPushButton* Button_Plot_Save_Picture_;
     QPushButton* Button_Plot_Statistics_;
     QPushButton* Button_Plot_XY_;
+    QPushButton* Button_Plot_Compare_;
+    QPushButton* Button_Plot_Align_;
+    QLabel* Label_Plot_Compared_;  // the second recording and its shift
     QProgressBar* Gauge_Plot_;
     QPushButton* Button_Plot_Cancel_;
     QLabel* Label_Plot_Channels_;

@@ -1,5 +1,6 @@
 #include "converter/ui/TForm_Statistics.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <optional>
@@ -48,6 +49,14 @@ struct Statistics_Job final : Progress_Outlet {
     void Run() {
         try {
             Statistics = Range_Statistics(Recording, Channels, First, Count, *this);
+            if (Second) {
+                // The same stretch of the second, as far as it has frames there.
+                const std::int64_t from = std::max<std::int64_t>(First - Shift, 0);
+                const std::int64_t to =
+                    std::min<std::int64_t>(First - Shift + Count, Second->Frames);
+                Second_Statistics = Range_Statistics(*Second, Channels, from,
+                                                     std::max<std::int64_t>(to - from, 0), *this);
+            }
         } catch (const Conversion_Refused& refusal) {
             Refusal = refusal;
         } catch (const std::exception& error) {
@@ -61,6 +70,9 @@ struct Statistics_Job final : Progress_Outlet {
     std::int64_t Count = 0;
     std::atomic<bool> Cancel{false};
     std::vector<Channel_Statistics> Statistics;
+    std::optional<Plot_Recording> Second;  // where and how to read it
+    std::int64_t Shift = 0;
+    std::vector<Channel_Statistics> Second_Statistics;
     std::optional<Conversion_Refused> Refusal;
     std::string Failure;
 };
@@ -113,7 +125,8 @@ void TForm_Statistics::Build_Controls() {
 void TForm_Statistics::Show_Range(const Recording_Summary& summary, const Frame_Reader& reader,
                                   std::vector<std::size_t> channels, std::int64_t first,
                                   std::int64_t count, bool between_marks,
-                                  const Plot_Window_Texts& texts) {
+                                  const Plot_Window_Texts& texts, const Plot_Recording* second,
+                                  std::int64_t shift) {
     if (Worker_ != nullptr) {
         Worker_->disconnect(this);
         delete Worker_;  // the earlier range's job
@@ -184,6 +197,15 @@ void TForm_Statistics::Show_Range(const Recording_Summary& summary, const Frame_
     Job_->Channels = std::move(channels);
     Job_->First = first;
     Job_->Count = count;
+    if (second != nullptr) {
+        Job_->Second.emplace(Plot_Recording{{},
+                                            second->Path,
+                                            second->First_Sample,
+                                            second->Entries,
+                                            second->Frames,
+                                            second->Frequency});
+        Job_->Shift = shift;
+    }
     Worker_ =
         new Job_Thread([job = Job_] { job->Run(); }, [job = Job_] { job->Cancel = true; }, this);
     connect(Worker_, &Job_Thread::Finished, this, &TForm_Statistics::Job_Ended);
@@ -207,16 +229,24 @@ void TForm_Statistics::Job_Ended() {
         Label_Stats_Range_->setAccessibleName(reason);
         return;
     }
-    Lines_ = Statistics_Lines(
-        Statistics_Titles(State_, Recording_.Frequency > 0), job->Statistics,
-        [this] {
-            std::vector<std::string> captions;
-            for (const Plot_Lane& lane : Texts_.Lanes) {
-                captions.push_back(lane.Caption);
-            }
-            return captions;
-        }(),
-        State_.Config_Records, Recording_.Frequency, State_.Decimal_Separator);
+    std::vector<std::string> captions;
+    for (const Plot_Lane& lane : Texts_.Lanes) {
+        captions.push_back(lane.Caption);
+    }
+    const Table_Line titles = Statistics_Titles(State_, Recording_.Frequency > 0);
+    Lines_ = Statistics_Lines(titles, job->Statistics, captions, State_.Config_Records,
+                              Recording_.Frequency, State_.Decimal_Separator);
+    if (job->Second) {
+        // Under the first's lines: the second's name, then its lines.
+        const std::vector<Table_Line> second =
+            Statistics_Lines(titles, job->Second_Statistics, captions, State_.Config_Records,
+                             job->Second->Frequency, State_.Decimal_Separator);
+        Lines_.push_back({});
+        Lines_.push_back({{Typed_Text(QFileInfo(Shown_Path(job->Second->Path)).fileName(),
+                                      Texts_.Language_Charset),
+                           std::nullopt, 0}});
+        Lines_.insert(Lines_.end(), second.begin() + 1, second.end());
+    }
     Show_Lines(Lines_);
     Ready_ = true;
     Button_Stats_Copy_->setEnabled(true);

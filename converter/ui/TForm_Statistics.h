@@ -39,10 +39,13 @@ class TForm_Statistics : public QWidget {
 
     // Sums up frames [first, first + count) of channels (in frame order); between_marks: the
     // range is the fixed cursors'. A job still running for an earlier range is stopped.
+    // second: a recording compared with the plot's, whose frame f stands at frame f + shift:
+    // its statistics over the same stretch follow, under its name.
     void Show_Range(const converter::Recording_Summary& summary,
                     const converter::Frame_Reader& reader, std::vector<std::size_t> channels,
                     std::int64_t first, std::int64_t count, bool between_marks,
-                    const converter::Plot_Window_Texts& texts);
+                    const converter::Plot_Window_Texts& texts,
+                    const converter::Plot_Recording* second = nullptr, std::int64_t shift = 0);
     // The worker has summed up the range.
     bool Ready() const { return Ready_; }
     // The table as the clipboard gets it.

@@ -34,6 +34,7 @@
 #include "converter/core/plot/Summarize.h"
 #include "converter/core/plot/XY_Map.h"
 #include "converter/core/settings/Settings_File.h"
+#include "converter/core/table/Fixed_Point.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "converter/ui/TForm_OSC.h"
 #include "converter/ui/TForm_Plot.h"
@@ -481,10 +482,11 @@ class TForm_Plot_Test : public QObject {
             }
             widget = widget->nextInFocusChain();
         } while (widget != Find<QPushButton>(*plotted.Plot, "Button_Plot_Home"));
-        QCOMPARE(order, (QStringList{"Button_Plot_Home", "Button_Plot_Mark_A", "Button_Plot_Mark_B",
-                                     "Button_Plot_Convert_Range", "Button_Plot_Save_Picture",
-                                     "Button_Plot_Statistics", "Button_Plot_XY",
-                                     "CheckListBox_Plot", "Table_Plot_Readout", "Plot_Lanes"}));
+        QCOMPARE(order,
+                 (QStringList{"Button_Plot_Home", "Button_Plot_Mark_A", "Button_Plot_Mark_B",
+                              "Button_Plot_Convert_Range", "Button_Plot_Save_Picture",
+                              "Button_Plot_Statistics", "Button_Plot_XY", "Button_Plot_Compare",
+                              "CheckListBox_Plot", "Table_Plot_Readout", "Plot_Lanes"}));
     }
 
     // Statistics between the fixed cursors: every cell as the core sums up the same frames, the
@@ -642,6 +644,98 @@ class TForm_Plot_Test : public QObject {
         emit x_edges->editingFinished();
         QCOMPARE(Find<QLabel>(*xy, "Label_XY_Range")->text(),
                  QStringLiteral("Edges: 2 to 1001 numbers, each greater than the one before"));
+    }
+
+    // A second recording in the same lanes: the readout gives its values and theirs less the
+    // first's at the cursor; Align puts the second's frame under the cursor at A, a drag with
+    // Ctrl shifts it; the statistics give both over the same stretch; a file that cannot be
+    // read is said.
+    void SecondRecordingCompared() {
+        Plotted plotted;
+        std::filesystem::copy_file(plotted.Folder / "sample.osc", plotted.Folder / "second.osc");
+        QVERIFY(!plotted.Plot->Compare_With(QString::fromStdString(plotted.Folder / "none.osc")));
+        QMessageBox* box = plotted.Window->findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+        QVERIFY(box != nullptr && box->text().contains(QStringLiteral("none.osc")));
+        box->close();
+
+        QVERIFY(plotted.Plot->Compare_With(QString::fromStdString(plotted.Folder / "second.osc")));
+        QTRY_VERIFY_WITH_TIMEOUT(plotted.Plot->Second_Ready(), Wait_Ms);
+        Plot_Lanes& lanes = *plotted.Lanes;
+        QCOMPARE(lanes.Shift(), std::int64_t{0});
+        QVERIFY(Find<QPushButton>(*plotted.Plot, "Button_Plot_Align")->isVisible());
+
+        lanes.Set_Cursor(100);
+        lanes.Fix_Mark(0);
+        lanes.Set_Cursor(150);
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_Align")->click();
+        QCOMPARE(lanes.Shift(), std::int64_t{-50});  // the second's frame 150 now at A (100)
+        QVERIFY(Find<QLabel>(*plotted.Plot, "Label_Plot_Compared")
+                    ->text()
+                    .contains(QStringLiteral("second.osc, shifted by -50 frames")));
+
+        // At frame 100 the second shows its frame 150: the same samples as the first's 150.
+        lanes.Set_Cursor(100);
+        converter::Converter_State state = plotted.Window->State();
+        const converter::Plot_Recording recording =
+            converter::Open_Plot_Recording(converter::Request_Of(state));
+        const converter::Frame_Reader reader = recording.Reader();
+        const std::vector<std::int16_t> at_100 = reader.Read(100, 1);
+        const std::vector<std::int16_t> at_150 = reader.Read(150, 1);
+        auto* readout = Find<QTableWidget>(*plotted.Plot, "Table_Plot_Readout");
+        QVERIFY(!readout->isColumnHidden(3));
+        const int decimals = state.Config_Records[0].Prec;
+        QCOMPARE(readout->item(1, 3)->text(), QString::fromStdString(converter::Fixed_Point_Text(
+                                                  at_150[0], decimals, state.Decimal_Separator)));
+        QCOMPARE(readout->item(1, 4)->text(),
+                 QString::fromStdString(converter::Fixed_Point_Text(
+                     std::int32_t{at_150[0]} - at_100[0], decimals, state.Decimal_Separator)));
+
+        // A drag with Ctrl moves the second by the frames dragged over.
+        lanes.Show_Frames(0, 1000);
+        const QRect area = lanes.Plot_Area();
+        const QPoint from(area.left() + area.width() / 4, area.center().y());
+        const QPoint to = from + QPoint(area.width() / 10, 0);
+        Send_Mouse(lanes, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton,
+                   Qt::ControlModifier);
+        Send_Mouse(lanes, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        Send_Mouse(lanes, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+                   Qt::ControlModifier);
+        const double dragged = (area.width() / 10) * 1000.0 / area.width();
+        QVERIFY2(std::abs(static_cast<double>(lanes.Shift() + 50) - dragged) < 1.0,
+                 qPrintable(QString::number(lanes.Shift())));
+        QCOMPARE(lanes.Range().First(), 0.0);  // the view stayed
+
+        // Statistics of A to B for both: the second's over its own frames there.
+        lanes.Set_Cursor(400);
+        lanes.Fix_Mark(1);
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_Statistics")->click();
+        converter::ui::TForm_Statistics* statistics = plotted.Plot->Statistics();
+        QTRY_VERIFY_WITH_TIMEOUT(statistics->Ready(), Wait_Ms);
+        auto* table = Find<QTableWidget>(*statistics, "Table_Stats");
+        std::vector<std::size_t> shown;
+        std::vector<std::string> captions;
+        for (std::size_t i = 0; i < state.Config_Records.size(); ++i) {
+            captions.push_back(converter::Plot_Texts(state).Lanes[i].Caption);
+            if (state.Config_Records[i].Active) {
+                shown.push_back(i);
+            }
+        }
+        const auto rows = static_cast<int>(shown.size());
+        QCOMPARE(table->rowCount(), 2 * rows + 2);
+        QCOMPARE(table->item(rows + 1, 0)->text(), QStringLiteral("second.osc"));
+        test_support::Recording_Outlets outlets;
+        const std::int64_t shift = lanes.Shift();
+        converter::Conversion_Request second_request = converter::Request_Of(state);
+        second_request.Recording = plotted.Folder / "second.osc";
+        const auto second = converter::Statistics_Lines(
+            converter::Statistics_Titles(state, true),
+            converter::Range_Statistics(converter::Open_Plot_Recording(second_request), shown,
+                                        100 - shift, 301, outlets),
+            captions, state.Config_Records, recording.Frequency, state.Decimal_Separator);
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QCOMPARE(table->item(rows + 2, column)->text(),
+                     QString::fromLatin1(second[1][static_cast<std::size_t>(column)].Text));
+        }
     }
 
     // In Russian the window's words are Russian, and none is cut.
