@@ -14,7 +14,8 @@
 //     column (the most read from the file itself) and at ten frames;
 //   - the statistics of the whole recording: least and greatest from the summary, then every
 //     statistic in one pass over the frames;
-//   - the XY view's first picture (on the lanes' size) and its map, over the whole recording.
+//   - the XY view's first picture (on the lanes' size) and its map, over the whole recording;
+//   - the same redraws with a second recording (the same file, shifted) compared in the lanes.
 // Peak memory is the process's ru_maxrss once the summary is in against before the plot opened,
 // after a plot of the recording's first MB in the same window (the core's runs come after the
 // window's, so that theirs do not hide it).
@@ -209,6 +210,22 @@ int main(int argc, char** argv) {
             redraws.push_back(Median_Seconds(options.Runs * 4, [&] { lanes.repaint(); }));
         }
         const double redraw_peak = static_cast<double>(Peak_KiB() - before_kib) * 1024.0;
+        // The same with a second recording (the same file) compared in the lanes.
+        if (!plot->Compare_With(QString::fromStdString(recording_path))) {
+            throw std::runtime_error("the second recording does not open");
+        }
+        if (!plot->Second_Ready()) {
+            QEventLoop wait;
+            QObject::connect(plot, &converter::ui::TForm_Plot::Second_Finished, &wait,
+                             &QEventLoop::quit);
+            wait.exec();
+        }
+        lanes.Set_Shift(1000);
+        std::vector<double> compared;
+        for (const Zoom& zoom : zooms) {
+            lanes.Show_Frames(total / 2 - zoom.Span / 2, total / 2 + zoom.Span / 2);
+            compared.push_back(Median_Seconds(options.Runs * 4, [&] { lanes.repaint(); }));
+        }
         const QSize lanes_size = lanes.size();
         plot->close();
         QApplication::processEvents();
@@ -307,6 +324,12 @@ int main(int argc, char** argv) {
               met;
         for (std::size_t i = 0; i < std::size(zooms); ++i) {
             met = Report(redraws[i] * 1000 < Target_Redraw_Ms, zooms[i].Name, redraws[i] * 1000,
+                         "ms", "under 16 ms") &&
+                  met;
+        }
+        for (std::size_t i = 0; i < std::size(zooms); ++i) {
+            const std::string what = std::string(zooms[i].Name) + ", two recordings";
+            met = Report(compared[i] * 1000 < Target_Redraw_Ms, what.c_str(), compared[i] * 1000,
                          "ms", "under 16 ms") &&
                   met;
         }

@@ -345,7 +345,7 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
         // Under the first recording's trace, in its colour made light.
         painter.setPen(QColor::fromHsv(colour.hsvHue(), std::max(colour.hsvSaturation() / 3, 40),
                                        std::min(255, colour.value() + 90)));
-        Draw_Extents(painter, band, *second, y_of);
+        Draw_Extents(painter, band, *second, room.bottom(), least, per_unit);
     }
     painter.setPen(colour);
     const std::size_t n = Reader_.Channels();
@@ -363,14 +363,17 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
             painter.drawRect(point.x() - 1, point.y() - 1, 2, 2);
         }
     } else if (extents != nullptr) {
-        Draw_Extents(painter, band, *extents, y_of);
+        Draw_Extents(painter, band, *extents, room.bottom(), least, per_unit);
     }
     painter.setClipping(false);
 }
 
 void Plot_Lanes::Draw_Extents(QPainter& painter, const QRect& band,
-                              const std::vector<Min_Max>& extents,
-                              const std::function<int(double)>& y_of) {
+                              const std::vector<Min_Max>& extents, int foot, double least,
+                              double per_unit) {
+    const auto y_of = [&](double value) {
+        return static_cast<int>(std::lround(foot - (value - least) * per_unit));
+    };
     // A vertical line per column, reaching the column before so that the trace has no gaps.
     QVector<QLine> lines;
     lines.reserve(static_cast<qsizetype>(extents.size()));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -100,10 +99,11 @@ class Plot_Lanes : public QWidget {
                    const std::vector<converter::Min_Max>* extents,
                    const std::vector<std::int16_t>* frames, std::int64_t from,
                    const std::vector<converter::Min_Max>* second) const;
-    // A trace from a few values per pixel column, a vertical line each.
+    // A trace from a few values per pixel column, a vertical line each; a value v at height
+    // foot - (v - least) * per_unit.
     static void Draw_Extents(QPainter& painter, const QRect& band,
-                             const std::vector<converter::Min_Max>& extents,
-                             const std::function<int(double)>& y_of);
+                             const std::vector<converter::Min_Max>& extents, int foot, double least,
+                             double per_unit);
     void Draw_Time_Axis(QPainter& painter) const;
     void Draw_Cursor(QPainter& painter, std::int64_t frame, const QColor& color,
                      const QString& name) const;
