@@ -762,6 +762,16 @@ class TForm_Plot_Test : public QObject {
         QCOMPARE(table->item(0, 0)->text(), UTF8("Обороты,об/мин"));
         QCOMPARE(Find<QPushButton>(*statistics, "Button_Stats_Save")->text(), UTF8("Сохранить…"));
         QCOMPARE(test_support::Cut_Texts(*statistics), QStringList());
+
+        Find<QPushButton>(*plotted.Plot, "Button_Plot_XY")->click();
+        converter::ui::TForm_XY* xy = plotted.Plot->XY();
+        QTRY_VERIFY_WITH_TIMEOUT(xy->Ready(), Wait_Ms);
+        QCOMPARE(xy->windowTitle(), UTF8("Карта XY: sample.osc"));
+        QCOMPARE(Find<QComboBox>(*xy, "ComboBox_XY_Z")->itemText(0), UTF8("кадров в точке"));
+        QCOMPARE(Find<QPushButton>(*xy, "Button_XY_Save_Map")->text(), UTF8("Сохранить карту…"));
+        QCOMPARE(test_support::Cut_Texts(*xy), QStringList());
+        QCOMPARE(Find<QPushButton>(*plotted.Plot, "Button_Plot_Compare")->text(),
+                 UTF8("Сравнить…"));
     }
 
     // A recording cut inside a frame (or a configuration of other channels) is plotted as far
