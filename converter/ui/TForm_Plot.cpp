@@ -192,13 +192,19 @@ void TForm_Plot::Build_Controls() {
     Button_Plot_Compare_->setEnabled(false);
     Button_Plot_Align_->hide();  // with a second recording
 
+    // Two rows, so that a small screen holds the window: what the view is, then what is made of
+    // it.
     auto* commands = new QHBoxLayout;
-    for (QPushButton* button :
-         {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_, Button_Plot_Convert_Range_,
-          Button_Plot_Save_Picture_, Button_Plot_Statistics_, Button_Plot_XY_, Button_Plot_Compare_,
-          Button_Plot_Align_}) {
+    for (QPushButton* button : {Button_Plot_Home_, Button_Plot_Mark_A_, Button_Plot_Mark_B_,
+                                Button_Plot_Convert_Range_, Button_Plot_Save_Picture_}) {
         commands->addWidget(button);
     }
+    auto* tools = new QHBoxLayout;
+    for (QPushButton* button :
+         {Button_Plot_Statistics_, Button_Plot_XY_, Button_Plot_Compare_, Button_Plot_Align_}) {
+        tools->addWidget(button);
+    }
+    tools->addStretch(1);
     commands->addStretch(1);
     // While the summary is read: below the lanes, where the readout comes after it.
     auto* reading = new QHBoxLayout;
@@ -220,6 +226,7 @@ void TForm_Plot::Build_Controls() {
     middle->addWidget(Scroll_Plot_Lanes_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commands);
+    layout->addLayout(tools);
     layout->addWidget(Label_Plot_Cut_Frame_);
     layout->addWidget(Label_Plot_Compared_);
     layout->addLayout(middle, 1);

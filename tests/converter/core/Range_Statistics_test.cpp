@@ -189,7 +189,7 @@ TEST(Range_Statistics, CancelAndAMissingFileAreReported) {
     Temp_Folder folder;
     const Conversion_Request request = Request_In(folder, 2);
     folder.Write("trip.osc", Samples(std::vector<std::int16_t>(400000, 7)));
-    const Plot_Recording recording = Open_Plot_Recording(request);
+    Plot_Recording recording = Open_Plot_Recording(request);
 
     struct Cancelling : Recording_Outlets {
         bool Cancel_Requested() override { return Positions.size() > 1; }
@@ -201,7 +201,8 @@ TEST(Range_Statistics, CancelAndAMissingFileAreReported) {
         EXPECT_EQ(refusal.Status, Convert_Status::Cancelled);
     }
 
-    std::filesystem::remove(folder / "trip.osc");
+    recording.File.reset();  // Windows removes no file that is open
+    ASSERT_TRUE(std::filesystem::remove(folder / "trip.osc"));
     Recording_Outlets outlets;
     try {
         Range_Statistics(recording, {0}, 0, 10, outlets);
