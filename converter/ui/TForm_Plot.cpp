@@ -61,12 +61,7 @@ constexpr int Gauge_Steps = 1000;
 // Refusal and Failure only after the worker has ended, and words them.
 struct Summary_Job final : Progress_Outlet {
     Summary_Job(const Plot_Recording& recording, TForm_Plot* window)
-        : Recording{{},
-                    recording.Path,
-                    recording.First_Sample,
-                    recording.Entries,
-                    recording.Frames},
-          Window(window) {}
+        : Recording(recording.Place()), Window(window) {}
 
     void Show() override {}
     void Set_Maximum(std::int64_t) override {}
@@ -302,12 +297,7 @@ bool TForm_Plot::Compare_With(const QString& path) {
     Second_ = std::move(second);
     Second_Reader_ = std::make_unique<Frame_Reader>(Second_->Reader());
     auto job = std::make_shared<Second_Summary_Job>();
-    job->Recording = {{},
-                      Second_->Path,
-                      Second_->First_Sample,
-                      Second_->Entries,
-                      Second_->Frames,
-                      Second_->Frequency};
+    job->Recording = Second_->Place();
     Second_Worker_ = new Job_Thread(
         [job] {
             try {

@@ -23,6 +23,7 @@
 #include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/plot/Range_Statistics.h"
 #include "converter/core/table/Fixed_Point.h"
+#include "converter/ui/Table_Lines_View.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
 #include "ui_common/Enter_Key.h"
@@ -188,22 +189,12 @@ void TForm_Statistics::Show_Range(const Recording_Summary& summary, const Frame_
     Show_Lines(lines);
 
     Job_ = std::make_shared<Statistics_Job>();
-    Job_->Recording = {{},
-                       Recording_.Path,
-                       Recording_.First_Sample,
-                       Recording_.Entries,
-                       Recording_.Frames,
-                       Recording_.Frequency};
+    Job_->Recording = Recording_.Place();
     Job_->Channels = std::move(channels);
     Job_->First = first;
     Job_->Count = count;
     if (second != nullptr) {
-        Job_->Second.emplace(Plot_Recording{{},
-                                            second->Path,
-                                            second->First_Sample,
-                                            second->Entries,
-                                            second->Frames,
-                                            second->Frequency});
+        Job_->Second.emplace(second->Place());
         Job_->Shift = shift;
     }
     Worker_ =
@@ -229,10 +220,7 @@ void TForm_Statistics::Job_Ended() {
         Label_Stats_Range_->setAccessibleName(reason);
         return;
     }
-    std::vector<std::string> captions;
-    for (const Plot_Lane& lane : Texts_.Lanes) {
-        captions.push_back(lane.Caption);
-    }
+    const std::vector<std::string> captions = Lane_Captions(Texts_);
     const Table_Line titles = Statistics_Titles(State_, Recording_.Frequency > 0);
     Lines_ = Statistics_Lines(titles, job->Statistics, captions, State_.Config_Records,
                               Recording_.Frequency, State_.Decimal_Separator);
@@ -255,33 +243,7 @@ void TForm_Statistics::Job_Ended() {
 }
 
 void TForm_Statistics::Show_Lines(const std::vector<Table_Line>& lines) {
-    const int charset = Texts_.Language_Charset;
-    Table_Stats_->clear();
-    if (lines.empty()) {
-        return;
-    }
-    const auto columns = static_cast<int>(lines.front().size());
-    Table_Stats_->setColumnCount(columns);
-    Table_Stats_->setRowCount(static_cast<int>(lines.size()) - 1);
-    QStringList titles;
-    for (const Table_Cell& title : lines.front()) {
-        titles.push_back(Shown_Text(title.Text, charset));
-    }
-    Table_Stats_->setHorizontalHeaderLabels(titles);
-    for (int row = 1; row < static_cast<int>(lines.size()); ++row) {
-        const Table_Line& line = lines[static_cast<std::size_t>(row)];
-        for (int column = 0; column < columns; ++column) {
-            auto* item = new QTableWidgetItem(
-                column < static_cast<int>(line.size())
-                    ? Shown_Text(line[static_cast<std::size_t>(column)].Text, charset)
-                    : QString());
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (column > 0) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            Table_Stats_->setItem(row - 1, column, item);
-        }
-    }
+    Show_Table_Lines(*Table_Stats_, lines, Texts_.Language_Charset);
     Fit_Table();
 }
 

@@ -26,6 +26,7 @@
 #include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/plot/Map_Table.h"
 #include "converter/core/workbook/Number_Texts.h"
+#include "converter/ui/Table_Lines_View.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
 #include "ui_common/Enter_Key.h"
@@ -368,12 +369,7 @@ void TForm_XY::Start_Job() {
     Button_XY_Save_Map_->setEnabled(false);
     Button_XY_Save_Picture_->setEnabled(false);
     Job_ = std::make_shared<XY_Job>();
-    Job_->Recording = {{},
-                       Recording_.Path,
-                       Recording_.First_Sample,
-                       Recording_.Entries,
-                       Recording_.Frames,
-                       Recording_.Frequency};
+    Job_->Recording = Recording_.Place();
     Job_->Records = State_.Config_Records;
     Job_->View = View_;
     Job_->X = Map_->X;
@@ -482,37 +478,9 @@ void TForm_XY::Paint_Picture(const XY_Grid& grid) {
 }
 
 void TForm_XY::Show_Map() {
-    std::vector<std::string> captions;
-    for (const Plot_Lane& lane : Texts_.Lanes) {
-        captions.push_back(lane.Caption);
-    }
-    Lines_ = converter::Map_Lines(*Map_, captions, State_.Config_Records, Texts_.Map_Frames,
-                                  State_.Decimal_Separator);
-    const int charset = Texts_.Language_Charset;
-    Table_XY_Map_->clear();
-    if (Lines_.empty()) {
-        return;
-    }
-    const auto columns = static_cast<int>(Lines_.front().size());
-    Table_XY_Map_->setColumnCount(columns);
-    Table_XY_Map_->setRowCount(static_cast<int>(Lines_.size()) - 1);
-    QStringList titles;
-    for (const Table_Cell& title : Lines_.front()) {
-        titles.push_back(Shown_Text(title.Text, charset));
-    }
-    Table_XY_Map_->setHorizontalHeaderLabels(titles);
-    for (int row = 1; row < static_cast<int>(Lines_.size()); ++row) {
-        const Table_Line& line = Lines_[static_cast<std::size_t>(row)];
-        for (int column = 0; column < static_cast<int>(line.size()); ++column) {
-            auto* item = new QTableWidgetItem(
-                Shown_Text(line[static_cast<std::size_t>(column)].Text, charset));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (column > 0) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            Table_XY_Map_->setItem(row - 1, column, item);
-        }
-    }
+    Lines_ = converter::Map_Lines(*Map_, Lane_Captions(Texts_), State_.Config_Records,
+                                  Texts_.Map_Frames, State_.Decimal_Separator);
+    Show_Table_Lines(*Table_XY_Map_, Lines_, Texts_.Language_Charset);
 }
 
 bool TForm_XY::Save_Map(const QString& path) {
@@ -521,13 +489,9 @@ bool TForm_XY::Save_Map(const QString& path) {
     QString heading = QFileInfo(Shown_Path(Recording_.Path)).fileName() + QStringLiteral(": ") +
                       Shown_Text(Range_Text_, Texts_.Language_Charset);
     if (View_.Z.Channel) {
-        std::vector<std::string> captions;
-        for (const Plot_Lane& lane : Texts_.Lanes) {
-            captions.push_back(lane.Caption);
-        }
-        heading +=
-            QStringLiteral("; ") +
-            Shown_Text(Texts_.Mean + ": " + Z_Caption(View_.Z, captions), Texts_.Language_Charset);
+        heading += QStringLiteral("; ") +
+                   Shown_Text(Texts_.Mean + ": " + Z_Caption(View_.Z, Lane_Captions(Texts_)),
+                              Texts_.Language_Charset);
     }
     try {
         Write_Lines(Path_Text(path), workbook ? Table_Type::Xlsx : Table_Type::Csv,

@@ -91,6 +91,14 @@ Plot_Window_Texts Plot_Texts(Converter_State& state) {
     return texts;
 }
 
+std::vector<std::string> Lane_Captions(const Plot_Window_Texts& texts) {
+    std::vector<std::string> captions;
+    for (const Plot_Lane& lane : texts.Lanes) {
+        captions.push_back(lane.Caption);
+    }
+    return captions;
+}
+
 std::vector<std::size_t> Shown_Lanes(const Settings_Class& settings,
                                      const std::vector<Plot_Lane>& lanes) {
     std::vector<std::size_t> shown;

@@ -76,6 +76,9 @@ struct Plot_Window_Texts {
 // The plot window's texts in the current language, and the configuration's channels.
 Plot_Window_Texts Plot_Texts(Converter_State& state);
 
+// Every channel's caption, in frame order (the texts' code page).
+std::vector<std::string> Lane_Captions(const Plot_Window_Texts& texts);
+
 // The channels a plot shows first, in frame order: those remembered for the configuration
 // (positions from 1) that it has, else (none of them) the ticked ones.
 std::vector<std::size_t> Shown_Lanes(const Settings_Class& settings,

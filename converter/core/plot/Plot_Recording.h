@@ -29,6 +29,10 @@ struct Plot_Recording {
                 Entries};
     }
     Frame_Reader Reader() const { return {File.get(), Path, First_Sample, Entries, Frames}; }
+    // Where and how to read it, without its open file: for a job that opens a file of its own.
+    Plot_Recording Place() const {
+        return {{}, Path, First_Sample, Entries, Frames, Frequency, Cut_Frame_Samples};
+    }
 };
 
 // Opens the request's recording with its configuration's header widths, as Convert reads it.
