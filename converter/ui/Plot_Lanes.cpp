@@ -320,8 +320,13 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
     // The scale's marks, two text lines and more apart, and at least two; each with a light
     // grid line across the band.
     const int count = std::max(2, room.height() / (2 * metrics.lineSpacing()));
-    QColor light = grid;
-    light.setAlpha(70);
+    // The light grid line is mixed with the ground beforehand: with a see-through pen Qt blends
+    // each of the line's pixels as a span of its own and hands the spans to its threads by the
+    // hundred, which took most of a redraw.
+    const QColor ground = palette().base().color();
+    const auto mixed = [](int line, int under) { return (line * 70 + under * 185 + 127) / 255; };
+    const QColor light(mixed(grid.red(), ground.red()), mixed(grid.green(), ground.green()),
+                       mixed(grid.blue(), ground.blue()));
     int last_label_top = band.bottom() + 1;  // labels go up from the lowest
     for (const Plot_Tick& tick :
          Value_Ticks(scale.Min, scale.Max, shown.Decimals, count, Separator_)) {
