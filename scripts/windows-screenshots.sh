@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows both windows as Windows shows them (Qt's windows platform under Wine, Wine's fonts and
 # window frames, on an Xvfb display) and saves them into docs/: the converter's main window, its
-# plot (--plot), the plot's statistics and XY map, the plot of a recording cut inside a frame,
+# plot (--plot), the plot's statistics and XY map, the plot comparing two recordings, the plot of a recording cut inside a frame,
 # and the manager's, in English and in Russian, from the programs laid out as the installer lays
 # them out.
 #   scripts/windows-screenshots.sh [BUILD_FOLDER]      (default build-windows)
@@ -44,13 +44,18 @@ mkdir -p "$suite/kv-tarvex/History/Application"
 # A recording cut inside a frame, as a pulled cable leaves it: its plot says so.
 head -c 50000 "$suite/kv-tarvex/sample.osc" > "$suite/kv-tarvex/cut.osc"
 cp "$suite/kv-tarvex/kv-tarvex.exe" "$suite/kv-tarvex/History/Application/kv-tarvex 1.04 01.06.2026.exe"
+# A later trip to compare with: the sample without its first 40 frames (96-byte header, 14
+# channels of two bytes).
+{ head -c 96 "$suite/kv-tarvex/sample.osc"; tail -c +$((96 + 40 * 28 + 1)) "$suite/kv-tarvex/sample.osc"; } \
+    > "$suite/kv-tarvex/later.osc"
 
 # shot FILE LANGUAGE FOLDER PROGRAM [ARGUMENTS...]: starts the program in FOLDER of the suite
 # with the converter's settings naming LANGUAGE (the manager takes its language from there too)
-# and holding the line $extra_setting when it is set, waits for its window, and saves the
-# desktop cut to the window.
+# and holding the line $extra_setting when it is set, waits for its window, presses $shot_keys
+# and types $shot_typed with Return when they are set, and saves the desktop cut to the window.
 extra_setting=""
 shot_keys=""
+shot_typed=""
 shot() {
     local file="$1" language="$2" program_folder="$3"
     shift 3
@@ -82,6 +87,12 @@ shot() {
         xdotool key --delay 150 $shot_keys
         sleep 6
     fi
+    if [ -n "$shot_typed" ]; then
+        # A file name into the dialog the keys opened.
+        xdotool type --delay 60 "$shot_typed"
+        xdotool key Return
+        sleep 6
+    fi
     import -window "$desktop" "$shots/desktop.png"
     # The desktop is one colour around the window: cut to the window with its frame.
     convert "$shots/desktop.png" -trim +repage "$repo_root/docs/$file"
@@ -108,7 +119,13 @@ for language in English Russian; do
     shot_keys="Tab Tab Tab Tab Tab Tab space"
     shot "windows-tarvex-xy-$language.png" "$language" kv-tarvex \
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\sample.osc'
+    # Compare..., the eighth: the file dialog takes the later trip's name.
+    shot_keys="Tab Tab Tab Tab Tab Tab Tab space"
+    shot_typed='C:\Screenshots\kv-tarvex\later.osc'
+    shot "windows-tarvex-compared-$language.png" "$language" kv-tarvex \
+        'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\sample.osc'
     shot_keys=""
+    shot_typed=""
     shot "windows-tarvex-plot-cut-$language.png" "$language" kv-tarvex \
         'C:\Screenshots\kv-tarvex\kv-tarvex.exe' --plot 'C:\Screenshots\kv-tarvex\cut.osc'
     shot "windows-manager-$language.png" "$language" Manager 'C:\Screenshots\Manager\Manager.exe'
