@@ -101,14 +101,6 @@ void Read_File(const std::string& path) {
     std::fclose(file);
 }
 
-class Quiet_Progress final : public converter::Progress_Outlet {
-  public:
-    void Show() override {}
-    void Set_Maximum(std::int64_t) override {}
-    void Set_Position(std::int64_t) override {}
-    void Hide() override {}
-};
-
 // Opens the window's plot at the benchmark's size, waits for its summary, draws it and closes it.
 converter::ui::TForm_Plot* Open_Plot(converter::ui::TForm_OSC& window) {
     converter::ui::TForm_Plot* plot = window.Show_Plot();
@@ -242,7 +234,7 @@ int main(int argc, char** argv) {
             turn.restart();
             {
                 const converter::Plot_Recording recording = converter::Open_Plot_Recording(request);
-                Quiet_Progress quiet;
+                converter::Cancellable_Progress quiet;
                 converter::Progress_Stepper progress(quiet, recording.Frames);
                 converter::Summarize(recording.Source(), progress);
             }
@@ -263,7 +255,7 @@ int main(int argc, char** argv) {
                 channels.push_back(i);
             }
         }
-        Quiet_Progress quiet;
+        converter::Cancellable_Progress quiet;
         converter::Progress_Stepper stepper(quiet, whole.Frames);
         const converter::Recording_Summary whole_summary =
             converter::Summarize(whole.Source(), stepper);

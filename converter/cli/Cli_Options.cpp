@@ -52,24 +52,25 @@ Cli_Request Usage_Error(std::string error) {
     return request;
 }
 
+// A whole number from 1, digits only: a row or a channel's position.
+std::optional<std::int64_t> Position(std::string_view digits) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        value < 1) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 // "FIRST-LAST", whole numbers from 1 with FIRST at most LAST.
 std::optional<std::pair<std::int64_t, std::int64_t>> Row_Range(const std::string& text) {
     const auto dash = text.find('-');
     if (dash == std::string::npos) {
         return std::nullopt;
     }
-    const auto number = [](std::string_view digits) -> std::optional<std::int64_t> {
-        std::int64_t value = 0;
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-            value < 1) {
-            return std::nullopt;
-        }
-        return value;
-    };
-    const auto first = number(std::string_view(text).substr(0, dash));
-    const auto last = number(std::string_view(text).substr(dash + 1));
+    const auto first = Position(std::string_view(text).substr(0, dash));
+    const auto last = Position(std::string_view(text).substr(dash + 1));
     if (!first || !last || *first > *last) {
         return std::nullopt;
     }
@@ -160,14 +161,8 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
             map_only = std::string(name);
         }
         const auto channel = [](const std::string& text) -> std::optional<std::size_t> {
-            std::size_t position = 0;
-            const auto [end, error] =
-                std::from_chars(text.data(), text.data() + text.size(), position);
-            if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-                position < 1) {
-                return std::nullopt;
-            }
-            return position;
+            const auto position = Position(text);
+            return position ? std::optional(static_cast<std::size_t>(*position)) : std::nullopt;
         };
         if (name == "--x" || name == "--y" || name == "--z") {
             const auto text = value();

@@ -1,7 +1,6 @@
 #include "converter/ui/TForm_Plot.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -59,19 +58,15 @@ constexpr int Gauge_Steps = 1000;
 
 // Builds the recording's summary on a worker, reporting to the window. The window reads Summary,
 // Refusal and Failure only after the worker has ended, and words them.
-struct Summary_Job final : Progress_Outlet {
+struct Summary_Job final : Cancellable_Progress {
     Summary_Job(const Plot_Recording& recording, TForm_Plot* window)
         : Recording(recording.Place()), Window(window) {}
 
-    void Show() override {}
-    void Set_Maximum(std::int64_t) override {}
     void Set_Position(std::int64_t position) override {
         Post([position, maximum = Recording.Frames](TForm_Plot* window) {
             window->Show_Progress(position, maximum);
         });
     }
-    void Hide() override {}
-    bool Cancel_Requested() override { return Cancel.load(); }
 
     void Run() {
         // A long recording shows in eighths while it is read.
@@ -100,7 +95,6 @@ struct Summary_Job final : Progress_Outlet {
 
     Plot_Recording Recording;  // where and how to read; the summary opens a file of its own
     TForm_Plot* Window;
-    std::atomic<bool> Cancel{false};
     std::shared_ptr<Recording_Summary> Summary;
     std::optional<Conversion_Refused> Refusal;
     std::string Failure;
@@ -266,14 +260,8 @@ void TForm_Plot::Choose_Second() {
 
 // Builds the second recording's summary on a worker.
 namespace {
-struct Second_Summary_Job final : Progress_Outlet {
-    void Show() override {}
-    void Set_Maximum(std::int64_t) override {}
-    void Set_Position(std::int64_t) override {}
-    void Hide() override {}
-    bool Cancel_Requested() override { return Cancel.load(); }
+struct Second_Summary_Job final : Cancellable_Progress {
     Plot_Recording Recording;
-    std::atomic<bool> Cancel{false};
     std::shared_ptr<Recording_Summary> Summary;
     std::optional<Conversion_Refused> Refusal;
     std::string Failure;

@@ -1,7 +1,6 @@
 #include "converter/ui/TForm_Statistics.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <optional>
 #include <string>
@@ -40,13 +39,7 @@ namespace converter::ui {
 using namespace ui_common;
 
 // Sums up the range on a worker. The window reads the result only after the worker has ended.
-struct Statistics_Job final : Progress_Outlet {
-    void Show() override {}
-    void Set_Maximum(std::int64_t) override {}
-    void Set_Position(std::int64_t) override {}
-    void Hide() override {}
-    bool Cancel_Requested() override { return Cancel.load(); }
-
+struct Statistics_Job final : Cancellable_Progress {
     void Run() {
         try {
             Statistics = Range_Statistics(Recording, Channels, First, Count, *this);
@@ -69,7 +62,6 @@ struct Statistics_Job final : Progress_Outlet {
     std::vector<std::size_t> Channels;
     std::int64_t First = 0;
     std::int64_t Count = 0;
-    std::atomic<bool> Cancel{false};
     std::vector<Channel_Statistics> Statistics;
     std::optional<Plot_Recording> Second;  // where and how to read it
     std::int64_t Shift = 0;

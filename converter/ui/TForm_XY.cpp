@@ -1,7 +1,6 @@
 #include "converter/ui/TForm_XY.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -65,13 +64,7 @@ QString Edges_Text(const std::vector<double>& edges) {
 
 // Makes the points and the map on a worker. The window reads the results only after the worker
 // has ended.
-struct XY_Job final : Progress_Outlet {
-    void Show() override {}
-    void Set_Maximum(std::int64_t) override {}
-    void Set_Position(std::int64_t) override {}
-    void Hide() override {}
-    bool Cancel_Requested() override { return Cancel.load(); }
-
+struct XY_Job final : Cancellable_Progress {
     void Run() {
         try {
             Grid = Build_XY_Grid(Recording, Records, View, First, Count, *this);
@@ -90,7 +83,6 @@ struct XY_Job final : Progress_Outlet {
     Map_Axis Y;
     std::int64_t First = 0;
     std::int64_t Count = 0;
-    std::atomic<bool> Cancel{false};
     XY_Grid Grid;
     XY_Map Map;
     std::optional<Conversion_Refused> Refusal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,19 @@ class Progress_Outlet {
     // Asked at every new position: true stops the conversion, which then leaves the previous
     // table as it was.
     virtual bool Cancel_Requested() { return false; }
+};
+
+// A gauge that shows nothing and that another thread stops through Cancel: the base of work done
+// on a worker, which overrides what it wants to show.
+class Cancellable_Progress : public Progress_Outlet {
+  public:
+    void Show() override {}
+    void Set_Maximum(std::int64_t) override {}
+    void Set_Position(std::int64_t) override {}
+    void Hide() override {}
+    bool Cancel_Requested() override { return Cancel.load(); }
+
+    std::atomic<bool> Cancel{false};
 };
 
 // Opens a finished table with the desktop's program for it.
