@@ -32,6 +32,7 @@
 #include "converter/core/conversion/Conversion.h"
 #include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/plot/Summarize.h"
+#include "converter/ui/Plot_Job.h"
 #include "converter/ui/Plot_Lanes.h"
 #include "platform/Files.h"
 #include "ui_common/Enter_Key.h"
@@ -56,9 +57,9 @@ constexpr int Gauge_Steps = 1000;
 
 }  // namespace
 
-// Builds the recording's summary on a worker, reporting to the window. The window reads Summary,
-// Refusal and Failure only after the worker has ended, and words them.
-struct Summary_Job final : Cancellable_Progress {
+// Builds the recording's summary on a worker, reporting to the window. The window reads Summary
+// only after the worker has ended.
+struct Summary_Job final : Plot_Job {
     Summary_Job(const Plot_Recording& recording, TForm_Plot* window)
         : Recording(recording.Place()), Window(window) {}
 
@@ -78,14 +79,10 @@ struct Summary_Job final : Cancellable_Progress {
                          TForm_Plot* window) { window->Show_Partial(shared); });
             };
         }
-        try {
+        Attempt([&] {
             Summary =
                 std::make_shared<Recording_Summary>(Summarize_Recording(Recording, *this, partial));
-        } catch (const Conversion_Refused& refusal) {
-            Refusal = refusal;
-        } catch (const std::exception& error) {
-            Failure = error.what();
-        }
+        });
     }
 
     template <typename Call>
@@ -96,8 +93,6 @@ struct Summary_Job final : Cancellable_Progress {
     Plot_Recording Recording;  // where and how to read; the summary opens a file of its own
     TForm_Plot* Window;
     std::shared_ptr<Recording_Summary> Summary;
-    std::optional<Conversion_Refused> Refusal;
-    std::string Failure;
 };
 
 TForm_Plot::TForm_Plot(Converter_State& state, Plot_Recording recording, QWidget* parent)
@@ -260,11 +255,9 @@ void TForm_Plot::Choose_Second() {
 
 // Builds the second recording's summary on a worker.
 namespace {
-struct Second_Summary_Job final : Cancellable_Progress {
+struct Second_Summary_Job final : Plot_Job {
     Plot_Recording Recording;
     std::shared_ptr<Recording_Summary> Summary;
-    std::optional<Conversion_Refused> Refusal;
-    std::string Failure;
 };
 }  // namespace
 
@@ -288,23 +281,18 @@ bool TForm_Plot::Compare_With(const QString& path) {
     job->Recording = Second_->Place();
     Second_Worker_ = new Job_Thread(
         [job] {
-            try {
+            job->Attempt([&] {
                 job->Summary =
                     std::make_shared<Recording_Summary>(Summarize_Recording(job->Recording, *job));
-            } catch (const Conversion_Refused& refusal) {
-                job->Refusal = refusal;
-            } catch (const std::exception& error) {
-                job->Failure = error.what();
-            }
+            });
         },
         [job] { job->Cancel = true; }, this);
     connect(Second_Worker_, &Job_Thread::Finished, this, [this, job, request] {
         Second_Worker_->deleteLater();
         Second_Worker_ = nullptr;
         if (!job->Summary) {
-            if (!job->Refusal || job->Refusal->Status != Convert_Status::Cancelled) {
-                Report(Shown_UTF8(job->Refusal ? Worded(request, job->Refusal->Problem)
-                                               : job->Failure));
+            if (!job->Cancelled()) {
+                Report(job->Problem_Text(request));
             }
             Second_.reset();
             Second_Reader_.reset();
@@ -487,13 +475,12 @@ void TForm_Plot::Summary_Ended() {
     const std::shared_ptr<Summary_Job> job = std::move(Job_);
     Gauge_Plot_->hide();
     Button_Plot_Cancel_->hide();
-    if (job->Refusal && job->Refusal->Status == Convert_Status::Cancelled) {
+    if (job->Cancelled()) {
         close();
         return;
     }
     if (!job->Summary) {
-        Report(Shown_UTF8(job->Refusal ? Worded(Request_Of(State_), job->Refusal->Problem)
-                                       : job->Failure));
+        Report(job->Problem_Text(Request_Of(State_)));
         close();
         return;
     }

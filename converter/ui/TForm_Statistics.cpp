@@ -1,7 +1,6 @@
 #include "converter/ui/TForm_Statistics.h"
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +21,7 @@
 #include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/plot/Range_Statistics.h"
 #include "converter/core/table/Fixed_Point.h"
+#include "converter/ui/Plot_Job.h"
 #include "converter/ui/Table_Lines_View.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
@@ -39,9 +39,9 @@ namespace converter::ui {
 using namespace ui_common;
 
 // Sums up the range on a worker. The window reads the result only after the worker has ended.
-struct Statistics_Job final : Cancellable_Progress {
+struct Statistics_Job final : Plot_Job {
     void Run() {
-        try {
+        Attempt([this] {
             Statistics = Range_Statistics(Recording, Channels, First, Count, *this);
             if (Second) {
                 // The same stretch of the second, as far as it has frames there.
@@ -51,11 +51,7 @@ struct Statistics_Job final : Cancellable_Progress {
                 Second_Statistics = Range_Statistics(*Second, Channels, from,
                                                      std::max<std::int64_t>(to - from, 0), *this);
             }
-        } catch (const Conversion_Refused& refusal) {
-            Refusal = refusal;
-        } catch (const std::exception& error) {
-            Failure = error.what();
-        }
+        });
     }
 
     Plot_Recording Recording;  // where and how to read; the job opens a file of its own
@@ -66,8 +62,6 @@ struct Statistics_Job final : Cancellable_Progress {
     std::optional<Plot_Recording> Second;  // where and how to read it
     std::int64_t Shift = 0;
     std::vector<Channel_Statistics> Second_Statistics;
-    std::optional<Conversion_Refused> Refusal;
-    std::string Failure;
 };
 
 TForm_Statistics::TForm_Statistics(Converter_State& state, const Plot_Recording& recording,
@@ -202,12 +196,11 @@ void TForm_Statistics::Job_Ended() {
     Worker_->deleteLater();
     Worker_ = nullptr;
     const std::shared_ptr<Statistics_Job> job = std::move(Job_);
-    if (job->Refusal && job->Refusal->Status == Convert_Status::Cancelled) {
+    if (job->Cancelled()) {
         return;
     }
-    if (job->Refusal || !job->Failure.empty()) {
-        const QString reason = Shown_UTF8(
-            job->Refusal ? Worded(Request_Of(State_), job->Refusal->Problem) : job->Failure);
+    if (job->Failed()) {
+        const QString reason = job->Problem_Text(Request_Of(State_));
         Label_Stats_Range_->setText(reason);
         Label_Stats_Range_->setAccessibleName(reason);
         return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -25,6 +24,7 @@
 #include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/plot/Map_Table.h"
 #include "converter/core/workbook/Number_Texts.h"
+#include "converter/ui/Plot_Job.h"
 #include "converter/ui/Table_Lines_View.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
@@ -64,16 +64,12 @@ QString Edges_Text(const std::vector<double>& edges) {
 
 // Makes the points and the map on a worker. The window reads the results only after the worker
 // has ended.
-struct XY_Job final : Cancellable_Progress {
+struct XY_Job final : Plot_Job {
     void Run() {
-        try {
+        Attempt([this] {
             Grid = Build_XY_Grid(Recording, Records, View, First, Count, *this);
             Map = Build_XY_Map(Recording, Records, X, Y, View.Z, First, Count, *this);
-        } catch (const Conversion_Refused& refusal) {
-            Refusal = refusal;
-        } catch (const std::exception& error) {
-            Failure = error.what();
-        }
+        });
     }
 
     Plot_Recording Recording;  // where and how to read; the job opens a file of its own
@@ -85,8 +81,6 @@ struct XY_Job final : Cancellable_Progress {
     std::int64_t Count = 0;
     XY_Grid Grid;
     XY_Map Map;
-    std::optional<Conversion_Refused> Refusal;
-    std::string Failure;
 };
 
 TForm_XY::TForm_XY(Converter_State& state, const Plot_Recording& recording, QWidget* parent)
@@ -381,12 +375,11 @@ void TForm_XY::Job_Ended() {
     Worker_->deleteLater();
     Worker_ = nullptr;
     const std::shared_ptr<XY_Job> job = std::move(Job_);
-    if (job->Refusal && job->Refusal->Status == Convert_Status::Cancelled) {
+    if (job->Cancelled()) {
         return;
     }
-    if (job->Refusal || !job->Failure.empty()) {
-        const QString reason = Shown_UTF8(
-            job->Refusal ? Worded(Request_Of(State_), job->Refusal->Problem) : job->Failure);
+    if (job->Failed()) {
+        const QString reason = job->Problem_Text(Request_Of(State_));
         Label_XY_Range_->setText(reason);
         Label_XY_Range_->setAccessibleName(reason);
         return;
