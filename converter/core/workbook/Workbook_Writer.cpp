@@ -144,12 +144,7 @@ void Workbook_Writer::Start_Table(std::vector<Workbook_Column> columns,
             widest_text = std::max(widest_text, static_cast<std::size_t>(column.Decimals));
             continue;
         }
-        const auto found = std::find(package.Style_Decimals.begin(), package.Style_Decimals.end(),
-                                     column.Decimals);
-        Column_Styles_.push_back(static_cast<int>(found - package.Style_Decimals.begin()) + 1);
-        if (found == package.Style_Decimals.end()) {
-            package.Style_Decimals.push_back(column.Decimals);
-        }
+        Column_Styles_.push_back(Style_Of_Decimals(column.Decimals));
     }
     // A row's start with its number and time, and the longest cell.
     Margin_ = 256 + widest_text + 64;
