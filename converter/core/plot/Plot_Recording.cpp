@@ -11,6 +11,16 @@
 
 namespace converter {
 
+platform::Open_File Open_Own_File(const Plot_Recording& recording) {
+    platform::Open_File file;
+    try {
+        file.reset(platform::Open_Regular_File(recording.Path));
+    } catch (const platform::File_Error& error) {
+        Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
+    }
+    return file;
+}
+
 Plot_Recording Open_Plot_Recording(const Conversion_Request& request) {
     Plot_Recording recording;
     recording.Path = request.Recording;

@@ -35,6 +35,34 @@ struct Plot_Recording {
     }
 };
 
+// Opens the recording's file once more, for a job that reads on its own. Throws
+// Conversion_Refused naming the file when it cannot.
+platform::Open_File Open_Own_File(const Plot_Recording& recording);
+
+// Hands the samples of frames [first, first + count) to take(bytes, samples), block by block as
+// Read_Sample_Blocks reads them (a block may end inside a frame), from a file of its own; the
+// gauge goes by frames and a cancel throws Conversion_Refused. Nothing is opened for no frames.
+template <typename Take>
+void Read_Frame_Range(const Plot_Recording& recording, std::int64_t first, std::int64_t count,
+                      Progress_Outlet& progress, Take&& take) {
+    if (count <= 0) {
+        return;
+    }
+    const platform::Open_File file = Open_Own_File(recording);
+    const auto n = static_cast<std::int64_t>(recording.Entries > 0 ? recording.Entries : 1);
+    progress.Set_Maximum(count);
+    progress.Show();
+    Progress_Stepper stepper(progress, count);
+    stepper.Report(1);
+    Read_Sample_Blocks(file.get(), recording.Path, recording.First_Sample + first * n, count * n,
+                       [&](const unsigned char* bytes, std::size_t samples, std::int64_t done) {
+                           take(bytes, samples);
+                           stepper.Reached((done + static_cast<std::int64_t>(samples)) / n + 1);
+                       });
+    stepper.Report(count + 1);
+    progress.Hide();
+}
+
 // Opens the request's recording with its configuration's header widths, as Convert reads it.
 // Throws Conversion_Refused (a missing configuration or none of its parameters, a bad [CAP]
 // Length, a recording that cannot be opened or read or holds no whole frame); a header whose

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "converter/core/conversion/Conversion_Refusal.h"
-#include "converter/core/conversion/Frame_Loop.h"
 #include "converter/core/recording/Sample_Blocks.h"
-#include "platform/File_Error.h"
 
 namespace converter {
 namespace {
@@ -30,6 +27,39 @@ struct Entry_Sums {
     Square_Sum Squares = 0;
     std::uint64_t Block_Squares = 0;  // of the block being read: fits 64 bits
 };
+
+// Where a block of samples ends: the entry of the frame the next one starts in.
+struct Block_End {
+    std::size_t Entry;
+    std::int64_t Frame;
+};
+
+// Adds a block's samples to the sums, the first of them entry start.Entry of frame start.Frame.
+// The loop's state is in locals: the sums' stores could otherwise alias it.
+Block_End Add_Block(Entry_Sums* const sums, const std::size_t channels, const unsigned char* bytes,
+                    const std::size_t samples, Block_End start) {
+    std::size_t at = start.Entry;
+    std::int64_t now = start.Frame;
+    for (std::size_t i = 0; i < samples; ++i) {
+        const std::int16_t sample = Sample_At(bytes + 2 * i);
+        Entry_Sums& sum = sums[at];
+        if (sample < sum.Least) {
+            sum.Least = sample;
+            sum.Least_Frame = now;
+        }
+        if (sample > sum.Greatest) {
+            sum.Greatest = sample;
+            sum.Greatest_Frame = now;
+        }
+        sum.Sum += sample;
+        sum.Block_Squares += static_cast<std::uint64_t>(std::int64_t{sample} * sample);
+        if (++at == channels) {
+            at = 0;
+            ++now;
+        }
+    }
+    return {at, now};
+}
 
 }  // namespace
 
@@ -67,58 +97,19 @@ std::vector<Channel_Statistics> Range_Statistics(const Plot_Recording& recording
     count = std::clamp<std::int64_t>(count, 0, recording.Frames - first);
     const std::size_t n = std::max<std::size_t>(recording.Entries, 1);
     std::vector<Entry_Sums> sums(n);
-    if (count > 0) {
-        platform::Open_File file;
-        try {
-            file.reset(platform::Open_Regular_File(recording.Path));
-        } catch (const platform::File_Error& error) {
-            Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
-        }
-        progress.Set_Maximum(count);
-        progress.Show();
-        Progress_Stepper stepper(progress, count);
-        stepper.Report(1);
-        std::size_t entry = 0;
-        std::int64_t frame = first;
-        Read_Sample_Blocks(file.get(), recording.Path,
-                           recording.First_Sample + first * static_cast<std::int64_t>(n),
-                           count * static_cast<std::int64_t>(n),
-                           [&](const unsigned char* bytes, std::size_t wanted, std::int64_t) {
-                               // In locals: the sums' stores could otherwise alias them.
-                               std::size_t at = entry;
-                               std::int64_t now = frame;
-                               Entry_Sums* const all = sums.data();
-                               for (std::size_t i = 0; i < wanted; ++i) {
-                                   const std::int16_t sample = Sample_At(bytes + 2 * i);
-                                   Entry_Sums& sum = all[at];
-                                   if (sample < sum.Least) {
-                                       sum.Least = sample;
-                                       sum.Least_Frame = now;
-                                   }
-                                   if (sample > sum.Greatest) {
-                                       sum.Greatest = sample;
-                                       sum.Greatest_Frame = now;
-                                   }
-                                   sum.Sum += sample;
-                                   sum.Block_Squares +=
-                                       static_cast<std::uint64_t>(std::int64_t{sample} * sample);
-                                   if (++at == n) {
-                                       at = 0;
-                                       ++now;
-                                   }
-                               }
-                               // A block holds at most 64 K samples: its squares fit 64 bits.
-                               for (Entry_Sums& sum : sums) {
-                                   sum.Squares += sum.Block_Squares;
-                                   sum.Block_Squares = 0;
-                               }
-                               entry = at;
-                               frame = now;
-                               stepper.Reached(frame - first + 1);
-                           });
-        stepper.Report(count + 1);
-        progress.Hide();
-    }
+    std::size_t entry = 0;
+    std::int64_t frame = first;
+    Read_Frame_Range(
+        recording, first, count, progress, [&](const unsigned char* bytes, std::size_t wanted) {
+            const Block_End end = Add_Block(sums.data(), n, bytes, wanted, {entry, frame});
+            entry = end.Entry;
+            frame = end.Frame;
+            // A block holds at most 64 K samples: its squares fit 64 bits.
+            for (Entry_Sums& sum : sums) {
+                sum.Squares += sum.Block_Squares;
+                sum.Block_Squares = 0;
+            }
+        });
     std::vector<Channel_Statistics> result;
     for (const std::size_t channel : channels) {
         Channel_Statistics statistics;

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <utility>
-
 #include <vector>
-#include "converter/core/conversion/Conversion_Refusal.h"
-#include "platform/File_Error.h"
 
 #include "converter/core/recording/Sample_Blocks.h"
 
@@ -49,14 +46,8 @@ Recording_Summary Summarize(const Frame_Source& source, Progress_Stepper& progre
 
 Recording_Summary Summarize_Recording(const Plot_Recording& recording, Progress_Outlet& progress,
                                       const Partial_Summaries& partial) {
-    platform::Open_File file;
-    try {
-        file.reset(platform::Open_Regular_File(recording.Path));
-    } catch (const platform::File_Error& error) {
-        Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
-    }
-    Plot_Recording own{std::move(file), recording.Path, recording.First_Sample, recording.Entries,
-                       recording.Frames};
+    Plot_Recording own{Open_Own_File(recording), recording.Path, recording.First_Sample,
+                       recording.Entries, recording.Frames};
     Progress_Stepper stepper(progress, recording.Frames);
     return Summarize(own.Source(), stepper, partial);
 }

@@ -4,11 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "converter/core/conversion/Conversion_Refusal.h"
-#include "converter/core/conversion/Frame_Loop.h"
 #include "converter/core/recording/Sample_Blocks.h"
 #include "converter/core/workbook/Number_Texts.h"
-#include "platform/File_Error.h"
 
 namespace converter {
 namespace {
@@ -65,41 +62,21 @@ Sample_Places Pixels_Of(double least, double greatest, int pixels, double scale,
 template <typename Take>
 void Read_Frames(const Plot_Recording& recording, std::int64_t first, std::int64_t count,
                  Progress_Outlet& progress, Take&& take) {
-    if (count <= 0) {
-        return;
-    }
-    platform::Open_File file;
-    try {
-        file.reset(platform::Open_Regular_File(recording.Path));
-    } catch (const platform::File_Error& error) {
-        Fail("MSG_Cannot_Open_Recording", {error.Path(), error.Reason()});
-    }
     const std::size_t n = std::max<std::size_t>(recording.Entries, 1);
-    progress.Set_Maximum(count);
-    progress.Show();
-    Progress_Stepper stepper(progress, count);
-    stepper.Report(1);
     std::vector<std::int16_t> samples;
     std::size_t waiting = 0;
-    std::int64_t done = 0;
-    Read_Sample_Blocks(file.get(), recording.Path,
-                       recording.First_Sample + first * static_cast<std::int64_t>(n),
-                       count * static_cast<std::int64_t>(n),
-                       [&](const unsigned char* bytes, std::size_t wanted, std::int64_t) {
-                           samples.resize(waiting + wanted);
-                           for (std::size_t i = 0; i < wanted; ++i) {
-                               samples[waiting + i] = Sample_At(bytes + 2 * i);
-                           }
-                           const std::size_t whole = samples.size() / n;
-                           take(samples.data(), whole);
-                           done += static_cast<std::int64_t>(whole);
-                           waiting = samples.size() - whole * n;
-                           std::copy(samples.end() - static_cast<std::ptrdiff_t>(waiting),
-                                     samples.end(), samples.begin());
-                           stepper.Reached(done + 1);
-                       });
-    stepper.Report(count + 1);
-    progress.Hide();
+    Read_Frame_Range(recording, first, count, progress,
+                     [&](const unsigned char* bytes, std::size_t wanted) {
+                         samples.resize(waiting + wanted);
+                         for (std::size_t i = 0; i < wanted; ++i) {
+                             samples[waiting + i] = Sample_At(bytes + 2 * i);
+                         }
+                         const std::size_t whole = samples.size() / n;
+                         take(samples.data(), whole);
+                         waiting = samples.size() - whole * n;
+                         std::copy(samples.end() - static_cast<std::ptrdiff_t>(waiting),
+                                   samples.end(), samples.begin());
+                     });
 }
 
 // Z of a frame, in its units, or nothing.
