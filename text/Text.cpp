@@ -240,6 +240,12 @@ bool Matches_Wildcard(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+std::size_t UTF8_Characters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 std::size_t UTF8_Sequence_Length(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char first = byte(0);

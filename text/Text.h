@@ -56,6 +56,9 @@ std::string Fill_Places(std::string_view pattern, const std::vector<std::string>
 // case.
 bool Matches_Wildcard(std::string_view pattern, std::string_view name);
 
+// The characters of a UTF-8 text (its bytes that start one): how wide it shows in a fixed font.
+std::size_t UTF8_Characters(std::string_view text);
+
 // The length of the valid UTF-8 sequence at the start of text (1 for ASCII), or 0 when it starts
 // with a byte that begins none (a stray, overlong, surrogate or cut sequence).
 std::size_t UTF8_Sequence_Length(std::string_view text);

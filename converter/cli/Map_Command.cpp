@@ -1,33 +1,20 @@
 #include "converter/cli/Map_Command.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "converter/cli/Rows_Range.h"
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/conversion/Conversion.h"
 #include "converter/core/language/Language_Texts.h"
 #include "converter/core/plot/Map_Table.h"
 #include "converter/core/plot/Plot_Recording.h"
 #include "converter/core/plot/Range_Statistics.h"
+#include "converter/core/settings/Settings_File.h"
 #include "converter/core/workbook/Number_Texts.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
 
 namespace converter::cli {
-namespace {
-
-bool Ends_With(const std::string& text, const std::string& ending) {
-    if (text.size() < ending.size()) {
-        return false;
-    }
-    return std::equal(ending.rbegin(), ending.rend(), text.rbegin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
-}  // namespace
 
 int Print_Map(const Conversion_Request& request, const std::string& recording_path,
               const std::string& given, const Cli_Options& options, Terminal_Progress& progress) {
@@ -60,17 +47,7 @@ int Print_Map(const Conversion_Request& request, const std::string& recording_pa
     Converter_State texts = Texts_Of(request);
     try {
         const Plot_Recording recording = Open_Plot_Recording(one);
-        std::int64_t first = 0;
-        std::int64_t count = recording.Frames;
-        if (options.Rows) {
-            if (options.Rows->first > recording.Frames) {
-                Refuse("MSG_Stats_Outside",
-                       {recording_path, std::to_string(options.Rows->first),
-                        std::to_string(options.Rows->second), std::to_string(recording.Frames)});
-            }
-            first = options.Rows->first - 1;
-            count = std::min(options.Rows->second, recording.Frames) - first;
-        }
+        const auto [first, count] = Rows_Range(options.Rows, recording_path, recording.Frames);
         const std::size_t x = options.Map_X - 1;
         const std::size_t y = options.Map_Y - 1;
         progress.Start(given);
@@ -116,10 +93,9 @@ int Print_Map(const Conversion_Request& request, const std::string& recording_pa
                 ": " + platform::Code_Page_To_UTF8(Z_Caption(z, captions), code_page);
         }
         if (!options.Save.empty()) {
-            const bool workbook = Ends_With(options.Save, ".xlsx");
             try {
-                Write_Lines(options.Save, workbook ? Table_Type::Xlsx : Table_Type::Csv, {heading},
-                            lines, request.Field_Separator, code_page);
+                Write_Lines(options.Save, Table_Format_Of_File(options.Save), {heading}, lines,
+                            request.Field_Separator, code_page);
             } catch (const platform::File_Error& error) {
                 return usage(error.what());
             }

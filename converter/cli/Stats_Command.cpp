@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "converter/cli/Rows_Range.h"
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/conversion/Conversion.h"
 #include "converter/core/language/Language_Texts.h"
@@ -11,15 +12,10 @@
 #include "converter/core/plot/Statistics_Table.h"
 #include "platform/Code_Page.h"
 #include "text/Problem.h"
+#include "text/Text.h"
 
 namespace converter::cli {
 namespace {
-
-std::size_t Shown_Width(const std::string& utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
 
 // The lines (UTF-8) in columns: the first (the channel) left, the numbers right, two blanks
 // between.
@@ -28,13 +24,13 @@ void Print_Columns(const std::vector<std::vector<std::string>>& lines) {
     for (const auto& line : lines) {
         widths.resize(std::max(widths.size(), line.size()));
         for (std::size_t i = 0; i < line.size(); ++i) {
-            widths[i] = std::max(widths[i], Shown_Width(line[i]));
+            widths[i] = std::max(widths[i], text::UTF8_Characters(line[i]));
         }
     }
     for (const auto& line : lines) {
         std::string text;
         for (std::size_t i = 0; i < line.size(); ++i) {
-            const std::string padding(widths[i] - Shown_Width(line[i]), ' ');
+            const std::string padding(widths[i] - text::UTF8_Characters(line[i]), ' ');
             if (i > 0) {
                 text += "  ";
             }
@@ -70,17 +66,7 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
         one.Recording = recordings[r];
         try {
             const Plot_Recording recording = Open_Plot_Recording(one);
-            std::int64_t first = 0;
-            std::int64_t count = recording.Frames;
-            if (rows) {
-                if (rows->first > recording.Frames) {
-                    Refuse("MSG_Stats_Outside",
-                           {recordings[r], std::to_string(rows->first),
-                            std::to_string(rows->second), std::to_string(recording.Frames)});
-                }
-                first = rows->first - 1;
-                count = std::min(rows->second, recording.Frames) - first;
-            }
+            const auto [first, count] = Rows_Range(rows, recordings[r], recording.Frames);
             progress.Start(given[r]);
             const std::vector<Channel_Statistics> statistics =
                 Range_Statistics(recording, active, first, count, progress);

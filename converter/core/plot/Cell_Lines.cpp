@@ -76,13 +76,7 @@ void Write_Lines(const std::string& path, Table_Type format,
         std::size_t width = 4;
         for (const Table_Line& line : lines) {
             if (i < line.size()) {
-                const std::string text = utf8(line[i].Text);
-                // Characters, not bytes.
-                width = std::max(
-                    width,
-                    static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-                        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                    })));
+                width = std::max(width, text::UTF8_Characters(utf8(line[i].Text)));
             }
         }
         columns.push_back({0, static_cast<double>(std::min<std::size_t>(width, 60) + 1)});

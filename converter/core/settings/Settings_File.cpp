@@ -205,6 +205,14 @@ std::string_view Table_Extension(Table_Type format) {
     return format == Table_Type::Xlsx ? ".xlsx" : ".csv";
 }
 
+Table_Type Table_Format_Of_File(std::string_view path) {
+    const std::string_view workbook = Table_Extension(Table_Type::Xlsx);
+    return path.size() >= workbook.size() &&
+                   text::Same_Ignoring_Case(path.substr(path.size() - workbook.size()), workbook)
+               ? Table_Type::Xlsx
+               : Table_Type::Csv;
+}
+
 char Field_Separator_For(std::string_view system_language_name) {
     const std::string piece = text::Upper_Ascii(system_language_name.substr(0, 7));
     if (piece == Russian_Native || piece == "RUSSIAN") {

@@ -48,6 +48,9 @@ std::string_view Table_Format_Name(Table_Type format);
 std::optional<Table_Type> Table_Format_Of(std::string_view name);
 // ".csv" or ".xlsx".
 std::string_view Table_Extension(Table_Type format);
+// The format a file's name asks for: a workbook for one ending in ".xlsx" in any letter case,
+// else a .csv table.
+Table_Type Table_Format_Of_File(std::string_view path);
 
 // "True" or "False", as the settings file writes its switches.
 std::string Bool_To_Text(bool flag);

@@ -22,12 +22,6 @@ std::string Cell_Text(std::string_view bytes, std::uint16_t code_page) {
     return text::Escape_Control(platform::Code_Page_To_UTF8(bytes, code_page));
 }
 
-std::size_t Shown_Width(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 }  // namespace
 
 Workbook_Sink::Workbook_Sink(const Conversion_Request& request, const std::string& path,
@@ -55,7 +49,7 @@ Workbook_Sink::Workbook_Sink(const Conversion_Request& request, const std::strin
         std::size_t width = Fixed_Point_Text(-32768, record.Prec, '.').size();
         for (std::size_t r = 0; r < 4; ++r) {
             Titles_[r].push_back(Cell_Text(titles[channel][r], title_code_page));
-            width = std::max(width, Shown_Width(Titles_[r].back()));
+            width = std::max(width, text::UTF8_Characters(Titles_[r].back()));
         }
         Columns_.push_back({record.Prec, static_cast<double>(width + 1)});
     }
@@ -101,7 +95,7 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
         char last[Time_Steps::Max_Size];
         const auto last_size = static_cast<std::size_t>(
             time->Write(last, std::max<std::int64_t>(Before_ + Sample_Count_, 1), '.') - last);
-        const auto width = std::max(last_size, Shown_Width(title));
+        const auto width = std::max(last_size, text::UTF8_Characters(title));
         Columns_.insert(Columns_.begin() + static_cast<std::ptrdiff_t>(time_column),
                         {time->Decimals(), static_cast<double>(width + 1)});
         for (std::size_t r = 0; r < 4; ++r) {
