@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,11 +22,8 @@
 #include "converter/core/table/Fixed_Point.h"
 #include "converter/ui/Plot_Job.h"
 #include "converter/ui/Table_Lines_View.h"
-#include "platform/Code_Page.h"
-#include "platform/File_Error.h"
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Job_Thread.h"
-#include "ui_common/Message_Box.h"
 #include "ui_common/Mnemonics.h"
 #include "ui_common/Named_Widget.h"
 #include "ui_common/Post_To_Window.h"
@@ -253,37 +249,19 @@ QString TForm_Statistics::Table_Text() const {
 }
 
 bool TForm_Statistics::Save_To(const QString& path) {
-    const bool workbook = path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
     // UTF-8: the recording's name may be in any script.
     const std::string heading =
         To_UTF8(QFileInfo(Shown_Path(Recording_.Path)).fileName() + QStringLiteral(": ") +
                 Shown_Text(Range_Text_, Texts_.Language_Charset));
-    try {
-        Write_Lines(Path_Text(path), workbook ? Table_Type::Xlsx : Table_Type::Csv, {heading},
-                    Lines_, State_.Field_Separator,
-                    platform::Code_Page_Of_Charset(Texts_.Language_Charset));
-        return true;
-    } catch (const platform::File_Error& error) {
-        Show_Message(this, windowTitle(),
-                     Shown_Text(Texts_.Stats_Cannot_Save, Texts_.Language_Charset)
-                         .arg(Shown_Path(error.Path()), Shown_UTF8(error.Reason())));
-        return false;
-    }
+    return Save_Table_Lines(this, path, {heading}, Lines_, State_.Field_Separator,
+                            Texts_.Language_Charset, Texts_.Stats_Cannot_Save);
 }
 
 void TForm_Statistics::Choose_File() {
     const QFileInfo recording(Shown_Path(Recording_.Path));
-    const QString suggested =
-        recording.dir().filePath(recording.completeBaseName() + QStringLiteral(" statistics.csv"));
-    QString chosen_filter;
-    QString path =
-        QFileDialog::getSaveFileName(this, Button_Stats_Save_->accessibleName(), suggested,
-                                     QStringLiteral("CSV (*.csv);;Excel (*.xlsx)"), &chosen_filter);
-    // A name without its type's ending gets the one of the type chosen.
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
-        path += chosen_filter.startsWith(QStringLiteral("Excel")) ? QStringLiteral(".xlsx")
-                                                                  : QStringLiteral(".csv");
-    }
+    const QString path = Choose_Table_File(
+        this, Button_Stats_Save_->accessibleName(),
+        recording.dir().filePath(recording.completeBaseName() + QStringLiteral(" statistics.csv")));
     if (!path.isEmpty()) {
         Save_To(path);
     }

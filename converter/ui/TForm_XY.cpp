@@ -26,8 +26,6 @@
 #include "converter/core/workbook/Number_Texts.h"
 #include "converter/ui/Plot_Job.h"
 #include "converter/ui/Table_Lines_View.h"
-#include "platform/Code_Page.h"
-#include "platform/File_Error.h"
 #include "ui_common/Enter_Key.h"
 #include "ui_common/Job_Thread.h"
 #include "ui_common/Message_Box.h"
@@ -183,15 +181,9 @@ void TForm_XY::Build_Controls() {
     }
     connect(Button_XY_Save_Map_, &QPushButton::clicked, this, [this] {
         const QFileInfo recording(Shown_Path(Recording_.Path));
-        QString chosen;
-        QString path = QFileDialog::getSaveFileName(
+        const QString path = Choose_Table_File(
             this, Button_XY_Save_Map_->accessibleName(),
-            recording.dir().filePath(recording.completeBaseName() + QStringLiteral(" map.csv")),
-            QStringLiteral("CSV (*.csv);;Excel (*.xlsx)"), &chosen);
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
-            path += chosen.startsWith(QStringLiteral("Excel")) ? QStringLiteral(".xlsx")
-                                                               : QStringLiteral(".csv");
-        }
+            recording.dir().filePath(recording.completeBaseName() + QStringLiteral(" map.csv")));
         if (!path.isEmpty()) {
             Save_Map(path);
         }
@@ -469,7 +461,6 @@ void TForm_XY::Show_Map() {
 }
 
 bool TForm_XY::Save_Map(const QString& path) {
-    const bool workbook = path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
     // UTF-8: the recording's name may be in any script.
     QString heading = QFileInfo(Shown_Path(Recording_.Path)).fileName() + QStringLiteral(": ") +
                       Shown_Text(Range_Text_, Texts_.Language_Charset);
@@ -478,17 +469,8 @@ bool TForm_XY::Save_Map(const QString& path) {
                    Shown_Text(Texts_.Mean + ": " + Z_Caption(View_.Z, Lane_Captions(Texts_)),
                               Texts_.Language_Charset);
     }
-    try {
-        Write_Lines(Path_Text(path), workbook ? Table_Type::Xlsx : Table_Type::Csv,
-                    {To_UTF8(heading)}, Lines_, State_.Field_Separator,
-                    platform::Code_Page_Of_Charset(Texts_.Language_Charset));
-        return true;
-    } catch (const platform::File_Error& error) {
-        Show_Message(this, windowTitle(),
-                     Shown_Text(Texts_.XY_Cannot_Save, Texts_.Language_Charset)
-                         .arg(Shown_Path(error.Path()), Shown_UTF8(error.Reason())));
-        return false;
-    }
+    return Save_Table_Lines(this, path, {To_UTF8(heading)}, Lines_, State_.Field_Separator,
+                            Texts_.Language_Charset, Texts_.XY_Cannot_Save);
 }
 
 bool TForm_XY::Save_Picture(const QString& path) {

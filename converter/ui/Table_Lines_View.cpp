@@ -1,0 +1,74 @@
+#include "converter/ui/Table_Lines_View.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "converter/core/settings/Settings_File.h"
+#include "platform/Code_Page.h"
+#include "platform/File_Error.h"
+#include "ui_common/Message_Box.h"
+#include "ui_common/Shown_Text.h"
+
+namespace converter::ui {
+
+using namespace ui_common;
+
+void Show_Table_Lines(QTableWidget& table, const std::vector<Table_Line>& lines, int charset) {
+    table.clear();
+    if (lines.empty()) {
+        table.setRowCount(0);
+        return;
+    }
+    const auto columns = static_cast<int>(lines.front().size());
+    table.setColumnCount(columns);
+    table.setRowCount(static_cast<int>(lines.size()) - 1);
+    QStringList titles;
+    for (const Table_Cell& title : lines.front()) {
+        titles.push_back(Shown_Text(title.Text, charset));
+    }
+    table.setHorizontalHeaderLabels(titles);
+    for (int row = 1; row < static_cast<int>(lines.size()); ++row) {
+        const Table_Line& line = lines[static_cast<std::size_t>(row)];
+        for (int column = 0; column < columns; ++column) {
+            auto* item = new QTableWidgetItem(
+                column < static_cast<int>(line.size())
+                    ? Shown_Text(line[static_cast<std::size_t>(column)].Text, charset)
+                    : QString());
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (column > 0) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            table.setItem(row - 1, column, item);
+        }
+    }
+}
+
+QString Choose_Table_File(QWidget* parent, const QString& caption, const QString& suggested) {
+    QString chosen;
+    QString path = QFileDialog::getSaveFileName(
+        parent, caption, suggested, QStringLiteral("CSV (*.csv);;Excel (*.xlsx)"), &chosen);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += chosen.startsWith(QStringLiteral("Excel")) ? QStringLiteral(".xlsx")
+                                                           : QStringLiteral(".csv");
+    }
+    return path;
+}
+
+bool Save_Table_Lines(QWidget* window, const QString& path, const std::vector<std::string>& heading,
+                      const std::vector<Table_Line>& lines, char field_separator, int charset,
+                      const std::string& cannot_save) {
+    const std::string file = Path_Text(path);
+    try {
+        Write_Lines(file, Table_Format_Of_File(file), heading, lines, field_separator,
+                    platform::Code_Page_Of_Charset(charset));
+        return true;
+    } catch (const platform::File_Error& error) {
+        Show_Message(window, window->windowTitle(),
+                     Shown_Text(cannot_save, charset)
+                         .arg(Shown_Path(error.Path()), Shown_UTF8(error.Reason())));
+        return false;
+    }
+}
+
+}  // namespace converter::ui
