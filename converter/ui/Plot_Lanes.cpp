@@ -210,6 +210,10 @@ void Plot_Lanes::paintEvent(QPaintEvent*) {
         Draw_Time_Axis(painter);
         return;
     }
+    std::vector<std::size_t> channels;
+    for (const Lane& lane : Lanes_) {
+        channels.push_back(lane.Channel);
+    }
     std::vector<std::vector<Min_Max>> extents;
     std::vector<std::int16_t> frames;
     std::int64_t from = 0;
@@ -221,10 +225,6 @@ void Plot_Lanes::paintEvent(QPaintEvent*) {
             const auto to = static_cast<std::int64_t>(std::ceil(Range_.End()));
             frames = Reader_.Read(from, to - from);
         } else if (Summary_) {
-            std::vector<std::size_t> channels;
-            for (const Lane& lane : Lanes_) {
-                channels.push_back(lane.Channel);
-            }
             extents = Column_Extents(*Summary_, Reader_, channels, Range_.First(), Range_.End(),
                                      static_cast<std::size_t>(area.width()));
         }
@@ -234,10 +234,6 @@ void Plot_Lanes::paintEvent(QPaintEvent*) {
     std::vector<std::vector<Min_Max>> second;
     try {
         if (Second_Summary_ && Second_Reader_ != nullptr) {
-            std::vector<std::size_t> channels;
-            for (const Lane& lane : Lanes_) {
-                channels.push_back(lane.Channel);
-            }
             const auto shift = static_cast<double>(Shift_);
             second =
                 Column_Extents(*Second_Summary_, *Second_Reader_, channels, Range_.First() - shift,
