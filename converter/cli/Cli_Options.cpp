@@ -10,15 +10,16 @@ namespace converter::cli {
 
 const char* const Usage_Text =
     "Usage: tarvex-cli convert [options] RECORDING...\n"
-    "       tarvex-cli stats [--rows FIRST-LAST] [-c FILE] [-s CHAR] [-d CHAR] [-l NAME] "
-    "RECORDING...\n"
+    "       tarvex-cli stats [--rows FIRST-LAST] [--save FILE] [-c FILE] [-s CHAR] [-d CHAR]\n"
+    "                        [-l NAME] RECORDING...\n"
     "       tarvex-cli map --x N --y N [--z N | --ratio N/M] [--x-bins EDGES] [--y-bins EDGES]\n"
     "                      [--rows FIRST-LAST] [--save FILE] [-c FILE] [-s CHAR] [-d CHAR]\n"
     "                      [-l NAME] RECORDING\n"
     "Converts ECU oscilloscope recordings (.osc) into tables (.csv) or workbooks (.xlsx) written\n"
     "beside them (or into the output folder); stats prints each active channel's least and\n"
     "greatest value (and where), mean and standard deviation over the recording or its rows\n"
-    "FIRST to LAST, a line per channel (with -s, cells joined by CHAR and the recording first);\n"
+    "FIRST to LAST, a line per channel (with -s, cells joined by CHAR and the recording first;\n"
+    "with --save, those lines saved as a .csv or .xlsx);\n"
     "map prints the mean of channel Z (or of the ratio N/M) over bins of channels X and Y, and\n"
     "the frames in each (channels by their position from 1 in the configuration; edges such as\n"
     "800,1000,1500; default round ones), or saves it as a .csv or .xlsx.\n"
@@ -36,12 +37,17 @@ const char* const Usage_Text =
     "                         default English\n"
     "      --open             open each finished table with the desktop's default program\n"
     "      --rows FIRST-LAST  stats, map: only rows FIRST to LAST (from 1)\n"
+    "      --save FILE        stats, map: save the table as FILE (.xlsx, else .csv); a file\n"
+    "                         another program holds is refused and kept as it was\n"
     "  -h, --help             show this help\n"
     "      --version          show the version\n"
     "\n"
     "The working folder is the current folder. The configuration's active channels are written.\n"
+    "A recording whose last frame is cut is converted (summed up, mapped) without it, and\n"
+    "standard error says so; the exit status stays 0.\n"
     "Exit status: 0 every table written (every recording summed up), 1 a recording was refused\n"
-    "or failed, 2 usage error.\n";
+    "or failed, or a file could not be saved, 2 usage error (also a channel the configuration\n"
+    "does not have, or edges that are no rising numbers).\n";
 
 namespace {
 
@@ -88,6 +94,7 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
     std::string convert_only;  // an option given that only convert takes
     std::string map_only;      // an option given that only map takes
     bool z_given = false;
+    bool save_given = false;  // stats and map take it
     bool ratio_given = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
@@ -157,8 +164,11 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
             convert_only = std::string(name);
         }
         if (name == "--x" || name == "--y" || name == "--z" || name == "--ratio" ||
-            name == "--x-bins" || name == "--y-bins" || name == "--save") {
+            name == "--x-bins" || name == "--y-bins") {
             map_only = std::string(name);
+        }
+        if (name == "--save") {
+            save_given = true;
         }
         const auto channel = [](const std::string& text) -> std::optional<std::size_t> {
             const auto position = Position(text);
@@ -276,6 +286,9 @@ Cli_Request Parse_Cli(const std::vector<std::string>& arguments) {
     }
     if (command == "convert" && options.Rows) {
         return Usage_Error("option --rows is not for convert");
+    }
+    if (command == "convert" && save_given) {
+        return Usage_Error("option --save is not for convert");
     }
     if (command == "map") {
         if (ratio_given && z_given) {

@@ -10,7 +10,9 @@
 #include "converter/core/plot/Plot_Recording.h"
 #include "converter/core/plot/Range_Statistics.h"
 #include "converter/core/plot/Statistics_Table.h"
+#include "converter/core/settings/Settings_File.h"
 #include "platform/Code_Page.h"
+#include "platform/File_Error.h"
 #include "text/Problem.h"
 #include "text/Text.h"
 
@@ -19,39 +21,59 @@ namespace {
 
 // The lines (UTF-8) in columns: the first (the channel) left, the numbers right, two blanks
 // between.
-void Print_Columns(const std::vector<std::vector<std::string>>& lines) {
+void Print_Columns(const std::vector<Table_Line>& lines) {
     std::vector<std::size_t> widths;
     for (const auto& line : lines) {
         widths.resize(std::max(widths.size(), line.size()));
         for (std::size_t i = 0; i < line.size(); ++i) {
-            widths[i] = std::max(widths[i], text::UTF8_Characters(line[i]));
+            widths[i] = std::max(widths[i], text::UTF8_Characters(line[i].Text));
         }
     }
     for (const auto& line : lines) {
         std::string text;
         for (std::size_t i = 0; i < line.size(); ++i) {
-            const std::string padding(widths[i] - text::UTF8_Characters(line[i]), ' ');
+            const std::string& cell = line[i].Text;
+            const std::string padding(widths[i] - text::UTF8_Characters(cell), ' ');
             if (i > 0) {
                 text += "  ";
             }
-            text += i == 0 ? line[i] + (i + 1 < line.size() ? padding : std::string())
-                           : padding + line[i];
+            text += i == 0 ? cell + (i + 1 < line.size() ? padding : std::string())
+                           : padding + cell;
         }
         std::printf("%s\n", Shown(text).c_str());
     }
 }
 
+Table_Cell Text_Cell(std::string text) {
+    return {std::move(text), std::nullopt, 0};
+}
+
+Table_Cell Row_Cell(std::int64_t row) {
+    return {std::to_string(row), static_cast<double>(row), 0};
+}
+
+// Every line with the recording and its rows first; the titles' line with their titles.
+std::vector<Table_Line> With_Recording(const std::vector<Table_Line>& lines,
+                                       const Table_Line& titles, const std::string& given,
+                                       std::int64_t first, std::int64_t count) {
+    std::vector<Table_Line> joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Table_Line line = i == 0 ? titles
+                                 : Table_Line{Text_Cell(given), Row_Cell(first + 1),
+                                              Row_Cell(first + count)};
+        line.insert(line.end(), lines[i].begin(), lines[i].end());
+        joined.push_back(std::move(line));
+    }
+    return joined;
+}
+
 }  // namespace
 
 int Print_Statistics(const Conversion_Request& request, const std::vector<std::string>& recordings,
-                     const std::vector<std::string>& given,
-                     const std::optional<std::pair<std::int64_t, std::int64_t>>& rows,
-                     std::optional<char> separator, Terminal_Progress& progress) {
+                     const std::vector<std::string>& given, const Cli_Options& options,
+                     Terminal_Progress& progress) {
     Converter_State texts = Texts_Of(request);
     const std::uint16_t code_page = platform::Code_Page_Of_Charset(Language_File_Charset(texts));
-    const auto utf8 = [code_page](const std::string& text) {
-        return platform::Code_Page_To_UTF8(text, code_page);
-    };
     const std::vector<std::string> captions = Channel_Captions(texts, request.Channels);
     std::vector<std::size_t> active;
     for (std::size_t i = 0; i < request.Channels.size(); ++i) {
@@ -59,39 +81,44 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
             active.push_back(i);
         }
     }
-    bool titled = false;
-    int status = 0;
+    const Table_Line recording_titles{
+        Text_Cell(Get_Text_Once_UTF8(texts, "Title_Stats_Recording")),
+        Text_Cell(Get_Text_Once_UTF8(texts, "Title_Stats_First_Row")),
+        Text_Cell(Get_Text_Once_UTF8(texts, "Title_Stats_Last_Row"))};
+    const bool joined = options.Separator.has_value() || !options.Save.empty();
+    std::vector<Table_Line> saved;  // for options.Save: every recording's lines
+    int status = Exit_Done;
     for (std::size_t r = 0; r < recordings.size(); ++r) {
         Conversion_Request one = request;
         one.Recording = recordings[r];
         try {
             const Plot_Recording recording = Open_Plot_Recording(one);
-            const auto [first, count] = Rows_Range(rows, recordings[r], recording.Frames);
+            const auto [first, count] = Rows_Range(options.Rows, recordings[r], recording.Frames);
+            if (const auto cut = Cut_Frame_Problem(recording, one)) {
+                Say_Problem(Worded(request, *cut));
+            }
             progress.Start(given[r]);
             const std::vector<Channel_Statistics> statistics =
                 Range_Statistics(recording, active, first, count, progress);
             progress.Clear();
-            const std::vector<Table_Line> lines = Statistics_Lines(
-                Statistics_Titles(texts, recording.Frequency > 0), statistics, captions,
-                request.Channels, recording.Frequency, request.Decimal_Separator);
-            if (separator) {
+            const std::vector<Table_Line> lines = Lines_In_UTF8(
+                Statistics_Lines(Statistics_Titles(texts, recording.Frequency > 0), statistics,
+                                 captions, request.Channels, recording.Frequency,
+                                 request.Decimal_Separator),
+                code_page);
+            if (joined) {
                 // The titles once, then every line with its recording and rows first.
-                const std::string sep(1, *separator);
-                for (std::size_t i = titled ? 1 : 0; i < lines.size(); ++i) {
-                    std::string line =
-                        i == 0
-                            ? utf8(Get_Text_Once(texts, "Title_Stats_Recording")) + sep +
-                                  utf8(Get_Text_Once(texts, "Title_Stats_First_Row")) + sep +
-                                  utf8(Get_Text_Once(texts, "Title_Stats_Last_Row"))
-                            : Separated_Cell(given[r], *separator) + sep +
-                                  std::to_string(first + 1) + sep + std::to_string(first + count);
-                    for (const Table_Cell& cell : lines[i]) {
-                        line += *separator;
-                        line += Separated_Cell(utf8(cell.Text), *separator);
+                std::vector<Table_Line> rows =
+                    With_Recording(lines, recording_titles, given[r], first, count);
+                rows.erase(rows.begin(), rows.begin() + (saved.empty() ? 0 : 1));
+                if (options.Save.empty()) {
+                    for (const Table_Line& row : rows) {
+                        std::string line = Lines_Text({row}, *options.Separator);
+                        line.pop_back();  // its "\n"
+                        std::printf("%s\n", Shown(line).c_str());
                     }
-                    std::printf("%s\n", Shown(line).c_str());
                 }
-                titled = true;
+                saved.insert(saved.end(), rows.begin(), rows.end());
             } else {
                 const std::string heading =
                     Worded(request, text::Problem("MSG_Stats_Range", {std::to_string(first + 1),
@@ -99,25 +126,32 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
                                                                       std::to_string(count)}));
                 std::printf("%s%s: %s\n", r > 0 ? "\n" : "", Shown(given[r]).c_str(),
                             Shown(heading).c_str());
-                std::vector<std::vector<std::string>> shown;
-                for (const Table_Line& line : lines) {
-                    auto& cells = shown.emplace_back();
-                    for (const Table_Cell& cell : line) {
-                        cells.push_back(utf8(cell.Text));
-                    }
-                }
-                Print_Columns(shown);
+                Print_Columns(lines);
             }
             std::fflush(stdout);
         } catch (const Conversion_Refused& refusal) {
             progress.Clear();
             if (refusal.Status != Convert_Status::Cancelled) {
-                std::fprintf(stderr, "tarvex-cli: %s\n",
-                             Shown(Worded(request, refusal.Problem)).c_str());
+                Say_Problem(Worded(request, refusal.Problem));
             }
-            status = 1;
+            status = Exit_Failed;
         }
     }
+    if (options.Save.empty() || saved.empty()) {
+        return status;
+    }
+    try {
+        Write_Lines(options.Save, Table_Format_Of_File(options.Save), {}, saved,
+                    request.Field_Separator, code_page);
+    } catch (const Conversion_Refused& refusal) {
+        Say_Problem(Worded(request, refusal.Problem));
+        return Exit_Failed;
+    } catch (const platform::File_Error& error) {
+        Say_Problem(Worded(request, text::Problem("MSG_Stats_Cannot_Save",
+                                                  {error.Path(), error.Reason()})));
+        return Exit_Failed;
+    }
+    std::printf("-> %s\n", Shown(options.Save).c_str());
     return status;
 }
 

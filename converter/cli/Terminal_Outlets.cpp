@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "converter/core/conversion/Conversion.h"
 #include "platform/Code_Page.h"
 #include "platform/Shell.h"
 
@@ -15,6 +16,26 @@ constexpr int Bar_Width = 30;
 
 std::string Shown(const std::string& text) {
     return platform::Display_Text(text, platform::System_Code_Page());
+}
+
+void Say_Problem(const std::string& text) {
+    std::string lines;
+    std::size_t at = 0;
+    for (std::size_t end = text.find('\n'); ; at = end + 1, end = text.find('\n', at)) {
+        lines += Shown(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) {
+            break;
+        }
+        lines += '\n';
+    }
+    std::fprintf(stderr, "tarvex-cli: %s\n", lines.c_str());
+}
+
+int Usage_Problem(const std::string& text, const Conversion_Request& language) {
+    Say_Problem(text);
+    std::fprintf(stderr, "%s\n",
+                 Shown(Worded(language, text::Problem("MSG_Cli_Try_Help", {}))).c_str());
+    return Exit_Usage;
 }
 
 void Terminal_Progress::Start(std::string label) {

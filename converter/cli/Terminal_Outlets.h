@@ -4,6 +4,7 @@
 #include <string>
 
 #include "converter/core/conversion/Conversion_Outlets.h"
+#include "converter/core/conversion/Conversion_Request.h"
 
 namespace converter::cli {
 
@@ -32,6 +33,16 @@ class Terminal_Progress : public Progress_Outlet {
 
 // A text as the terminal shows it: UTF-8, control bytes escaped.
 std::string Shown(const std::string& text);
+
+// What tarvex-cli's exit status says.
+enum Exit_Status { Exit_Done = 0, Exit_Failed = 1, Exit_Usage = 2 };
+
+// "tarvex-cli: " and a problem in words (UTF-8) on standard error, each of its lines on a line
+// of the terminal.
+void Say_Problem(const std::string& text);
+// A usage error in words, then the line that points to the help: Exit_Usage. language: the
+// request whose texts word the line.
+int Usage_Problem(const std::string& text, const Conversion_Request& language);
 
 class Desktop_Shell : public Shell_Outlet {
   public:

@@ -23,8 +23,9 @@
 namespace {
 
 using namespace converter;
-
-enum Exit_Status { Exit_Done = 0, Exit_Failed = 1, Exit_Usage = 2 };
+using cli::Exit_Done;
+using cli::Exit_Failed;
+using cli::Exit_Usage;
 
 // Each recording's line: the gauge while it is converted, then where its table went (on
 // standard output) or why there is none (on standard error), in the request's language.
@@ -49,9 +50,6 @@ class Batch_Lines final : public Batch_Outlet {
             if (result.Warning) {
                 Tell(*result.Warning);
             }
-        } else if (result.Status == Convert_Status::Config_Missing) {
-            std::fprintf(stderr, "tarvex-cli: %s: configuration missing\n",
-                         cli::Shown(Request_.Configuration).c_str());
         } else if (result.Problem && result.Status != Convert_Status::Cancelled) {
             Tell(*result.Problem);
         }
@@ -59,7 +57,7 @@ class Batch_Lines final : public Batch_Outlet {
 
   private:
     void Tell(const text::Problem& problem) const {
-        std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(Worded(Request_, problem)).c_str());
+        cli::Say_Problem(Worded(Request_, problem));
     }
 
     cli::Terminal_Progress& Progress_;
@@ -99,13 +97,17 @@ int Run_Command(const cli::Cli_Options& options, cli::Cli_Action action) {
     try {
         request = Request_For(options, folder);
     } catch (const platform::File_Error& error) {
-        std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(error.what()).c_str());
+        Conversion_Request texts;
+        texts.Language = options.Language;
+        texts.Language_Folder = folder;
+        cli::Say_Problem(Worded(texts, text::Problem("MSG_Cannot_Read_Config",
+                                                     {error.Path(), error.Reason()})));
         return Exit_Failed;
     } catch (const text::Problem_Error& error) {
         Conversion_Request texts;
         texts.Language = options.Language;
         texts.Language_Folder = folder;
-        std::fprintf(stderr, "tarvex-cli: %s\n", cli::Shown(Worded(texts, error.What())).c_str());
+        cli::Say_Problem(Worded(texts, error.What()));
         return Exit_Failed;
     }
 
@@ -135,8 +137,7 @@ int Run_Command(const cli::Cli_Options& options, cli::Cli_Action action) {
                    : cli::Print_Map(request, recordings[0], given[0], options, progress);
     }
     if (action == cli::Cli_Action::Stats) {
-        const int printed = cli::Print_Statistics(request, recordings, given, options.Rows,
-                                                  options.Separator, progress);
+        const int printed = cli::Print_Statistics(request, recordings, given, options, progress);
         return status == Exit_Done ? printed : status;
     }
     Batch_Lines lines(progress, request, std::move(given));

@@ -593,7 +593,8 @@ void TForm_OSC::Conversion_Ended() {
     if (!job->Result.Lock_File.empty()) {
         Offer_Lock_File_Removal(job->Result, Worded(job->Request, *job->Result.Problem),
                                 job->Request);
-    } else if (job->Result.Problem && job->Result.Status != Convert_Status::Cancelled) {
+    } else if (job->Result.Problem && job->Result.Status != Convert_Status::Cancelled &&
+               job->Result.Status != Convert_Status::Config_Missing) {
         Report(Failure_Text(Words_, job->Result, Worded(job->Request, *job->Result.Problem)));
     }
     if (!job->Table_To_Open.empty()) {

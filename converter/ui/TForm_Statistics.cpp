@@ -77,6 +77,9 @@ TForm_Statistics::~TForm_Statistics() {
 void TForm_Statistics::Build_Controls() {
     Label_Stats_Range_ = Make<QLabel>("Label_Stats_Range", this);
     Label_Stats_Range_->setWordWrap(true);
+    Label_Stats_Cut_Frame_ = Make<QLabel>("Label_Stats_Cut_Frame", this);
+    Label_Stats_Cut_Frame_->setWordWrap(true);
+    Label_Stats_Cut_Frame_->setVisible(Recording_.Cut_Frame_Samples != 0);
     Table_Stats_ = Make<QTableWidget>("Table_Stats", this);
     Table_Stats_->verticalHeader()->hide();
     // Rows as close as a list's, as the plot's readout.
@@ -97,6 +100,7 @@ void TForm_Statistics::Build_Controls() {
     buttons->addWidget(Button_Stats_Close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label_Stats_Range_);
+    layout->addWidget(Label_Stats_Cut_Frame_);
     layout->addWidget(Table_Stats_, 1);
     layout->addLayout(buttons);
     connect(Button_Stats_Copy_, &QPushButton::clicked, this,
@@ -134,6 +138,8 @@ void TForm_Statistics::Show_Range(const Recording_Summary& summary, const Frame_
     Range_Text_ = Statistics_Range_Text(Texts_, first + 1, first + count, between_marks);
     Label_Stats_Range_->setText(shown(Range_Text_));
     Label_Stats_Range_->setAccessibleName(Label_Stats_Range_->text());
+    Label_Stats_Cut_Frame_->setText(Cut_Frame_Text(Texts_, Recording_));
+    Label_Stats_Cut_Frame_->setAccessibleName(Label_Stats_Cut_Frame_->text());
     Table_Stats_->setAccessibleName(windowTitle());
     Button_Stats_Copy_->setEnabled(false);
     Button_Stats_Save_->setEnabled(false);
@@ -254,7 +260,8 @@ bool TForm_Statistics::Save_To(const QString& path) {
         To_UTF8(QFileInfo(Shown_Path(Recording_.Path)).fileName() + QStringLiteral(": ") +
                 Shown_Text(Range_Text_, Texts_.Language_Charset));
     return Save_Table_Lines(this, path, {heading}, Lines_, State_.Field_Separator,
-                            Texts_.Language_Charset, Texts_.Stats_Cannot_Save);
+                            Texts_.Language_Charset, Texts_.Stats_Cannot_Save,
+                            Request_Of(State_));
 }
 
 void TForm_Statistics::Choose_File() {

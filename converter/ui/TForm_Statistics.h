@@ -75,6 +75,7 @@ class TForm_Statistics : public QWidget {
     ui_common::Job_Thread* Worker_ = nullptr;
 
     QLabel* Label_Stats_Range_;
+    QLabel* Label_Stats_Cut_Frame_;  // the recording's last frame is cut: it is left out
     QTableWidget* Table_Stats_;
     QPushButton* Button_Stats_Copy_;
     QPushButton* Button_Stats_Save_;

@@ -50,10 +50,10 @@ QColor Shade(double share) {
                             0.9F);
 }
 
-QString Edges_Text(const std::vector<double>& edges) {
+QString Edges_Text(const std::vector<double>& edges, int decimals) {
     QStringList texts;
     for (const double edge : edges) {
-        texts.push_back(QString::fromStdString(Edge_Text(edge, '.')));
+        texts.push_back(QString::fromStdString(Edge_Text(edge, decimals, '.')));
     }
     return texts.join(QLatin1Char(' '));
 }
@@ -116,6 +116,9 @@ void TForm_XY::Build_Controls() {
     }
     Label_XY_Range_ = Make<QLabel>("Label_XY_Range", this);
     Label_XY_Range_->setWordWrap(true);
+    Label_XY_Cut_Frame_ = Make<QLabel>("Label_XY_Cut_Frame", this);
+    Label_XY_Cut_Frame_->setWordWrap(true);
+    Label_XY_Cut_Frame_->setVisible(Recording_.Cut_Frame_Samples != 0);
     Picture_XY_ = Make<QLabel>("Picture_XY", this);
     Picture_XY_->setMinimumSize(320, 240);
     Picture_XY_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -156,6 +159,7 @@ void TForm_XY::Build_Controls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(Label_XY_Range_);
+    layout->addWidget(Label_XY_Cut_Frame_);
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 
@@ -168,10 +172,10 @@ void TForm_XY::Build_Controls() {
             // A new axis gets round edges of its own.
             if (box == ComboBox_XY_X_) {
                 Edit_XY_X_Edges_->setText(
-                    Edges_Text(Default_Edges(static_cast<std::size_t>(box->currentIndex()))));
+                    Default_Edges_Text(static_cast<std::size_t>(box->currentIndex())));
             } else if (box == ComboBox_XY_Y_) {
                 Edit_XY_Y_Edges_->setText(
-                    Edges_Text(Default_Edges(static_cast<std::size_t>(box->currentIndex()))));
+                    Default_Edges_Text(static_cast<std::size_t>(box->currentIndex())));
             }
             Choices_Changed();
         });
@@ -230,6 +234,8 @@ void TForm_XY::Apply_Texts() {
         button->setAccessibleName(Without_Mnemonic(button->text()));
     }
     Table_XY_Map_->setAccessibleName(shown(Texts_.XY_Map));
+    Label_XY_Cut_Frame_->setText(Cut_Frame_Text(Texts_, Recording_));
+    Label_XY_Cut_Frame_->setAccessibleName(Label_XY_Cut_Frame_->text());
     Picture_XY_->setAccessibleName(windowTitle());
 }
 
@@ -281,22 +287,24 @@ void TForm_XY::Show_Range(const Recording_Summary& summary, const Frame_Reader& 
     ComboBox_XY_Divided_By_->setCurrentIndex(divisor);
     Filling_ = false;
     // New edges over this range's values.
-    Edit_XY_X_Edges_->setText(Edges_Text(Default_Edges(static_cast<std::size_t>(x))));
-    Edit_XY_Y_Edges_->setText(Edges_Text(Default_Edges(static_cast<std::size_t>(y))));
+    Edit_XY_X_Edges_->setText(Default_Edges_Text(static_cast<std::size_t>(x)));
+    Edit_XY_Y_Edges_->setText(Default_Edges_Text(static_cast<std::size_t>(y)));
     for (QLineEdit* edit : {Edit_XY_X_Edges_, Edit_XY_Y_Edges_}) {
         edit->setCursorPosition(0);  // the first edges in sight
     }
     Choices_Changed();
 }
 
-std::vector<double> TForm_XY::Default_Edges(std::size_t channel) const {
+int TForm_XY::Decimals_Of(std::size_t channel) const {
+    return channel < State_.Config_Records.size() ? State_.Config_Records[channel].Prec : 0;
+}
+
+QString TForm_XY::Default_Edges_Text(std::size_t channel) const {
     const Min_Max extent = channel < Extremes_.size() ? Extremes_[channel] : No_Extent;
-    const double scale = Decimal_Scale(
-        channel < State_.Config_Records.size() ? State_.Config_Records[channel].Prec : 0);
-    if (extent.Min > extent.Max) {
-        return Round_Edges(0.0, 1.0);
-    }
-    return Round_Edges(extent.Min / scale, extent.Max / scale);
+    const int decimals = Decimals_Of(channel);
+    return Edges_Text(extent.Min > extent.Max ? Round_Edges(0, 1, decimals)
+                                              : Round_Edges(extent.Min, extent.Max, decimals),
+                      decimals);
 }
 
 void TForm_XY::Choices_Changed() {
@@ -440,23 +448,26 @@ void TForm_XY::Paint_Picture(const XY_Grid& grid) {
     painter.setPen(palette().color(QPalette::WindowText));
     const QRect area(Left_Margin, Edge_Margin, grid.Width, grid.Height);
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
-    const auto text = [](double value) { return QString::fromStdString(Edge_Text(value, '.')); };
+    const auto text = [this](double value, std::size_t channel) {
+        return QString::fromStdString(Edge_Text(value, Decimals_Of(channel), '.'));
+    };
     const int line_height = painter.fontMetrics().height();
     painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), line_height),
-                     Qt::AlignLeft, text(View_.X_Least));
+                     Qt::AlignLeft, text(View_.X_Least, View_.X));
     painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), line_height),
-                     Qt::AlignRight, text(View_.X_Greatest));
+                     Qt::AlignRight, text(View_.X_Greatest, View_.X));
     painter.drawText(QRect(0, area.top(), Left_Margin - 4, line_height), Qt::AlignRight,
-                     text(View_.Y_Greatest));
+                     text(View_.Y_Greatest, View_.Y));
     painter.drawText(QRect(0, area.bottom() - line_height, Left_Margin - 4, line_height),
-                     Qt::AlignRight, text(View_.Y_Least));
+                     Qt::AlignRight, text(View_.Y_Least, View_.Y));
     painter.end();
     Picture_XY_->setPixmap(QPixmap::fromImage(Picture_));
 }
 
 void TForm_XY::Show_Map() {
     Lines_ = converter::Map_Lines(*Map_, Lane_Captions(Texts_), State_.Config_Records,
-                                  Texts_.Map_Frames, State_.Decimal_Separator);
+                                  {Texts_.Map_Frames, Texts_.Map_Too_Large},
+                                  State_.Decimal_Separator);
     Show_Table_Lines(*Table_XY_Map_, Lines_, Texts_.Language_Charset);
 }
 
@@ -470,7 +481,8 @@ bool TForm_XY::Save_Map(const QString& path) {
                               Texts_.Language_Charset);
     }
     return Save_Table_Lines(this, path, {To_UTF8(heading)}, Lines_, State_.Field_Separator,
-                            Texts_.Language_Charset, Texts_.XY_Cannot_Save);
+                            Texts_.Language_Charset, Texts_.XY_Cannot_Save,
+                            Request_Of(State_));
 }
 
 bool TForm_XY::Save_Picture(const QString& path) {

@@ -73,7 +73,9 @@ class TForm_XY : public QWidget {
     void Job_Ended();
     void Show_Map();
     void Paint_Picture(const converter::XY_Grid& grid);
-    std::vector<double> Default_Edges(std::size_t channel) const;
+    int Decimals_Of(std::size_t channel) const;
+    // Round edges over the channel's values in the range, as the edges' box shows them.
+    QString Default_Edges_Text(std::size_t channel) const;
     // The points' room in the picture as it is laid out now.
     QSize Points_Size() const;
 
@@ -107,6 +109,7 @@ class TForm_XY : public QWidget {
     QLabel* Label_XY_X_Edges_;
     QLabel* Label_XY_Y_Edges_;
     QLabel* Label_XY_Range_;
+    QLabel* Label_XY_Cut_Frame_;  // the recording's last frame is cut: it is left out
     QLabel* Picture_XY_;
     QTableWidget* Table_XY_Map_;
     QPushButton* Button_XY_Save_Map_;

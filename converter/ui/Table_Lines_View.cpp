@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "converter/core/conversion/Conversion.h"
+#include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/settings/Settings_File.h"
 #include "platform/Code_Page.h"
 #include "platform/File_Error.h"
@@ -44,6 +46,14 @@ void Show_Table_Lines(QTableWidget& table, const std::vector<Table_Line>& lines,
     }
 }
 
+QString Cut_Frame_Text(const Plot_Window_Texts& texts, const Plot_Recording& recording) {
+    if (recording.Cut_Frame_Samples == 0) {
+        return {};
+    }
+    return Shown_Text(texts.Cut_Frame_Left_Out, texts.Language_Charset)
+        .arg(QString::number(recording.Cut_Frame_Samples), QString::number(recording.Entries));
+}
+
 QString Choose_Table_File(QWidget* parent, const QString& caption, const QString& suggested) {
     QString chosen;
     QString path = QFileDialog::getSaveFileName(
@@ -57,18 +67,22 @@ QString Choose_Table_File(QWidget* parent, const QString& caption, const QString
 
 bool Save_Table_Lines(QWidget* window, const QString& path, const std::vector<std::string>& heading,
                       const std::vector<Table_Line>& lines, char field_separator, int charset,
-                      const std::string& cannot_save) {
+                      const std::string& cannot_save, const Conversion_Request& language) {
     const std::string file = Path_Text(path);
+    const std::uint16_t code_page = platform::Code_Page_Of_Charset(charset);
     try {
-        Write_Lines(file, Table_Format_Of_File(file), heading, lines, field_separator,
-                    platform::Code_Page_Of_Charset(charset));
+        Write_Lines(file, Table_Format_Of_File(file), heading, Lines_In_UTF8(lines, code_page),
+                    field_separator, code_page);
         return true;
+    } catch (const Conversion_Refused& refusal) {
+        Show_Message(window, window->windowTitle(),
+                     Shown_UTF8(Worded(language, refusal.Problem)));
     } catch (const platform::File_Error& error) {
         Show_Message(window, window->windowTitle(),
                      Shown_Text(cannot_save, charset)
                          .arg(Shown_Path(error.Path()), Shown_UTF8(error.Reason())));
-        return false;
     }
+    return false;
 }
 
 }  // namespace converter::ui

@@ -7,7 +7,10 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include "converter/core/conversion/Conversion_Request.h"
 #include "converter/core/plot/Cell_Lines.h"
+#include "converter/core/plot/Plot_Recording.h"
+#include "converter/view/Plot_Window.h"
 
 namespace converter::ui {
 
@@ -16,16 +19,21 @@ namespace converter::ui {
 // charset.
 void Show_Table_Lines(QTableWidget& table, const std::vector<Table_Line>& lines, int charset);
 
+// That the recording's last frame is cut and left out of a range's statistics or map (empty for
+// whole frames), in the texts' language.
+QString Cut_Frame_Text(const Plot_Window_Texts& texts, const Plot_Recording& recording);
+
 // Asks where to save such lines, as .csv or .xlsx, suggesting suggested; a name without an
 // ending gets the one of the type chosen. Empty when the user cancels.
 QString Choose_Table_File(QWidget* parent, const QString& caption, const QString& suggested);
 
-// Saves heading (lines of UTF-8 text) and lines as the type the path's name asks for, replaced
-// whole, field_separator between cells, the cells' texts in the code page of charset. When it
-// cannot, says so in a message of window with cannot_save ("%1" the file, "%2" the reason, in
-// the code page of charset) and gives false.
+// Saves heading (lines of UTF-8 text) and lines (texts in the code page of charset) as the type
+// the path's name asks for, replaced whole, as Write_Lines writes them. A file that another
+// program holds is refused in the words of a conversion (language: the request whose language
+// words it); one that cannot be written, with cannot_save ("%1" the file, "%2" the reason, in
+// the code page of charset). Either is said in a message of window, and gives false.
 bool Save_Table_Lines(QWidget* window, const QString& path, const std::vector<std::string>& heading,
                       const std::vector<Table_Line>& lines, char field_separator, int charset,
-                      const std::string& cannot_save);
+                      const std::string& cannot_save, const Conversion_Request& language);
 
 }  // namespace converter::ui

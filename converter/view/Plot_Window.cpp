@@ -57,6 +57,8 @@ const std::pair<std::string Plot_Window_Texts::*, std::string_view> Plot_Text_Ke
     {&Plot_Window_Texts::XY_Cannot_Save, "MSG_XY_Cannot_Save"},
     {&Plot_Window_Texts::XY_Map, "Label_XY_Map"},
     {&Plot_Window_Texts::Map_Frames, "Title_Map_Frames"},
+    {&Plot_Window_Texts::Map_Too_Large, "MSG_Map_Too_Large"},
+    {&Plot_Window_Texts::Cut_Frame_Left_Out, "MSG_Frame_Mismatch_Left_Out"},
     {&Plot_Window_Texts::Mean, "Title_Stats_Mean"},
     {&Plot_Window_Texts::Button_Compare, "Button_Plot_Compare"},
     {&Plot_Window_Texts::Button_Align, "Button_Plot_Align"},

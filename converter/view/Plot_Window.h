@@ -62,6 +62,9 @@ struct Plot_Window_Texts {
     std::string XY_Cannot_Save;  // "%1" the file, "%2" the reason
     std::string XY_Map;          // the map table's name
     std::string Map_Frames;      // the frames' grid's corner
+    std::string Map_Too_Large;   // a cell whose ratio is too large to have a mean
+    // Under a range's statistics or map: "%1" samples of the last frame, "%2" of a whole frame.
+    std::string Cut_Frame_Left_Out;
     std::string Mean;            // before Z's caption
     std::string Button_Compare;
     std::string Button_Align;

@@ -9,6 +9,7 @@
 #include "converter/core/configuration/Configuration.h"
 #include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/conversion/Frame_Loop.h"
+#include "converter/core/conversion/Held_Table.h"
 #include "converter/core/conversion/Request_Widths.h"
 #include "converter/core/language/Language_Texts.h"
 #include "converter/core/recording/Recording_Header.h"
@@ -80,9 +81,6 @@ class Conversion {
 
     Convert_Result Open_Table(Convert_Result result) const;
 
-    // Refuses a table that cannot be replaced now, saying why and what to do.
-    void Refuse_If_Held(const std::string& table) const;
-
     static Convert_Result Report(Convert_Result result, const Conversion_Refused& refusal) {
         result.Status = refusal.Status;
         result.Problem = refusal.Problem;
@@ -136,6 +134,7 @@ Convert_Result Conversion::Run() {
     result.Table_Path = Table_File_Path(Request_);
     if (!platform::File_Exists(config_path)) {
         result.Status = Convert_Status::Config_Missing;
+        result.Problem = text::Problem("MSG_Config_Missing", {config_path});
         return result;
     }
     try {
@@ -216,28 +215,6 @@ Convert_Result Conversion::Run() {
     } catch (const Conversion_Refused& refusal) {
         return Report(result, refusal);
     }
-}
-
-void Conversion::Refuse_If_Held(const std::string& table) const {
-    const platform::File_Hold hold = platform::Why_File_Is_Held(table);
-    if (hold == platform::File_Hold::None) {
-        return;
-    }
-    if (hold == platform::File_Hold::Read_Only_Volume) {
-        Fail_Creating("MSG_Read_Only_Volume", {table});
-    }
-    const text::Problem is_open("MSG_FileIsOpen", {});
-    if (hold != platform::File_Hold::Lock_File) {
-        Refuse("MSG_Table_Open", {is_open, Recording_Name(table)});
-    }
-    // Kept: the program may still have the table open. Which one, only the user can tell.
-    const std::string lock = platform::Office_Lock_File_Path(platform::Actual_Path(table));
-    Conversion_Refused refusal{
-        Convert_Status::Refused,
-        {"MSG_Table_Locked",
-         {is_open, Recording_Name(table), text::Problem("MSG_Lock_File", {lock})}}};
-    refusal.Lock_File = lock;
-    throw refusal;
 }
 
 Convert_Result Conversion::Open_Table(Convert_Result result) const {

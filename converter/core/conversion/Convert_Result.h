@@ -10,7 +10,7 @@ namespace converter {
 
 enum class Convert_Status {
     Converted,       // the table is written
-    Config_Missing,  // no configuration file: nothing happened, no message
+    Config_Missing,  // no configuration file: nothing happened (the window says nothing)
     Refused,         // nothing was written (no parameters, table open elsewhere, bad [CAP])
     Failed,          // an input or output error stopped the conversion part way
     Cancelled,       // the progress outlet asked to stop: the previous table is as it was

@@ -8,7 +8,7 @@ namespace converter {
 
 // The converter's text keys with their built-in English texts. Texts are bytes of the
 // single-byte code page: "\xB0" is the degree sign.
-inline constexpr std::array<common::Text_Pair, 166> Converter_Built_In_Texts{{
+inline constexpr std::array<common::Text_Pair, 173> Converter_Built_In_Texts{{
     {"Dim_RPM", "rpm"},
     {"Dim_Bar", "bar"},
     {"Dim_Volt", "v"},
@@ -203,6 +203,15 @@ inline constexpr std::array<common::Text_Pair, 166> Converter_Built_In_Texts{{
     {"MSG_Frame_Mismatch_Plot",
      "The last frame holds %1 of %2 samples and is not shown: the recording was cut short, or "
      "the configuration does not match it"},
+    {"MSG_Frame_Mismatch_Left_Out",
+     "The last frame holds %1 of %2 samples and is left out: the recording was cut short, or "
+     "the configuration does not match it"},
+    {"MSG_Map_Too_Large", "too large"},
+    {"MSG_Config_Missing", "%1: no such file"},
+    {"MSG_Cannot_Read_Config", "%1: cannot read the configuration: %2"},
+    {"MSG_Map_No_Channel", "channel %1: the configuration %2 has %3 channels"},
+    {"MSG_Map_Bad_Edges", "%1 '%2': 2 to %3 numbers, each greater than the one before"},
+    {"MSG_Cli_Try_Help", "Try 'tarvex-cli --help'."},
 }};
 
 }  // namespace converter

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "converter/core/conversion/Held_Table.h"
 #include "converter/core/workbook/Sheet_Rows.h"
 #include "platform/Code_Page.h"
 #include "platform/Files.h"
@@ -38,28 +39,53 @@ std::string Lines_Text(const std::vector<Table_Line>& lines, char separator) {
     return text;
 }
 
+std::vector<Table_Line> Lines_In_UTF8(std::vector<Table_Line> lines, std::uint16_t code_page) {
+    for (Table_Line& line : lines) {
+        for (Table_Cell& cell : line) {
+            cell.Text = platform::Code_Page_To_UTF8(cell.Text, code_page);
+        }
+    }
+    return lines;
+}
+
+namespace {
+
+// The .csv's text, lines ending in CR LF: in code_page when it holds every text, else UTF-8 after
+// a byte-order mark (a "?" in a name would be a wrong name).
+std::string Csv_Text(const std::vector<std::string>& heading, const std::vector<Table_Line>& lines,
+                     char field_separator, std::uint16_t code_page) {
+    std::string text;
+    for (const std::string& line : heading) {
+        text += line;
+        text += '\n';
+    }
+    text += Lines_Text(lines, field_separator);
+    std::string table;
+    const std::string held = platform::UTF8_To_Code_Page(text, code_page);
+    if (platform::Code_Page_To_UTF8(held, code_page) == text) {
+        text = held;
+    } else {
+        table = "\xEF\xBB\xBF";
+    }
+    for (const char c : text) {
+        if (c == '\n') {
+            table += '\r';
+        }
+        table += c;
+    }
+    return table;
+}
+
+}  // namespace
+
 void Write_Lines(const std::string& path, Table_Type format,
                  const std::vector<std::string>& heading, const std::vector<Table_Line>& lines,
                  char field_separator, std::uint16_t code_page) {
+    Refuse_If_Held(path);
     if (format == Table_Type::Csv) {
-        std::string table;
-        for (const std::string& line : heading) {
-            table += platform::UTF8_To_Code_Page(line, code_page);
-            table += "\r\n";
-        }
-        const std::string cells = Lines_Text(lines, field_separator);
-        for (const char c : cells) {
-            if (c == '\n') {
-                table += '\r';
-            }
-            table += c;
-        }
-        platform::Replace_File(path, table);
+        platform::Replace_File(path, Csv_Text(heading, lines, field_separator, code_page));
         return;
     }
-    const auto utf8 = [code_page](const std::string& text) {
-        return text::Escape_Control(platform::Code_Page_To_UTF8(text, code_page));
-    };
     Workbook_Writer book(path, Max_Sheet_Rows, false, 1);
     for (const std::string& line : heading) {
         book.Header_Row({text::Escape_Control(line)});
@@ -68,7 +94,7 @@ void Write_Lines(const std::string& path, Table_Type format,
     std::vector<std::string> titles;
     if (!lines.empty()) {
         for (const Table_Cell& title : lines.front()) {
-            titles.push_back(utf8(title.Text));
+            titles.push_back(text::Escape_Control(title.Text));
         }
     }
     // Each column as wide as its widest text.
@@ -76,7 +102,7 @@ void Write_Lines(const std::string& path, Table_Type format,
         std::size_t width = 4;
         for (const Table_Line& line : lines) {
             if (i < line.size()) {
-                width = std::max(width, text::UTF8_Characters(utf8(line[i].Text)));
+                width = std::max(width, text::UTF8_Characters(line[i].Text));
             }
         }
         columns.push_back({0, static_cast<double>(std::min<std::size_t>(width, 60) + 1)});
@@ -85,7 +111,7 @@ void Write_Lines(const std::string& path, Table_Type format,
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<Table_Cell> cells = lines[i];
         for (Table_Cell& cell : cells) {
-            cell.Text = utf8(cell.Text);
+            cell.Text = text::Escape_Control(cell.Text);
         }
         book.Cell_Row(cells);
     }

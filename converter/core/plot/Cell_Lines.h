@@ -21,12 +21,17 @@ std::string Lines_Text(const std::vector<Table_Line>& lines, char separator);
 // A cell as such a line holds it.
 std::string Separated_Cell(const std::string& text, char separator);
 
-// Writes heading (lines of text above the table, UTF-8) and lines into path, replaced whole: a
-// .csv table of the lines as Lines_Text makes them with field_separator, lines ending in CR LF,
-// the heading turned into code_page as the cells are; or a .xlsx workbook with the cells'
-// texts turned from code_page into UTF-8, the first line as its frozen titles and the numbers
-// as numbers in their decimals' format. Throws platform::File_Error
-// naming the file.
+// The lines with every cell's text turned from code_page into UTF-8.
+std::vector<Table_Line> Lines_In_UTF8(std::vector<Table_Line> lines, std::uint16_t code_page);
+
+// Writes heading (lines of text above the table) and lines, all UTF-8, into path, replaced whole,
+// as a conversion writes its tables: a file held by another program (a lock, an office lock
+// file, a read-only file or volume) is refused with Conversion_Refused and left byte for byte.
+// A .csv holds the lines as Lines_Text makes them with field_separator, lines ending in CR LF,
+// in code_page, or in UTF-8 after a byte-order mark where code_page cannot hold a text (a
+// recording's name in another script). A .xlsx workbook has the first line as its frozen titles
+// and the numbers as numbers in their decimals' format. Throws platform::File_Error naming the
+// file when it cannot be written.
 void Write_Lines(const std::string& path, Table_Type format,
                  const std::vector<std::string>& heading, const std::vector<Table_Line>& lines,
                  char field_separator, std::uint16_t code_page);

@@ -8,6 +8,7 @@
 #include "converter/core/conversion/Request_Widths.h"
 #include "converter/core/recording/Recording_Header.h"
 #include "platform/File_Error.h"
+#include "text/Text.h"
 
 namespace converter {
 
@@ -40,7 +41,12 @@ Plot_Recording Open_Plot_Recording(const Conversion_Request& request) {
             Fail("MSG_Cannot_Read_Recording", {request.Recording, platform::System_Reason(errno)});
         }
         const Header_Cells cells = Build_Header_Cells(header, *widths);
-        recording.Frequency = cells.Bad_Frequency ? 0 : cells.Frequency;
+        // As a conversion: a header whose frequency is no whole number is not this
+        // configuration's.
+        if (cells.Bad_Frequency) {
+            Fail("MSG_Bad_Frequency", {request.Recording, text::Escape_Control(*cells.Bad_Frequency)});
+        }
+        recording.Frequency = cells.Frequency;
     }
     const std::int64_t samples = std::max<std::int64_t>(0, size / 2 - recording.First_Sample);
     recording.Frames = samples / static_cast<std::int64_t>(recording.Entries);
@@ -49,6 +55,17 @@ Plot_Recording Open_Plot_Recording(const Conversion_Request& request) {
         Fail("MSG_Ends_Before_Samples", {request.Recording});  // nothing to plot
     }
     return recording;
+}
+
+std::optional<text::Problem> Cut_Frame_Problem(const Plot_Recording& recording,
+                                               const Conversion_Request& request) {
+    if (recording.Cut_Frame_Samples == 0) {
+        return std::nullopt;
+    }
+    return text::Problem("MSG_Frame_Mismatch", {request.Recording,
+                                                std::to_string(recording.Cut_Frame_Samples),
+                                                std::to_string(recording.Entries),
+                                                request.Configuration});
 }
 
 }  // namespace converter

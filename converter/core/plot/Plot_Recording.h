@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "converter/core/conversion/Conversion_Request.h"
 #include "converter/core/conversion/Frame_Loop.h"
 #include "converter/core/plot/Plot_Columns.h"
 #include "platform/Files.h"
+#include "text/Problem.h"
 
 namespace converter {
 
@@ -64,9 +66,14 @@ void Read_Frame_Range(const Plot_Recording& recording, std::int64_t first, std::
 }
 
 // Opens the request's recording with its configuration's header widths, as Convert reads it.
-// Throws Conversion_Refused (a missing configuration or none of its parameters, a bad [CAP]
-// Length, a recording that cannot be opened or read or holds no whole frame); a header whose
-// frequency is no whole number gives frequency 0.
+// Throws Conversion_Refused (a missing or unreadable configuration or none of its parameters, a
+// bad [CAP] Length, a recording that cannot be opened or read or holds no whole frame, a header
+// whose frequency field is no whole number, blank included, as a conversion refuses it).
 Plot_Recording Open_Plot_Recording(const Conversion_Request& request);
+
+// That the recording's last frame holds only some of a frame's samples and is left out, as a
+// conversion says it (the request's recording and configuration); nothing for whole frames.
+std::optional<text::Problem> Cut_Frame_Problem(const Plot_Recording& recording,
+                                               const Conversion_Request& request);
 
 }  // namespace converter

@@ -111,6 +111,98 @@ struct Z_Reader {
     double Divisor_Scale;
 };
 
+Map_Sum Power_Of_Ten(int exponent) {
+    Map_Sum power = 1;
+    for (int i = 0; i < exponent; ++i) {
+        power *= 10;
+    }
+    return power;
+}
+
+// numerator / denominator to the nearest whole number, halves away from zero.
+template <typename Integer>
+Integer Divided_Rounded(Integer numerator, Integer denominator) {
+    const bool negative = (numerator < 0) != (denominator < 0);
+    const Integer n = numerator < 0 ? -numerator : numerator;
+    const Integer d = denominator < 0 ? -denominator : denominator;
+    const Integer quotient = (2 * n + d) / (2 * d);
+    return negative ? -quotient : quotient;
+}
+
+// A ratio's quotient is kept to 10^-(Ratio_Decimals + Ratio_Extra_Decimals): its dividend
+// times 10 to this many (with the divisor's decimals less the dividend's) must stay summable
+// over 2^40 frames.
+constexpr int Max_Ratio_Exponent = 21;
+// Below this a quotient of samples rounds to 0 whatever they are.
+constexpr int Min_Ratio_Exponent = -6;
+// Up to this the dividend times its power, doubled, fits 64 bits: the common case, faster.
+constexpr int Max_Fast_Ratio_Exponent = 14;
+
+// Z of a frame as a whole number in units of 10^-Sum_Decimals: a channel's raw sample, or a
+// ratio's quotient rounded at Ratio_Extra_Decimals past the shown decimals.
+struct Exact_Z {
+    Exact_Z(const Map_Z& z, const Config_Records& records)
+        : Channel(z.Channel.value_or(0)),
+          Divisor(z.Divided_By.value_or(0)),
+          Has(z.Channel.has_value()),
+          Ratio(z.Divided_By.has_value()) {
+        const auto decimals = [&records](std::size_t channel) {
+            return channel < records.size() ? int{records[channel].Prec} : 0;
+        };
+        if (!Ratio) {
+            Sum_Decimals = decimals(Channel);
+            return;
+        }
+        // Z = (a / 10^da) / (b / 10^db): in units of 10^-Sum_Decimals, a * 10^Exponent / b. A
+        // divisor with many more decimals than the dividend makes large quotients: fewer
+        // extra digits then, none past the sums' room.
+        const int shift = decimals(Divisor) - decimals(Channel);
+        Sum_Decimals = Ratio_Decimals + std::clamp(Max_Ratio_Exponent - Ratio_Decimals - shift, 0,
+                                                   Ratio_Extra_Decimals);
+        Exponent = shift + Sum_Decimals;
+        Too_Large = Exponent > Max_Ratio_Exponent;
+        if (Exponent >= 0) {
+            Power = Power_Of_Ten(std::min(Exponent, Max_Ratio_Exponent));
+        } else {
+            Power = Power_Of_Ten(std::min(-Exponent, -Min_Ratio_Exponent));
+        }
+    }
+
+    bool Of(const std::int16_t* frame, Map_Sum& z) const {
+        if (!Has) {
+            return false;
+        }
+        if (!Ratio) {
+            z = frame[Channel];
+            return true;
+        }
+        const std::int16_t divisor = frame[Divisor];
+        if (divisor == 0) {
+            return false;
+        }
+        if (Exponent < Min_Ratio_Exponent || Too_Large) {
+            z = 0;
+        } else if (Exponent < 0) {
+            z = Divided_Rounded(Map_Sum{frame[Channel]}, Map_Sum{divisor} * Power);
+        } else if (Exponent <= Max_Fast_Ratio_Exponent) {
+            z = Divided_Rounded(frame[Channel] * static_cast<std::int64_t>(Power),
+                                std::int64_t{divisor});
+        } else {
+            z = Divided_Rounded(frame[Channel] * Power, Map_Sum{divisor});
+        }
+        return true;
+    }
+
+    std::size_t Channel;
+    std::size_t Divisor;
+    bool Has;
+    bool Ratio;
+    int Sum_Decimals = 0;
+    int Exponent = 0;
+    Map_Sum Power = 1;
+    bool Too_Large = false;
+};
+
 // Whether every channel the map or view reads is in the frame; else nothing is read.
 bool In_Frame(const Plot_Recording& recording, std::size_t x, std::size_t y, const Map_Z& z) {
     const std::size_t n = recording.Entries;
@@ -119,36 +211,44 @@ bool In_Frame(const Plot_Recording& recording, std::size_t x, std::size_t y, con
 
 }  // namespace
 
-std::optional<double> Map_Cell::Z_Mean() const {
-    if (Z_Frames == 0) {
+std::optional<Map_Sum> XY_Map::Z_Mean(const Map_Cell& cell) const {
+    if (cell.Z_Frames == 0 || Z_Too_Large) {
         return std::nullopt;
     }
-    return Z_Sum / static_cast<double>(Z_Frames);
+    return Divided_Rounded(cell.Z_Sum,
+                           Map_Sum{cell.Z_Frames} * Power_Of_Ten(Z_Sum_Decimals - Z_Decimals));
 }
 
-std::vector<double> Round_Edges(double least, double greatest, int bins) {
-    if (!(greatest > least)) {
-        greatest = least + 1.0;
+std::vector<double> Round_Edges(std::int32_t least, std::int32_t greatest, int decimals,
+                                int bins) {
+    if (greatest < least) {
+        std::swap(least, greatest);
     }
-    const double rough = (greatest - least) / std::max(bins, 1);
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = power;
-    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-        step = factor * power;
-        if (step >= rough) {
-            break;
+    if (least == greatest) {
+        return {Decimal_Value(std::int64_t{least} - 1, decimals),
+                Decimal_Value(std::int64_t{greatest} + 1, decimals)};
+    }
+    // In raw units, exactly: the smallest step of 1, 2 or 5 times a power of ten whose bins
+    // cover the span.
+    const std::int64_t span = std::int64_t{greatest} - least;
+    const std::int64_t parts = std::max(bins, 1);
+    std::int64_t step = 0;
+    for (std::int64_t power = 1; step == 0; power *= 10) {
+        for (const std::int64_t factor : {1, 2, 5}) {
+            if (factor * power * parts >= span) {
+                step = factor * power;
+                break;
+            }
         }
     }
-    // Multiples of the step, each computed from its index, so that no error adds up.
-    const double from = std::floor(least / step);
-    // The last bin holds its upper edge: greatest may be the last edge itself.
-    const double to = std::max(std::ceil(greatest / step), from + 1.0);
+    const auto floor_of = [step](std::int64_t value) {
+        return value >= 0 ? value / step : -((-value + step - 1) / step);
+    };
+    const std::int64_t from = floor_of(least);
+    const std::int64_t to = std::max(-floor_of(-std::int64_t{greatest}), from + 1);
     std::vector<double> edges;
-    for (double k = from; k <= to; k += 1.0) {
-        // Rounded to the step's decimals: 0.1 * 3 is 0.30000000000000004 otherwise.
-        const double decimals = std::max(0.0, -std::floor(std::log10(step)));
-        const double unit = std::pow(10.0, decimals);
-        edges.push_back(std::round(k * step * unit) / unit);
+    for (std::int64_t k = from; k <= to; ++k) {
+        edges.push_back(Decimal_Value(k * step, decimals));
     }
     return edges;
 }
@@ -184,6 +284,10 @@ XY_Map Build_XY_Map(const Plot_Recording& recording, const Config_Records& recor
                     Progress_Outlet& progress) {
     XY_Map map{std::move(x), std::move(y), z, {}};
     map.Cells.resize(map.X_Bins() * map.Y_Bins());
+    const Exact_Z z_of(z, records);
+    map.Z_Sum_Decimals = z_of.Sum_Decimals;
+    map.Z_Decimals = z.Divided_By ? Ratio_Decimals : z_of.Sum_Decimals;
+    map.Z_Too_Large = z_of.Too_Large;
     if (map.Cells.empty() || !In_Frame(recording, map.X.Channel, map.Y.Channel, z)) {
         return map;
     }
@@ -191,7 +295,6 @@ XY_Map Build_XY_Map(const Plot_Recording& recording, const Config_Records& recor
     count = std::clamp<std::int64_t>(count, 0, recording.Frames - first);
     const Sample_Places x_bins = Bins_Of(map.X, Scale_Of(records, map.X.Channel));
     const Sample_Places y_bins = Bins_Of(map.Y, Scale_Of(records, map.Y.Channel));
-    const Z_Reader z_of(z, records);
     const std::size_t n = recording.Entries;
     const std::size_t columns = map.X_Bins();
     Read_Frames(
@@ -207,10 +310,10 @@ XY_Map Build_XY_Map(const Plot_Recording& recording, const Config_Records& recor
                 Map_Cell& cell = map.Cells[static_cast<std::size_t>(by) * columns +
                                            static_cast<std::size_t>(bx)];
                 ++cell.Frames;
-                double value = 0.0;
+                Map_Sum value = 0;
                 if (z_of.Of(frame, value)) {
                     ++cell.Z_Frames;
-                    cell.Z_Sum += value;
+                    cell.Z_Sum += value;  // 0 for a ratio too large to sum
                 }
             }
         });

@@ -29,12 +29,21 @@ struct Map_Z {
     std::optional<std::size_t> Divided_By;
 };
 
+// A sum of frames' Z values in units of 10^-decimals: a ratio's quotients with many digits over
+// many frames pass 64 bits.
+__extension__ typedef __int128 Map_Sum;
+
 struct Map_Cell {
     std::int64_t Frames = 0;    // that fall on the cell
     std::int64_t Z_Frames = 0;  // of them, those with a Z
-    double Z_Sum = 0.0;         // in Z's units
-    std::optional<double> Z_Mean() const;
+    Map_Sum Z_Sum = 0;          // in units of the map's Z_Sum_Decimals
 };
+
+// The decimals a ratio's mean is shown with, and the ones each frame's quotient keeps beyond
+// them (fewer where its divisor has many more decimals than its dividend), so that a mean
+// lying at a half of the last shown digit rounds as it should.
+inline constexpr int Ratio_Decimals = 3;
+inline constexpr int Ratio_Extra_Decimals = 9;
 
 // The cells of X bins by Y bins, Y-major: Cells[y * X_Bins + x].
 struct XY_Map {
@@ -42,14 +51,26 @@ struct XY_Map {
     Map_Axis Y;
     Map_Z Z;
     std::vector<Map_Cell> Cells;
+    int Z_Decimals = 0;      // of Z's means as shown: the channel's; a ratio's Ratio_Decimals
+    int Z_Sum_Decimals = 0;  // of each frame's Z as summed: the channel's; a ratio's more
+    // A ratio whose decimals (the divisor's far beyond the dividend's) put its quotients past
+    // what the sums hold: its cells have no mean.
+    bool Z_Too_Large = false;
+    // Z's mean on the cell in units of 10^-Z_Decimals, rounded half away from zero; nothing
+    // where no frame has a Z.
+    std::optional<Map_Sum> Z_Mean(const Map_Cell& cell) const;
     std::size_t X_Bins() const { return X.Edges.size() < 2 ? 0 : X.Edges.size() - 1; }
     std::size_t Y_Bins() const { return Y.Edges.size() < 2 ? 0 : Y.Edges.size() - 1; }
     const Map_Cell& At(std::size_t x, std::size_t y) const { return Cells[y * X_Bins() + x]; }
 };
 
-// Round edges over [least, greatest]: a step of 1, 2 or 5 times a power of ten that gives about
-// bins bins, from a multiple of it at or below least to one above greatest.
-std::vector<double> Round_Edges(double least, double greatest, int bins = 12);
+// Round edges over a channel's raw samples [least, greatest] (decimals: the channel's): a step
+// of 1, 2 or 5 times a power of ten, never finer than one step of the channel, that cuts the
+// range into bins bins or fewer, from a multiple of it at or below least to one at or above
+// greatest (the last bin holds its upper edge). A channel constant over the range gets one bin
+// around its value. Each edge is the double nearest to its decimal value.
+std::vector<double> Round_Edges(std::int32_t least, std::int32_t greatest, int decimals,
+                                int bins = 12);
 
 // The most bins an axis of a map takes (a workbook's sheet holds 16384 columns).
 inline constexpr std::size_t Max_Map_Bins = 1000;

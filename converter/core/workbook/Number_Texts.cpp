@@ -13,6 +13,22 @@ double Decimal_Scale(int decimals) {
     return scale;
 }
 
+double Decimal_Value(std::int64_t raw, int decimals) {
+    if (decimals <= Number_Cells::Max_Decimals) {
+        // Both exact: the quotient is rounded once, to the nearest.
+        return static_cast<double>(raw) / Decimal_Scale(decimals);
+    }
+    // "146e-28", read back as the nearest double.
+    char text[48];
+    char* end = std::to_chars(text, text + 24, raw).ptr;
+    *end++ = 'e';
+    *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, decimals).ptr;
+    double value = 0.0;
+    std::from_chars(text, end, value);
+    return value;
+}
+
 char* Write_Shortest(char* out, double value) {
     // Whole numbers (row numbers, whole seconds) as integers: "1000000", not "1e+06".
     constexpr double Whole_Limit = 1e15;

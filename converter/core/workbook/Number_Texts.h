@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "converter/core/table/Sample_Texts.h"
 
 namespace converter {
@@ -15,8 +17,12 @@ class Number_Cells : public Sample_Texts<32> {
     Number_Cells(int decimals, int style);
 };
 
-// 10 to the power decimals, as the workbook's numbers are divided by it.
+// 10 to the power decimals, as the workbook's numbers are divided by it: exact up to 22.
 double Decimal_Scale(int decimals);
+
+// The double nearest to raw / 10^decimals at every count of decimals (past 22 the power of ten
+// is no double, and a division by the nearest one can miss).
+double Decimal_Value(std::int64_t raw, int decimals);
 
 // The shortest text that reads back as value; at most 24 characters.
 char* Write_Shortest(char* out, double value);

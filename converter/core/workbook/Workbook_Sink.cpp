@@ -121,7 +121,6 @@ void Workbook_Sink::Titles(const Time_Steps* time, const std::string& time_title
         channel.Active = record.Active;
         channel.Decimals = record.Prec;
         channel.As_Number = record.Prec <= Workbook_Writer::Max_Number_Decimals;
-        channel.Scale = Decimal_Scale(channel.As_Number ? record.Prec : 0);
         channel.Column = columns[i];
         if (tables && record.Active && record.Prec <= Number_Cells::Max_Decimals) {
             const int style = Book_->Style_Of(channel.Column);
@@ -150,7 +149,7 @@ Workbook_Sink::Cursor Workbook_Sink::Start_Row(Cursor cursor, std::int64_t row) 
 Workbook_Sink::Cursor Workbook_Sink::Slow_Cell(Cursor cursor, const Channel& channel,
                                                std::int16_t sample) const {
     if (channel.As_Number) {
-        return Book_->Number(cursor, channel.Column, sample / channel.Scale);
+        return Book_->Number(cursor, channel.Column, Decimal_Value(sample, channel.Decimals));
     }
     return Workbook_Writer::Text(cursor, Fixed_Point_Text(sample, channel.Decimals, '.'));
 }

@@ -63,7 +63,6 @@ class Workbook_Sink {
         bool Active = false;
         bool As_Number = false;  // else the exact digits as text, past what a number format shows
         int Decimals = 0;
-        double Scale = 1.0;  // 10 to the power Decimals
         std::size_t Column = 0;
     };
 

@@ -624,7 +624,7 @@ TEST_F(Conversion, RefusalsThatWriteNothing) {
         const char* Message_Part;
     };
     const Case cases[] = {
-        {"missing configuration", "", Convert_Status::Config_Missing, ""},
+        {"missing configuration", "", Convert_Status::Config_Missing, "KV_ECU.cfg: no such file"},
         {"no parameters", "[LOG]\r\nQuantity_GEN=0\r\n", Convert_Status::Refused,
          "has no parameters"},
         {"negative length", Two_Channels + "[CAP]\r\nLength=-1\r\n", Convert_Status::Refused,
@@ -638,7 +638,7 @@ TEST_F(Conversion, RefusalsThatWriteNothing) {
         const auto result = Convert(Samples({1, 2}));
         EXPECT_EQ(result.Status, c.Status) << c.What;
         EXPECT_NE(Message_Of(result, State).find(c.Message_Part), std::string::npos) << c.What;
-        EXPECT_EQ(result.Problem.has_value(), !c.Config.empty()) << c.What;
+        EXPECT_TRUE(result.Problem.has_value()) << c.What;
         EXPECT_FALSE(Table_Exists()) << c.What;
     }
 }

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "converter/core/conversion/Conversion.h"
 #include "converter/core/plot/Summarize.h"
 #include "tests/converter/core/Converter_Fixture.h"
+#include "tests/support/Unreadable_File.h"
 
 namespace converter {
 namespace {
@@ -41,7 +44,6 @@ TEST(Plot_Recording, FramesAndFrequencyAreTheConversions) {
     const Case cases[] = {
         {"frequency", "[CAP]\r\nLength=4\r\nFrequency=3\r\n", header_50, 4, 50},
         {"maximum", "[CAP]\r\nLength=4\r\nFrequency=3\r\n", "000" + std::string(5, ' '), 4, 0},
-        {"no number", "[CAP]\r\nLength=4\r\nFrequency=3\r\n", "5x0" + std::string(5, ' '), 4, 0},
         {"no header", "", "", 0, 0},
     };
     for (const auto& c : cases) {
@@ -80,12 +82,28 @@ TEST(Plot_Recording, RefusalsNameTheFile) {
         {"no recording", Two_Channels, 2, "-", true, "cannot open the recording"},
         {"no whole frame", Two_Channels + "[CAP]\r\nLength=2\r\n", 2, "0000" + Samples({5}), true,
          "the recording ends before its first sample"},
+        // The frequency field as a conversion takes it: no whole number, blank included, is
+        // refused.
+        {"frequency no number", Two_Channels + "[CAP]\r\nLength=4\r\nFrequency=3\r\n", 2,
+         Samples({1, 2}, "5x0     "), true, "the frequency field \"5x0\" is not a whole number"},
+        {"frequency blank", Two_Channels + "[CAP]\r\nLength=4\r\nFrequency=3\r\n", 2,
+         Samples({1, 2}, "        "), true, "the frequency field \"   \" is not a whole number"},
+        {"no configuration", "-", 2, Samples({1, 2}), false, "no such file"},
+        {"configuration unreadable since it was loaded", "fifo", 2, Samples({1, 2}), false,
+         "cannot read the configuration: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Temp_Folder folder;
         Conversion_Request request = Request_In(folder, c.Configuration);
         request.Channels.resize(c.Channels);
+        std::optional<test_support::Unreadable_File> unreadable;
+        if (c.Configuration == "-" || c.Configuration == "fifo") {
+            std::filesystem::remove(request.Configuration);
+        }
+        if (c.Configuration == "fifo") {
+            unreadable.emplace(request.Configuration);
+        }
         if (c.Recording != "-") {
             folder.Write("trip.osc", c.Recording);
         }
@@ -98,6 +116,24 @@ TEST(Plot_Recording, RefusalsNameTheFile) {
             EXPECT_EQ(message.rfind(file + ": " + c.Message, 0), 0u) << message;
         }
     }
+}
+
+// A cut last frame is left out, and said as a conversion says it.
+TEST(Plot_Recording, CutLastFrameIsSaid) {
+    Temp_Folder folder;
+    const Conversion_Request request = Request_In(folder, Two_Channels);
+    folder.Write("trip.osc", Samples({1, 2, 3}));
+    const Plot_Recording recording = Open_Plot_Recording(request);
+    EXPECT_EQ(recording.Frames, 1);
+    const auto problem = Cut_Frame_Problem(recording, request);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(Worded(request, *problem),
+              request.Recording +
+                  ": the last frame holds 1 of 2 samples: the recording was cut short, or the "
+                  "configuration " +
+                  request.Configuration + " does not match it");
+    folder.Write("trip.osc", Samples({1, 2, 3, 4}));
+    EXPECT_FALSE(Cut_Frame_Problem(Open_Plot_Recording(request), request));
 }
 
 // The summary reads the recording from a file of its own, stepping the gauge by frames; a

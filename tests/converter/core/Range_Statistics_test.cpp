@@ -254,14 +254,14 @@ TEST(Statistics_Table, LinesAndSavedFiles) {
 
     Temp_Folder folder;
     const std::string csv = folder / "stats.csv";
-    Write_Lines(csv, Table_Type::Csv, {"trip.osc"}, lines, ';', 1252);
+    Write_Lines(csv, Table_Type::Csv, {"trip.osc"}, Lines_In_UTF8(lines, 1252), ';', 1252);
     EXPECT_EQ(test_support::Read_Bytes(csv),
               "trip.osc\r\nCh;Lo;At;Hi;At;M;D\r\n"
               "R.P.M.,rpm;800;0,2;3000;0,0;1450;898\r\n"
               "T\xB0,v;-0,05;0,3;1,25;0,1;0,61;0,46\r\n");
 
     const std::string xlsx = folder / "stats.xlsx";
-    Write_Lines(xlsx, Table_Type::Xlsx, {"trip.osc"}, lines, ';', 1252);
+    Write_Lines(xlsx, Table_Type::Xlsx, {"trip.osc"}, Lines_In_UTF8(lines, 1252), ';', 1252);
     EXPECT_EQ(Workbook_Fault(xlsx), "");
     const auto parts = Read_Workbook_Parts(xlsx);
     const std::string& sheet = parts.at("xl/worksheets/sheet1.xml");

@@ -364,8 +364,8 @@ TEST_F(Workbook_Conversion, LongRecordingsContinueOnFurtherSheets) {
     }
 }
 
-// A value in the workbook is the sample divided by 10 to the decimals, a number whose
-// formatted digits are the table's; past what a number format shows, the digits as text.
+// A value in the workbook is the double nearest to the table's digits at every count of
+// decimals; past what a number format shows, the digits as text.
 TEST_F(Workbook_Conversion, ValuesShowTheTablesDigitsAtEveryDecimalCount) {
     // Every count a cell table is made for (one style each, so the later ones' cells are long),
     // and those past it.
@@ -373,9 +373,10 @@ TEST_F(Workbook_Conversion, ValuesShowTheTablesDigitsAtEveryDecimalCount) {
     for (int d = 0; d <= Number_Cells::Max_Decimals; ++d) {
         decimals.push_back(d);
     }
-    decimals.insert(decimals.end(), {Workbook_Writer::Max_Number_Decimals,
+    // Past 22, 10^d is no double: 146 at 28 decimals must still be the double of 1.46e-26.
+    decimals.insert(decimals.end(), {23, 26, 28, Workbook_Writer::Max_Number_Decimals,
                                      Workbook_Writer::Max_Number_Decimals + 1, 255});
-    const std::int16_t samples[] = {-32768, 32767, -5, 1, 0, -1234};
+    const std::int16_t samples[] = {-32768, 32767, -5, 1, 0, -1234, 146};
     const std::size_t n = decimals.size();
     std::string cfg = "[LOG]\r\nQuantity_GEN=" + std::to_string(n) + "\r\n[GEN]\r\n";
     for (std::size_t i = 0; i < n; ++i) {
@@ -413,11 +414,11 @@ TEST_F(Workbook_Conversion, ValuesShowTheTablesDigitsAtEveryDecimalCount) {
                 EXPECT_FALSE(cell.Is_Text);
                 EXPECT_EQ(cell.Format,
                           d == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(d), '0'));
-                std::string shown(512, '\0');
-                shown.resize(static_cast<std::size_t>(
-                    std::snprintf(shown.data(), shown.size(), "%.*f", d,
-                                  std::strtod(cell.Value.c_str(), nullptr))));
-                EXPECT_EQ(shown, expected);
+                // The stored number is the double nearest to the cell's decimal value, to the
+                // bit (printed with d decimals, a neighbour would look the same).
+                EXPECT_EQ(std::strtod(cell.Value.c_str(), nullptr),
+                          std::strtod(expected.c_str(), nullptr))
+                    << cell.Value;
             }
         }
     }
@@ -541,11 +542,9 @@ TEST_F(Workbook_Conversion, EveryValueOfEverySheetMatchesTheTable) {
                 EXPECT_EQ(column, i);
                 EXPECT_FALSE(cell.Is_Text);
                 const int d = i == 0 ? 0 : decimals[std::min<std::size_t>(i - 1 + (i > 3), 4)];
-                std::string shown(64, '\0');
-                shown.resize(static_cast<std::size_t>(
-                    std::snprintf(shown.data(), shown.size(), "%.*f", d,
-                                  std::strtod(cell.Value.c_str(), nullptr))));
-                ASSERT_EQ(shown, expected[i]) << "sheet " << sheet << " row " << row.Number;
+                ASSERT_EQ(std::strtod(cell.Value.c_str(), nullptr),
+                          std::strtod(expected[i].c_str(), nullptr))
+                    << "sheet " << sheet << " row " << row.Number << ": " << cell.Value;
                 EXPECT_EQ(cell.Format,
                           d == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(d), '0'));
             }

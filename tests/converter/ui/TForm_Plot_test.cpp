@@ -607,7 +607,7 @@ class TForm_Plot_Test : public QObject {
         for (const auto& lane : converter::Plot_Texts(state).Lanes) {
             captions.push_back(lane.Caption);
         }
-        const auto expected = converter::Map_Lines(map, captions, state.Config_Records, "Frames",
+        const auto expected = converter::Map_Lines(map, captions, state.Config_Records, {"Frames", "too large"},
                                                    state.Decimal_Separator);
         auto* table = Find<QTableWidget>(*xy, "Table_XY_Map");
         QCOMPARE(table->columnCount(), 4);
