@@ -131,13 +131,17 @@ int Run_Command(const cli::Cli_Options& options, cli::Cli_Action action) {
                                  : folder + platform::Path_Separator + recording);
         given.push_back(recording);
     }
+    cli::Cli_Options saving = options;
+    if (!saving.Save.empty() && !platform::Is_Absolute_Path(saving.Save)) {
+        saving.Save = folder + platform::Path_Separator + saving.Save;
+    }
     if (action == cli::Cli_Action::Map) {
         return recordings.empty()
                    ? status
-                   : cli::Print_Map(request, recordings[0], given[0], options, progress);
+                   : cli::Print_Map(request, recordings[0], given[0], saving, progress);
     }
     if (action == cli::Cli_Action::Stats) {
-        const int printed = cli::Print_Statistics(request, recordings, given, options, progress);
+        const int printed = cli::Print_Statistics(request, recordings, given, saving, progress);
         return status == Exit_Done ? printed : status;
     }
     Batch_Lines lines(progress, request, std::move(given));

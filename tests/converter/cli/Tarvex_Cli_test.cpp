@@ -192,19 +192,32 @@ TEST(Tarvex_Cli, FrameMismatchIsConvertedAndSaid) {
     std::string cfg = Read_Bytes(DATA_FOLDER "/KV_ECU.cfg");
     work.Write("KV_ECU.cfg", cfg);
     work.Write("cut.osc", Read_Bytes(work / "sample.osc").substr(0, 50000));
-    for (const std::string recording : {"cut.osc", "sample.osc"}) {
-        SCOPED_TRACE(recording);
-        const auto run = Tarvex({"convert", "-f", "xlsx", recording}, work.Path());
-        EXPECT_EQ(run.Exit_Status, 0) << run.Err;
-        const std::string workbook = work / (recording.substr(0, recording.size() - 4) + ".xlsx");
-        EXPECT_EQ(converter::Workbook_Fault(workbook), "");
-        // 50000 bytes: 24952 samples after the header, 1782 frames of 14 and 4 samples.
-        EXPECT_EQ(run.Err, recording == "cut.osc"
-                               ? "tarvex-cli: " + (work / "cut.osc") +
-                                     ": the last frame holds 4 of 14 samples: the recording was "
-                                     "cut short, or the configuration " +
-                                     (work / "KV_ECU.cfg") + " does not match it\n"
-                               : "");
+    // Converted, summed up and mapped alike: without the cut frame, said on standard error.
+    const std::vector<std::vector<std::string>> commands = {
+        {"convert", "-f", "xlsx"}, {"stats"}, {"map", "--x", "1", "--y", "2"}};
+    for (const auto& command : commands) {
+        for (const std::string recording : {"cut.osc", "sample.osc"}) {
+            SCOPED_TRACE(command[0] + " " + recording);
+            auto arguments = command;
+            arguments.push_back(recording);
+            const auto run = Tarvex(arguments, work.Path());
+            EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+            if (command[0] == "convert") {
+                const std::string workbook =
+                    work / (recording.substr(0, recording.size() - 4) + ".xlsx");
+                EXPECT_EQ(converter::Workbook_Fault(workbook), "");
+            } else if (recording == "cut.osc") {
+                EXPECT_NE(run.Out.find("rows 1 to 1782 (frames: 1782)"), std::string::npos)
+                    << run.Out;
+            }
+            // 50000 bytes: 24952 samples after the header, 1782 frames of 14 and 4 samples.
+            EXPECT_EQ(run.Err, recording == "cut.osc"
+                                   ? "tarvex-cli: " + (work / "cut.osc") +
+                                         ": the last frame holds 4 of 14 samples: the recording "
+                                         "was cut short, or the configuration " +
+                                         (work / "KV_ECU.cfg") + " does not match it\n"
+                                   : "");
+        }
     }
     // A channel fewer than the recording has: 84000 samples make 6461 frames of 13 and 7.
     cfg.replace(cfg.find("Quantity_GEN=14"), 15, "Quantity_GEN=13");
@@ -282,7 +295,7 @@ TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
     };
     const std::string header = "abc" + std::string(45, ' ') + "\r\n" + std::string(46, '\0');
     const Case cases[] = {
-        {"configuration missing", "", Two_Frames, false, "/KV_ECU.cfg: configuration missing"},
+        {"configuration missing", "", Two_Frames, false, "/KV_ECU.cfg: no such file"},
         {"no parameters", "[LOG]\r\nQuantity_GEN=0\r\n", Two_Frames, false,
          "/KV_ECU.cfg: the configuration has no parameters"},
         {"invalid parameter count", "[LOG]\r\nQuantity_GEN=99999\r\n", Two_Frames, false,
@@ -290,6 +303,9 @@ TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
         {"table open elsewhere", Two_Channels, Two_Frames, true, ""},
         {"bad frequency", Two_Channels + "[CAP]\r\nLength=48\r\n", header + Two_Frames, false,
          "/trip.osc: the frequency field \"abc\" is not a whole number"},
+        {"blank frequency", Two_Channels + "[CAP]\r\nLength=48\r\n",
+         std::string(48, ' ') + "\r\n" + std::string(46, '\0') + Two_Frames, false,
+         "/trip.osc: the frequency field \"   \" is not a whole number"},
     };
     for (const auto& c : cases) {
         Temp_Folder work;
@@ -312,6 +328,16 @@ TEST(Tarvex_Cli, RefusalsGoToStandardErrorAsOneLine) {
         EXPECT_EQ(run.Err, expected) << c.What;
         if (c.Table_Read_Only) {
             EXPECT_EQ(Read_Bytes(work / "trip.csv"), "kept");
+            continue;
+        }
+        // The recording's own refusals are the same for stats and map: one rule for all.
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"stats", "trip.osc"},
+              std::vector<std::string>{"map", "--x", "1", "--y", "1", "trip.osc"}}) {
+            const auto other = Tarvex(command, work.Path());
+            EXPECT_EQ(other.Exit_Status, 1) << c.What << ", " << command[0];
+            EXPECT_EQ(other.Out, "") << c.What << ", " << command[0];
+            EXPECT_EQ(other.Err, expected) << c.What << ", " << command[0];
         }
     }
 }
@@ -413,6 +439,12 @@ int Signalled_Conversion(const Temp_Folder& work, int signal_number) {
         if (::chdir(work.Path().c_str()) != 0) {
             ::_exit(127);
         }
+        // A suite started with a signal ignored (nohup, a background job) hands that on: the
+        // conversion must meet the signal as a terminal's user sends it.
+        ::signal(signal_number == SIGKILL ? SIGTERM : signal_number, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::execl(TARVEX_CLI, TARVEX_CLI, "convert", "trip.osc", static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -483,7 +515,8 @@ TEST(Tarvex_Cli, InputsThatAreNoRegularFilesAreRefused) {
          work / "pipe.osc" + ": cannot open the recording: not a regular file"},
         {{"convert", "zero.osc"},
          work / "zero.osc" + ": cannot open the recording: not a regular file"},
-        {{"convert", "-c", "pipe.cfg", "pipe.osc"}, work / "pipe.cfg" + ": not a regular file"},
+        {{"convert", "-c", "pipe.cfg", "pipe.osc"},
+         work / "pipe.cfg" + ": cannot read the configuration: not a regular file"},
     };
     for (const auto& c : cases) {
         const auto run = Tarvex(c.Arguments, work.Path());
@@ -556,6 +589,35 @@ TEST(Tarvex_Cli, UsageErrorsExitWithTwo) {
         EXPECT_NE(run.Err.find("--help"), std::string::npos);
         EXPECT_EQ(run.Out, "");
     }
+
+    // Those only the configuration tells, in the words of the language asked for.
+    work.Write("KV_ECU.cfg", Two_Channels);
+    work.Write("trip.osc", Two_Frames);
+    std::filesystem::copy_file(DATA_FOLDER "/Russian.lng", work / "Russian.lng");
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Error;
+    };
+    const Case late_cases[] = {
+        {{"map", "--x", "3", "--y", "2", "trip.osc"},
+         "tarvex-cli: channel 3: the configuration " + (work / "KV_ECU.cfg") +
+             " has 2 channels\nTry 'tarvex-cli --help'.\n"},
+        {{"map", "--x", "1", "--y", "2", "--ratio", "1/9", "trip.osc"},
+         "tarvex-cli: channel 9: the configuration " + (work / "KV_ECU.cfg") +
+             " has 2 channels\nTry 'tarvex-cli --help'.\n"},
+        {{"map", "--x", "1", "--y", "2", "--x-bins", "5,1", "trip.osc"},
+         "tarvex-cli: --x-bins '5,1': 2 to 1001 numbers, each greater than the one before\n"
+         "Try 'tarvex-cli --help'.\n"},
+        {{"map", "-l", "Russian", "--x", "1", "--y", "2", "--y-bins", "x", "trip.osc"},
+         "tarvex-cli: --y-bins «x»: от 2 до 1001 чисел, каждое больше предыдущего\n"
+         "Справка: «tarvex-cli --help».\n"},
+    };
+    for (const Case& c : late_cases) {
+        const auto run = Tarvex(c.Arguments, work.Path());
+        EXPECT_EQ(run.Exit_Status, 2) << ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(run.Err, c.Error);
+        EXPECT_EQ(run.Out, "");
+    }
 }
 
 TEST(Tarvex_Cli, HelpAndVersion) {
@@ -625,12 +687,12 @@ TEST(Tarvex_Cli, MapOfARecording) {
               "C\n"
               "Vaporizer temperature,\xC2\xB0"
               "C \\ R.P.M.,rpm;800-1000;1000-2000\n"
-              "20-25;23,6;\n"
-              "25-30;;27,5\n"
+              "20,0-25,0;23,6;\n"
+              "25,0-30,0;;27,5\n"
               "\n"
               "Frames;800-1000;1000-2000\n"
-              "20-25;2;0\n"
-              "25-30;0;2\n");
+              "20,0-25,0;2;0\n"
+              "25,0-30,0;0;2\n");
 
     arguments = map;
     arguments.insert(arguments.end(), {"--save", "map.xlsx", "trip.osc"});
@@ -638,16 +700,70 @@ TEST(Tarvex_Cli, MapOfARecording) {
     EXPECT_EQ(run.Exit_Status, 0) << run.Err;
     EXPECT_EQ(converter::Workbook_Fault(work / "map.xlsx"), "");
 
-    run = Tarvex({"map", "--x", "3", "--y", "2", "trip.osc"}, work.Path());
-    EXPECT_EQ(run.Exit_Status, 1);
-    EXPECT_NE(run.Err.find("channel 3: the configuration"), std::string::npos) << run.Err;
-    run = Tarvex({"map", "--x", "1", "--y", "2", "--x-bins", "5,1", "trip.osc"}, work.Path());
-    EXPECT_EQ(run.Exit_Status, 1);
-    EXPECT_NE(run.Err.find("edges '5,1'"), std::string::npos) << run.Err;
     // Without edges, round ones over the values.
     run = Tarvex({"map", "--x", "1", "--y", "2", "-s;", "trip.osc"}, work.Path());
     EXPECT_EQ(run.Exit_Status, 0) << run.Err;
     EXPECT_NE(run.Out.find(";800-900;900-1000;"), std::string::npos) << run.Out;
+}
+
+// stats --save and map --save write as a conversion does: a file another program holds is refused
+// in its words (the lock file's advice on a line of its own) and kept byte for byte; a .csv in
+// the code page unless a name needs UTF-8.
+TEST(Tarvex_Cli, SavedStatisticsAndMapsFollowTheConversionsRules) {
+    Temp_Folder work;
+    work.Write("KV_ECU.cfg", Two_Channels);
+    work.Write("trip.osc", Two_Frames);
+    const std::vector<std::vector<std::string>> commands = {
+        {"stats", "-s;", "-d,", "--save"}, {"map", "--x", "1", "--y", "2", "-s;", "--save"}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0]);
+        for (const std::string name : {"saved.csv", "saved.xlsx"}) {
+            auto arguments = command;
+            arguments.insert(arguments.end(), {name, "trip.osc"});
+            auto run = Tarvex(arguments, work.Path());
+            EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+            EXPECT_EQ(run.Err, "");
+            if (name == "saved.xlsx") {
+                EXPECT_EQ(converter::Workbook_Fault(work / name), "");
+            }
+
+            work.Write(name, "previous table");
+            {
+                const test_support::Held_Elsewhere held(work / name);
+                run = Tarvex(arguments, work.Path());
+            }
+            EXPECT_EQ(run.Exit_Status, 1);
+            EXPECT_EQ(run.Err, "tarvex-cli: File is already open. To make the conversion "
+                               "necessary to close the file \"" + name + "\"\n");
+            EXPECT_EQ(Read_Bytes(work / name), "previous table");
+
+            const std::string lock = platform::Office_Lock_File_Path(work / name);
+            platform::Replace_File(lock, "someone");
+            run = Tarvex(arguments, work.Path());
+            std::filesystem::remove(lock);
+            EXPECT_EQ(run.Exit_Status, 1);
+            EXPECT_EQ(run.Err, "tarvex-cli: File is already open. To make the conversion "
+                               "necessary to close the file \"" + name + "\"\nThe lock file " +
+                                   lock + " says it is open. Close the program that has the "
+                                          "table open; if none has, delete that file.\n");
+            EXPECT_EQ(Read_Bytes(work / name), "previous table");
+        }
+    }
+    auto run = Tarvex({"stats", "-s;", "-d,", "--save", "saved.csv", "trip.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(Read_Bytes(work / "saved.csv"),
+              "Recording;First row;Last row;Channel;Least;Row;Greatest;Row;Mean;Deviation\r\n"
+              "trip.osc;1;2;R.P.M.,rpm;850;1;870;2;860;10\r\n"
+              "trip.osc;1;2;Vaporizer temperature,\xB0" "C;23,5;1;23,6;2;23,6;0,1\r\n");
+    // A name the code page cannot hold: the file is UTF-8, the name whole.
+    work.Write("поездка.osc", Two_Frames);
+    run = Tarvex({"stats", "-s;", "-d,", "--save", "saved.csv", "поездка.osc"}, work.Path());
+    EXPECT_EQ(run.Exit_Status, 0) << run.Err;
+    EXPECT_EQ(Read_Bytes(work / "saved.csv").substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(Read_Bytes(work / "saved.csv").find("\r\nпоездка.osc;1;2;R.P.M.,rpm;850;"),
+              std::string::npos);
+    EXPECT_NE(Read_Bytes(work / "saved.csv").find(";Vaporizer temperature,\xC2\xB0" "C;"),
+              std::string::npos);
 }
 
 TEST(Tarvex_Cli, LanguageFileGivesCaptions) {
