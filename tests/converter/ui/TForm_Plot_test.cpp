@@ -42,6 +42,7 @@
 #include "platform/Files.h"
 #include "tests/converter/core/Converter_Fixture.h"
 #include "tests/converter/ui/Window_Fixture.h"
+#include "tests/support/Held_Elsewhere.h"
 #include "tests/support/Workbook_Check.h"
 #include "ui_common/Shown_Text.h"
 
@@ -558,6 +559,21 @@ class TForm_Plot_Test : public QObject {
         QVERIFY(statistics->Save_To(QString::fromStdString(xlsx)));
         QCOMPARE(QString::fromStdString(converter::Workbook_Fault(xlsx)), QString());
 
+        // A table another program holds is refused as a conversion refuses it, and kept.
+        for (const std::string& held_path : {csv, xlsx}) {
+            const std::string before = Read_Bytes(held_path);
+            {
+                const test_support::Held_Elsewhere held(held_path);
+                QVERIFY(!statistics->Save_To(QString::fromStdString(held_path)));
+            }
+            QCOMPARE(Read_Bytes(held_path) == before, true);
+            QMessageBox* refused = statistics->findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+            QVERIFY(refused != nullptr);
+            QVERIFY2(refused->text().startsWith(QStringLiteral("File is already open.")),
+                     qPrintable(refused->text()));
+            delete refused;
+        }
+
         const std::string missing = plotted.Folder / "absent/stats.csv";
         QVERIFY(!statistics->Save_To(QString::fromStdString(missing)));
         QVERIFY(!std::filesystem::exists(plotted.Folder / "absent"));
@@ -779,15 +795,22 @@ class TForm_Plot_Test : public QObject {
     void CutLastFrameIsSaid_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("left_out");
         QTest::newRow("English") << "English"
-                                 << "The last frame holds 4 of 14 samples";
-        QTest::newRow("Russian") << "Russian" << UTF8("В последнем кадре отсчётов: 4 из 14");
+                                 << "The last frame holds 4 of 14 samples"
+                                 << "The last frame holds 4 of 14 samples and is left out";
+        QTest::newRow("Russian") << "Russian" << UTF8("В последнем кадре отсчётов: 4 из 14")
+                                 << UTF8("В последнем кадре отсчётов: 4 из 14, он не учтён");
     }
     void CutLastFrameIsSaid() {
         QFETCH(QString, language);
         QFETCH(QString, said);
+        QFETCH(QString, left_out);
         Plotted whole(language.toStdString());
         QVERIFY(!Find<QLabel>(*whole.Plot, "Label_Plot_Cut_Frame")->isVisible());
+        Find<QPushButton>(*whole.Plot, "Button_Plot_Statistics")->click();
+        QVERIFY(whole.Plot->Statistics() != nullptr);
+        QVERIFY(!Find<QLabel>(*whole.Plot->Statistics(), "Label_Stats_Cut_Frame")->isVisible());
 
         Temp_Folder folder;
         for (const char* name : {"KV_ECU.cfg", "Russian.lng"}) {
@@ -806,6 +829,18 @@ class TForm_Plot_Test : public QObject {
         QVERIFY2(label->text().startsWith(said), qPrintable(label->text()));
         QCOMPARE(label->accessibleName(), label->text());
         QTRY_VERIFY_WITH_TIMEOUT(plot->Summary_Ready(), Wait_Ms);
+
+        // The statistics and the map of its frames say it too: the frame is left out.
+        Find<QPushButton>(*plot, "Button_Plot_Statistics")->click();
+        Find<QPushButton>(*plot, "Button_Plot_XY")->click();
+        QVERIFY(plot->Statistics() != nullptr && plot->XY() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(plot->Statistics()->Ready() && plot->XY()->Ready(), Wait_Ms);
+        for (QLabel* cut : {Find<QLabel>(*plot->Statistics(), "Label_Stats_Cut_Frame"),
+                            Find<QLabel>(*plot->XY(), "Label_XY_Cut_Frame")}) {
+            QVERIFY(cut->isVisible());
+            QVERIFY2(cut->text().startsWith(left_out), qPrintable(cut->text()));
+            QCOMPARE(cut->accessibleName(), cut->text());
+        }
     }
 
     // Closing the plot while a long recording is summarized stops the worker.
@@ -901,24 +936,33 @@ class TForm_Plot_Test : public QObject {
         QCOMPARE(traced, 0);
     }
 
-    // A recording that cannot be opened, or no configuration, is said, and no plot opens.
+    // A recording that cannot be opened, no configuration, or a header whose frequency is no
+    // whole number (as a conversion refuses it) is said, and no plot opens.
     void WhatKeepsAPlotFromOpeningIsSaid() {
         struct Case {
             bool Configuration;
             const char* Said;
+            bool Bad_Frequency = false;
         };
         for (const Case& c : {Case{true, "cannot open the recording"},
-                              Case{false, "KV_ECU.cfg: the configuration has no parameters"}}) {
+                              Case{false, "KV_ECU.cfg: no such file"},
+                              Case{true, "sample.osc: the frequency field \"  x\" is not a whole number",
+                                   true}}) {
             Temp_Folder folder;
             if (c.Configuration) {
                 Copy_Data(folder, "KV_ECU.cfg");
             }
             Copy_Data(folder, "sample.osc");
+            if (c.Bad_Frequency) {
+                std::string recording = Read_Bytes(folder / "sample.osc");
+                recording[2] = 'x';
+                folder.Write("sample.osc", recording);
+            }
             converter::Converter_State state = Window_State(folder);
             state.Settings.File_OSC_Name = "sample.osc";
             TForm_OSC window(std::move(state));
             window.show();
-            if (c.Configuration) {
+            if (c.Configuration && !c.Bad_Frequency) {
                 std::filesystem::remove(folder / "sample.osc");  // gone after it was opened
             }
             QCOMPARE(window.Show_Plot(), nullptr);
