@@ -72,7 +72,7 @@ void Plot_Lanes::Take_Scales() {
 }
 
 // A lane's scale is its channel's whole range, so that it stays put while the view moves.
-Min_Max Plot_Lanes::Scale_Of(std::size_t lane) const {
+Value_Range Plot_Lanes::Scale_Of(std::size_t lane) const {
     if (!Summary_ || Summary_->Blocks(0) == 0) {
         return {0, 1};
     }
@@ -84,11 +84,7 @@ Min_Max Plot_Lanes::Scale_Of(std::size_t lane) const {
         scale.Min = std::min(scale.Min, second.Min);
         scale.Max = std::max(scale.Max, second.Max);
     }
-    if (scale.Min == scale.Max) {
-        scale.Min = static_cast<std::int16_t>(std::max(-32768, scale.Min - 1));
-        scale.Max = static_cast<std::int16_t>(std::min(32767, scale.Max + 1));
-    }
-    return scale;
+    return Lane_Range(scale.Min, scale.Max);
 }
 
 void Plot_Lanes::Set_Second(const Frame_Reader* reader,
@@ -307,9 +303,9 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
     if (room.height() < 2 || Scales_.size() <= lane) {
         return;
     }
-    const Min_Max scale = Scales_[lane];
-    const double least = scale.Min;
-    const double per_unit = (room.height() - 1) / (static_cast<double>(scale.Max) - least);
+    const Value_Range scale = Scales_[lane];
+    const double least = scale.Low;
+    const double per_unit = (room.height() - 1) / (static_cast<double>(scale.High) - least);
     const auto y_of = [&](double value) {
         return static_cast<int>(std::lround(room.bottom() - (value - least) * per_unit));
     };
@@ -325,7 +321,7 @@ void Plot_Lanes::Draw_Lane(QPainter& painter, std::size_t lane, const std::vecto
                        mixed(grid.blue(), ground.blue()));
     int last_label_top = band.bottom() + 1;  // labels go up from the lowest
     for (const Plot_Tick& tick :
-         Value_Ticks(scale.Min, scale.Max, shown.Decimals, count, Separator_)) {
+         Value_Ticks(scale.Low, scale.High, shown.Decimals, count, Separator_)) {
         const int y = y_of(tick.Position);
         painter.setPen(light);
         painter.drawLine(band.left() + 1, y, band.right() - 1, y);

@@ -11,6 +11,7 @@
 
 #include "converter/core/plot/Plot_Columns.h"
 #include "converter/core/plot/Recording_Summary.h"
+#include "converter/view/Plot_Scale.h"
 #include "converter/view/Plot_Window_Range.h"
 
 class QRubberBand;
@@ -109,14 +110,14 @@ class Plot_Lanes : public QWidget {
                      const QString& name) const;
     // The x of a frame in the plot area (or a lane's band, which spans the same columns).
     double X_Of_Frame(const QRect& area, double frame) const;
-    converter::Min_Max Scale_Of(std::size_t lane) const;
+    converter::Value_Range Scale_Of(std::size_t lane) const;
 
     const converter::Frame_Reader& Reader_;
     std::int64_t Frequency_;
     char Separator_;
     Texts Texts_;
     std::vector<Lane> Lanes_;
-    std::vector<converter::Min_Max> Scales_;  // each lane's whole range, once the summary is in
+    std::vector<converter::Value_Range> Scales_;  // each lane's whole range, once the summary is in
     std::shared_ptr<const converter::Recording_Summary> Summary_;
     const converter::Frame_Reader* Second_Reader_ = nullptr;
     std::shared_ptr<const converter::Recording_Summary> Second_Summary_;

@@ -25,6 +25,13 @@ double Nice_Step(double span, int count) {
 
 }  // namespace
 
+Value_Range Lane_Range(std::int32_t least, std::int32_t greatest) {
+    if (least == greatest) {
+        return {least - 1, greatest + 1};
+    }
+    return {least, greatest};
+}
+
 std::vector<Plot_Tick> Value_Ticks(std::int32_t low, std::int32_t high, int decimals, int count,
                                    char separator) {
     std::vector<Plot_Tick> ticks;

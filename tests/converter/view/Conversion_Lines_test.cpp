@@ -100,6 +100,7 @@ TEST(Conversion_Lines, ABatchHasALinePerRecording) {
     outcomes[3].Recording = folder + "d.osc";
     outcomes[3].Result.Status = Convert_Status::Config_Missing;
     outcomes[3].Result.Table_Path = folder + "d.csv";
+    outcomes[3].Result.Problem = text::Problem("MSG_Config_Missing", {folder + "KV_ECU.cfg"});
     outcomes[4].Recording = folder + "e.osc";
     outcomes[4].Started = false;
     const auto lines = Batch_Outcome_Lines(
@@ -112,7 +113,8 @@ TEST(Conversion_Lines, ABatchHasALinePerRecording) {
     // The advice joins the reason on the one line.
     EXPECT_EQ(lines[2].Text, "c.osc: not written: because why " + words.Choose_Folder);
     EXPECT_EQ(lines[2].Table, "");
-    EXPECT_EQ(lines[3].Text, "d.osc: not written: " + folder + "d.csv");
+    // A missing configuration is named as missing, as everywhere.
+    EXPECT_EQ(lines[3].Text, "d.osc: not written: because MSG_Config_Missing");
     EXPECT_EQ(lines[4].Text, "e.osc: not converted, the batch was stopped");
     EXPECT_EQ(Batch_Done_Text(words, outcomes, "2.0"), "2 of 5 recordings converted, 2.0 s");
 }

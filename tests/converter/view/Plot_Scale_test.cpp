@@ -45,6 +45,25 @@ TEST(Plot_Scale, ValueTicksAreRoundInTheChannelsUnits) {
     }
 }
 
+// A channel constant over the recording, even at either end of the samples' range, stands in
+// the middle of its lane: its own value marked and labelled, and a mark above it.
+TEST(Plot_Scale, ConstantChannelsShowTheirValue) {
+    for (const std::int32_t value : {-32768, 32767, 0, 235}) {
+        SCOPED_TRACE(value);
+        const Value_Range range = Lane_Range(value, value);
+        EXPECT_EQ(range, (Value_Range{value - 1, value + 1}));
+        const auto ticks = Value_Ticks(range.Low, range.High, 1, 2, ',');
+        ASSERT_GE(ticks.size(), 3u);
+        // The lowest mark is the foot of the lane, where no label fits; the value and the mark
+        // above it are labelled.
+        EXPECT_EQ(ticks[1].Position, value);
+        EXPECT_GT(ticks.back().Position, value);
+    }
+    EXPECT_EQ(Labels(Value_Ticks(-32769, -32767, 0, 2, ',')),
+              (std::vector<std::string>{"-32769", "-32768", "-32767"}));
+    EXPECT_EQ(Lane_Range(-5, 7), (Value_Range{-5, 7}));
+}
+
 // The time axis: round seconds at their frames (seconds times frequency), or the table's row
 // numbers when the recording gives no frequency.
 TEST(Plot_Scale, TimeTicksAreRoundSecondsOrRows) {
