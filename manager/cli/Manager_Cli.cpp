@@ -21,7 +21,10 @@ const char* const Usage_Text =
     "      --version                   show the version\n"
     "\n"
     "--folder is the manager's program folder (default: the current folder); \"Install.ini\" is\n"
-    "read from the folder above it. Exit status: 0 done, 1 refused or failed, 2 usage error.\n";
+    "read from the folder above it. What a start repairs (an interrupted switch, leftovers) or\n"
+    "finds damaged is said on standard error.\n"
+    "Exit status: 0 done (status: the report is given, also after such a repair), 1 refused or\n"
+    "failed (status: no installed application), 2 usage error.\n";
 
 namespace {
 

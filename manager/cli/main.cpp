@@ -227,13 +227,14 @@ int Run(const cli::Cli_Request& request) {
     Manager_Command_Line line;
     line.Folder_Text = Program_Folder(request.Folder);
     Start_Manager(state, line);
-    const bool started_clean = Tell(state.Start_Problems);
+    // What the start repaired (an interrupted switch) or found damaged, on standard error.
+    Tell(state.Start_Problems);
     if (state.App_Count == 0) {
         return Fail(state.Base_Dir + "Install.ini: no installed application");
     }
     if (request.Command == "status") {
-        Status(state);
-        return started_clean ? Exit_Done : Exit_Failed;
+        // What the start repaired or could not read is said above; the status is reported.
+        return Status(state);
     }
     if (!state.App_Data[request.Slot].Installed) {
         return Fail("slot " + std::to_string(request.Slot) + ": " + state.Base_Dir +

@@ -1,8 +1,10 @@
 #include "manager/core/Slot_Records.h"
 
 #include <chrono>
+#include <set>
 
 #include "manager/core/Archive_Names.h"
+#include "manager/core/Point_List.h"
 #include "platform/File_Error.h"
 #include "platform/File_Lock.h"
 #include "platform/Files.h"
@@ -61,15 +63,26 @@ void Finish_Interrupted_Switch(Started_Suite& state, std::uint8_t n) {
 }
 
 // What replacements of the slot's files left when they were killed: the executable's, the
-// lists', the saved copies'.
-void Remove_Leftovers(const App_Data_Record& slot) {
+// lists', the saved copies', and those of the files a return puts back, wherever they lie (every
+// point lists them).
+void Remove_Leftovers(const App_Data_Record& slot, const text::Problem& who) {
     platform::Remove_Leftover_Temporaries(slot.Dir + slot.Name + ".exe");
     platform::Remove_Leftover_Temporaries_In(slot.History_App_Dir);
     platform::Remove_Leftover_Temporaries_In(slot.History_Rec_Dir);
+    std::set<std::string> put_back;
     for (const auto& entry : platform::List_Folder(slot.History_Rec_Dir, "*")) {
-        if (entry.Is_Folder) {
-            platform::Remove_Leftover_Temporaries_In(slot.History_Rec_Dir + entry.Name + Separator);
+        if (!entry.Is_Folder) {
+            continue;
         }
+        platform::Remove_Leftover_Temporaries_In(slot.History_Rec_Dir + entry.Name + Separator);
+        // A damaged list is told when its point is listed; here it only names fewer files.
+        for (const App_History_Record& file :
+             List_Point_Files(slot.History_Rec_Dir, entry.Name, who).Files) {
+            put_back.insert(file.Dir + Separator + file.Name);
+        }
+    }
+    for (const std::string& present : put_back) {
+        platform::Remove_Leftover_Temporaries(present);
     }
 }
 
@@ -88,7 +101,7 @@ void Repair_After_Interruption(Started_Suite& state, std::uint8_t n) {
         if (lockable && !lock) {
             return;
         }
-        Remove_Leftovers(state.App_Data[n]);
+        Remove_Leftovers(state.App_Data[n], Slot_Label(state, n));
         Finish_Interrupted_Switch(state, n);
     } catch (const platform::File_Error& error) {
         state.Start_Problems.push_back(

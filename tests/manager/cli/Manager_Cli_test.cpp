@@ -596,7 +596,7 @@ TEST(Manager_Cli, SlotsWhoseNameLeavesTheSuiteAreReported) {
     suite.Write_Install(suite.Install_Section(1, "Tool", "1.04", "01.05.2012") +
                         "[APP_2]\r\nDir=" + suite.Manager_Folder() + "\r\nName=..\r\n");
     const auto run = Manager_Cli({"status"}, suite.Manager_Folder());
-    EXPECT_EQ(run.Exit_Status, 1);
+    EXPECT_EQ(run.Exit_Status, 0);  // reported, the slot it could not open said
     EXPECT_EQ(run.Err,
               Native("manager-cli: slot 2 (..): " + suite.Base() + "Install.ini [APP_2]: " +
                      "\"Name\" is not a bare file name; not installed\n"));
@@ -989,7 +989,8 @@ TEST(Manager_Cli, InterruptedReturnLosesNoPresentFile) {
         if (!run) {
             GTEST_SKIP() << "no strace";
         }
-        s.Cli({"status"});  // names a new point left without its list
+        // Names a new point left without its list; reported, so exit status 0.
+        EXPECT_EQ(s.Cli({"status"}).Exit_Status, 0);
         const auto tree = Tree(s.suite.Folder.Path());
         for (const auto& [name, bytes] : std::map<std::string, std::string>{
                  {"a.ini", "a now"}, {"b.ini", "b now"}, {"d.ini", "d now"}}) {
@@ -1005,12 +1006,10 @@ TEST(Manager_Cli, InterruptedReturnLosesNoPresentFile) {
             }
             EXPECT_TRUE(kept) << name;
         }
-        // A start removes what the killed run left in the application's folders; the next
-        // rewrite of a file, what it left beside that file.
+        // A start removes what the killed run left, in the application's folders and beside
+        // every file a return puts back (settings.ini.part-XXXXXX in the data folder).
         for (const auto& entry : tree) {
-            EXPECT_TRUE(entry.first.find(".part-") == std::string::npos ||
-                        entry.first.rfind("Data/", 0) == 0)
-                << entry.first;
+            EXPECT_EQ(entry.first.find(".part-"), std::string::npos) << entry.first;
         }
         EXPECT_EQ(s.Cli({"return", "1", s.Then}).Exit_Status, 0);
         for (const auto& entry : Tree(s.suite.Folder.Path())) {
@@ -1038,8 +1037,10 @@ TEST(Manager_Cli, InterruptedSetVersionRecordsTheInstalledVersion) {
         if (!run) {
             GTEST_SKIP() << "no strace";
         }
+        // Reported, also after a repair of the switch, which is said on standard error.
         const auto status = app.Cli({"status"});
-        EXPECT_TRUE(status.Exit_Status == 0 ||
+        EXPECT_EQ(status.Exit_Status, 0) << status.Err;
+        EXPECT_TRUE(status.Err.empty() ||
                     status.Err.find("a version switch was interrupted") != std::string::npos)
             << status.Err;
         const bool switched = Read_Bytes(app.Executable()) == Other_Version(7);
