@@ -61,7 +61,7 @@ TEST(Cell_Lines, HeldFilesAreRefusedAndKept) {
             SCOPED_TRACE(std::string(name) + ", " + c.What);
             Temp_Folder folder;
             const std::string path = folder.Write(name, "previous table");
-            const std::shared_ptr<void> hold = c.Hold(path);
+            std::shared_ptr<void> hold = c.Hold(path);
             try {
                 Write_Lines(path, Table_Format_Of_File(path), {"trip.osc"}, Some_Lines, ';', 1252);
                 ADD_FAILURE() << "written";
@@ -70,6 +70,7 @@ TEST(Cell_Lines, HeldFilesAreRefusedAndKept) {
                 EXPECT_NE(Worded(english, refusal.Problem).find(c.Message), std::string::npos)
                     << Worded(english, refusal.Problem);
             }
+            hold.reset();  // Windows reads no file another program holds
             EXPECT_EQ(Read_Bytes(path), "previous table");
         }
     }
