@@ -11,7 +11,8 @@
 // compared with itself shifted),
 // tarvex-converted-<Language>.png (after converting the
 // sample), tarvex-batch-<Language>.png (three recordings at once), tarvex-mismatch-<Language>.png
-// and tarvex-plot-cut-<Language>.png (a recording cut inside a frame),
+// and tarvex-plot-cut-<Language>.png (a recording cut inside a frame) with its statistics
+// (tarvex-plot-cut-statistics-<Language>.png),
 // tarvex-lock-file-<Language>.png (the offer to remove a lock file left beside the table),
 // tarvex-designer-<Language>.png and tarvex-about-<Language>.png for English and Russian; with a
 // suite, manager-one-slot.png (slot 1 given on the command line), manager-slots.png and
@@ -184,6 +185,24 @@ bool Render(const QString& output, const std::string& language) {
     saved = Save(window, output + "/tarvex-mismatch-" + suffix) && saved;
     if (converter::ui::TForm_Plot* plot = window.Show_Plot()) {
         saved = Save(*plot, output + "/tarvex-plot-cut-" + suffix) && saved;
+        // Its statistics say that the cut frame is left out.
+        if (!plot->Summary_Ready()) {
+            QEventLoop summary;
+            QObject::connect(plot, &converter::ui::TForm_Plot::Summary_Finished, &summary,
+                             &QEventLoop::quit);
+            summary.exec();
+        }
+        plot->Show_Statistics();
+        if (converter::ui::TForm_Statistics* statistics = plot->Statistics()) {
+            if (!statistics->Ready()) {
+                QEventLoop done;
+                QObject::connect(statistics, &converter::ui::TForm_Statistics::Finished, &done,
+                                 &QEventLoop::quit);
+                done.exec();
+            }
+            saved = Save(*statistics, output + "/tarvex-plot-cut-statistics-" + suffix) && saved;
+            statistics->close();
+        }
         plot->close();
     }
     // A lock file that a spreadsheet program left: the offer to remove it.
