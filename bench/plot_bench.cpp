@@ -283,9 +283,9 @@ int main(int argc, char** argv) {
             converter::Build_XY_Grid(whole, request.Channels, view, 0, whole.Frames, quiet);
         });
         const double xy_map = Median_Seconds(options.Runs, [&] {
-            converter::Build_XY_Map(whole, request.Channels, {0, converter::Round_Edges(0, 8000, 0)},
-                                    {1, converter::Round_Edges(0, 30, 0)}, view.Z, 0, whole.Frames,
-                                    quiet);
+            converter::Build_XY_Map(
+                whole, request.Channels, {0, converter::Round_Edges(0, 8000, 0)},
+                {1, converter::Round_Edges(0, 30, 0)}, view.Z, 0, whole.Frames, quiet);
         });
         const double read = reads[reads.size() / 2];
         const double summary = summaries[summaries.size() / 2];

@@ -27,26 +27,24 @@ int Print_Map(const Conversion_Request& request, const std::string& recording_pa
     };
     const std::size_t channels = request.Channels.size();
     if (channels > 0) {
-        for (const std::size_t position : {options.Map_X, options.Map_Y,
-                                           options.Map_Z.value_or(1),
+        for (const std::size_t position : {options.Map_X, options.Map_Y, options.Map_Z.value_or(1),
                                            options.Map_Divided_By.value_or(1)}) {
             if (position > channels) {
-                return usage({"MSG_Map_No_Channel",
-                              {std::to_string(position), request.Configuration,
-                               std::to_string(channels)}});
+                return usage(
+                    {"MSG_Map_No_Channel",
+                     {std::to_string(position), request.Configuration, std::to_string(channels)}});
             }
         }
     }
     std::optional<std::vector<double>> x_edges;
     std::optional<std::vector<double>> y_edges;
-    for (const auto& [option, text, edges] :
-         {std::tuple{"--x-bins", &options.X_Bins, &x_edges},
-          std::tuple{"--y-bins", &options.Y_Bins, &y_edges}}) {
+    for (const auto& [option, text, edges] : {std::tuple{"--x-bins", &options.X_Bins, &x_edges},
+                                              std::tuple{"--y-bins", &options.Y_Bins, &y_edges}}) {
         if (!text->empty()) {
             *edges = Parse_Edges(*text);
             if (!*edges) {
-                return usage({"MSG_Map_Bad_Edges",
-                              {option, *text, std::to_string(Max_Map_Bins + 1)}});
+                return usage(
+                    {"MSG_Map_Bad_Edges", {option, *text, std::to_string(Max_Map_Bins + 1)}});
             }
         }
     }
@@ -89,12 +87,12 @@ int Print_Map(const Conversion_Request& request, const std::string& recording_pa
         const std::uint16_t code_page =
             platform::Code_Page_Of_Charset(Language_File_Charset(texts));
         const std::vector<std::string> captions = Channel_Captions(texts, request.Channels);
-        const std::vector<Table_Line> lines = Lines_In_UTF8(
-            Map_Lines(map, captions, request.Channels,
-                      {Get_Text_Once(texts, "Title_Map_Frames"),
-                       Get_Text_Once(texts, "MSG_Map_Too_Large")},
-                      request.Decimal_Separator),
-            code_page);
+        const std::vector<Table_Line> lines =
+            Lines_In_UTF8(Map_Lines(map, captions, request.Channels,
+                                    {Get_Text_Once(texts, "Title_Map_Frames"),
+                                     Get_Text_Once(texts, "MSG_Map_Too_Large")},
+                                    request.Decimal_Separator),
+                          code_page);
         const std::string range =
             Worded(request, text::Problem("MSG_Stats_Range",
                                           {std::to_string(first + 1), std::to_string(first + count),

@@ -37,8 +37,8 @@ void Print_Columns(const std::vector<Table_Line>& lines) {
             if (i > 0) {
                 text += "  ";
             }
-            text += i == 0 ? cell + (i + 1 < line.size() ? padding : std::string())
-                           : padding + cell;
+            text +=
+                i == 0 ? cell + (i + 1 < line.size() ? padding : std::string()) : padding + cell;
         }
         std::printf("%s\n", Shown(text).c_str());
     }
@@ -58,9 +58,9 @@ std::vector<Table_Line> With_Recording(const std::vector<Table_Line>& lines,
                                        std::int64_t first, std::int64_t count) {
     std::vector<Table_Line> joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        Table_Line line = i == 0 ? titles
-                                 : Table_Line{Text_Cell(given), Row_Cell(first + 1),
-                                              Row_Cell(first + count)};
+        Table_Line line =
+            i == 0 ? titles
+                   : Table_Line{Text_Cell(given), Row_Cell(first + 1), Row_Cell(first + count)};
         line.insert(line.end(), lines[i].begin(), lines[i].end());
         joined.push_back(std::move(line));
     }
@@ -81,10 +81,9 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
             active.push_back(i);
         }
     }
-    const Table_Line recording_titles{
-        Text_Cell(Get_Text_Once_UTF8(texts, "Title_Stats_Recording")),
-        Text_Cell(Get_Text_Once_UTF8(texts, "Title_Stats_First_Row")),
-        Text_Cell(Get_Text_Once_UTF8(texts, "Title_Stats_Last_Row"))};
+    const Table_Line recording_titles{Text_Cell(Get_Text_Once_UTF8(texts, "Title_Stats_Recording")),
+                                      Text_Cell(Get_Text_Once_UTF8(texts, "Title_Stats_First_Row")),
+                                      Text_Cell(Get_Text_Once_UTF8(texts, "Title_Stats_Last_Row"))};
     const bool joined = options.Separator.has_value() || !options.Save.empty();
     std::vector<Table_Line> saved;  // for options.Save: every recording's lines
     int status = Exit_Done;
@@ -101,11 +100,11 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
             const std::vector<Channel_Statistics> statistics =
                 Range_Statistics(recording, active, first, count, progress);
             progress.Clear();
-            const std::vector<Table_Line> lines = Lines_In_UTF8(
-                Statistics_Lines(Statistics_Titles(texts, recording.Frequency > 0), statistics,
-                                 captions, request.Channels, recording.Frequency,
-                                 request.Decimal_Separator),
-                code_page);
+            const std::vector<Table_Line> lines =
+                Lines_In_UTF8(Statistics_Lines(Statistics_Titles(texts, recording.Frequency > 0),
+                                               statistics, captions, request.Channels,
+                                               recording.Frequency, request.Decimal_Separator),
+                              code_page);
             if (joined) {
                 // The titles once, then every line with its recording and rows first.
                 std::vector<Table_Line> rows =
@@ -147,8 +146,8 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
         Say_Problem(Worded(request, refusal.Problem));
         return Exit_Failed;
     } catch (const platform::File_Error& error) {
-        Say_Problem(Worded(request, text::Problem("MSG_Stats_Cannot_Save",
-                                                  {error.Path(), error.Reason()})));
+        Say_Problem(Worded(request,
+                           text::Problem("MSG_Stats_Cannot_Save", {error.Path(), error.Reason()})));
         return Exit_Failed;
     }
     std::printf("-> %s\n", Shown(options.Save).c_str());

@@ -21,7 +21,7 @@ std::string Shown(const std::string& text) {
 void Say_Problem(const std::string& text) {
     std::string lines;
     std::size_t at = 0;
-    for (std::size_t end = text.find('\n'); ; at = end + 1, end = text.find('\n', at)) {
+    for (std::size_t end = text.find('\n');; at = end + 1, end = text.find('\n', at)) {
         lines += Shown(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
         if (end == std::string::npos) {
             break;

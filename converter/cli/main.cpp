@@ -56,9 +56,7 @@ class Batch_Lines final : public Batch_Outlet {
     }
 
   private:
-    void Tell(const text::Problem& problem) const {
-        cli::Say_Problem(Worded(Request_, problem));
-    }
+    void Tell(const text::Problem& problem) const { cli::Say_Problem(Worded(Request_, problem)); }
 
     cli::Terminal_Progress& Progress_;
     const Conversion_Request& Request_;
@@ -100,8 +98,8 @@ int Run_Command(const cli::Cli_Options& options, cli::Cli_Action action) {
         Conversion_Request texts;
         texts.Language = options.Language;
         texts.Language_Folder = folder;
-        cli::Say_Problem(Worded(texts, text::Problem("MSG_Cannot_Read_Config",
-                                                     {error.Path(), error.Reason()})));
+        cli::Say_Problem(
+            Worded(texts, text::Problem("MSG_Cannot_Read_Config", {error.Path(), error.Reason()})));
         return Exit_Failed;
     } catch (const text::Problem_Error& error) {
         Conversion_Request texts;

@@ -260,8 +260,7 @@ bool TForm_Statistics::Save_To(const QString& path) {
         To_UTF8(QFileInfo(Shown_Path(Recording_.Path)).fileName() + QStringLiteral(": ") +
                 Shown_Text(Range_Text_, Texts_.Language_Charset));
     return Save_Table_Lines(this, path, {heading}, Lines_, State_.Field_Separator,
-                            Texts_.Language_Charset, Texts_.Stats_Cannot_Save,
-                            Request_Of(State_));
+                            Texts_.Language_Charset, Texts_.Stats_Cannot_Save, Request_Of(State_));
 }
 
 void TForm_Statistics::Choose_File() {

@@ -465,9 +465,9 @@ void TForm_XY::Paint_Picture(const XY_Grid& grid) {
 }
 
 void TForm_XY::Show_Map() {
-    Lines_ = converter::Map_Lines(*Map_, Lane_Captions(Texts_), State_.Config_Records,
-                                  {Texts_.Map_Frames, Texts_.Map_Too_Large},
-                                  State_.Decimal_Separator);
+    Lines_ =
+        converter::Map_Lines(*Map_, Lane_Captions(Texts_), State_.Config_Records,
+                             {Texts_.Map_Frames, Texts_.Map_Too_Large}, State_.Decimal_Separator);
     Show_Table_Lines(*Table_XY_Map_, Lines_, Texts_.Language_Charset);
 }
 
@@ -481,8 +481,7 @@ bool TForm_XY::Save_Map(const QString& path) {
                               Texts_.Language_Charset);
     }
     return Save_Table_Lines(this, path, {To_UTF8(heading)}, Lines_, State_.Field_Separator,
-                            Texts_.Language_Charset, Texts_.XY_Cannot_Save,
-                            Request_Of(State_));
+                            Texts_.Language_Charset, Texts_.XY_Cannot_Save, Request_Of(State_));
 }
 
 bool TForm_XY::Save_Picture(const QString& path) {

@@ -75,8 +75,7 @@ bool Save_Table_Lines(QWidget* window, const QString& path, const std::vector<st
                     field_separator, code_page);
         return true;
     } catch (const Conversion_Refused& refusal) {
-        Show_Message(window, window->windowTitle(),
-                     Shown_UTF8(Worded(language, refusal.Problem)));
+        Show_Message(window, window->windowTitle(), Shown_UTF8(Worded(language, refusal.Problem)));
     } catch (const platform::File_Error& error) {
         Show_Message(window, window->windowTitle(),
                      Shown_Text(cannot_save, charset)

@@ -65,7 +65,7 @@ struct Plot_Window_Texts {
     std::string Map_Too_Large;   // a cell whose ratio is too large to have a mean
     // Under a range's statistics or map: "%1" samples of the last frame, "%2" of a whole frame.
     std::string Cut_Frame_Left_Out;
-    std::string Mean;            // before Z's caption
+    std::string Mean;  // before Z's caption
     std::string Button_Compare;
     std::string Button_Align;
     std::string Second_Column;

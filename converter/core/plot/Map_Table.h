@@ -13,10 +13,10 @@ namespace converter {
 // title line (the corner "Y \ X" by their captions, then each X bin as "from-to"), then a line
 // per Y bin (its "from-to", then Z's mean on each cell, in Z's decimals, a ratio in three,
 // rounded half away from zero; blank where no frame has a Z). After an empty line the same grid
-// of the frames on each cell. Edges are plain decimals in their channel's decimals. Without a Z only the frames' grid. captions: every channel's, in frame
-// order, in the texts' code page (as frames_title).
-// The texts a map's table holds, in the texts' code page: the frames' grid's corner, and what a
-// cell says whose ratio is too large to have a mean.
+// of the frames on each cell. Edges are plain decimals in their channel's decimals. Without a Z
+// only the frames' grid. captions: every channel's, in frame order, in the texts' code page (as
+// frames_title). The texts a map's table holds, in the texts' code page: the frames' grid's corner,
+// and what a cell says whose ratio is too large to have a mean.
 struct Map_Texts {
     std::string Frames_Title;
     std::string Too_Large;

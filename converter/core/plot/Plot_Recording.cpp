@@ -44,7 +44,8 @@ Plot_Recording Open_Plot_Recording(const Conversion_Request& request) {
         // As a conversion: a header whose frequency is no whole number is not this
         // configuration's.
         if (cells.Bad_Frequency) {
-            Fail("MSG_Bad_Frequency", {request.Recording, text::Escape_Control(*cells.Bad_Frequency)});
+            Fail("MSG_Bad_Frequency",
+                 {request.Recording, text::Escape_Control(*cells.Bad_Frequency)});
         }
         recording.Frequency = cells.Frequency;
     }
@@ -62,10 +63,9 @@ std::optional<text::Problem> Cut_Frame_Problem(const Plot_Recording& recording,
     if (recording.Cut_Frame_Samples == 0) {
         return std::nullopt;
     }
-    return text::Problem("MSG_Frame_Mismatch", {request.Recording,
-                                                std::to_string(recording.Cut_Frame_Samples),
-                                                std::to_string(recording.Entries),
-                                                request.Configuration});
+    return text::Problem("MSG_Frame_Mismatch",
+                         {request.Recording, std::to_string(recording.Cut_Frame_Samples),
+                          std::to_string(recording.Entries), request.Configuration});
 }
 
 }  // namespace converter

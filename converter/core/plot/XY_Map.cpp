@@ -219,8 +219,7 @@ std::optional<Map_Sum> XY_Map::Z_Mean(const Map_Cell& cell) const {
                            Map_Sum{cell.Z_Frames} * Power_Of_Ten(Z_Sum_Decimals - Z_Decimals));
 }
 
-std::vector<double> Round_Edges(std::int32_t least, std::int32_t greatest, int decimals,
-                                int bins) {
+std::vector<double> Round_Edges(std::int32_t least, std::int32_t greatest, int decimals, int bins) {
     if (greatest < least) {
         std::swap(least, greatest);
     }

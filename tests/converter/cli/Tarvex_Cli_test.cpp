@@ -733,8 +733,10 @@ TEST(Tarvex_Cli, SavedStatisticsAndMapsFollowTheConversionsRules) {
                 run = Tarvex(arguments, work.Path());
             }
             EXPECT_EQ(run.Exit_Status, 1);
-            EXPECT_EQ(run.Err, "tarvex-cli: File is already open. To make the conversion "
-                               "necessary to close the file \"" + name + "\"\n");
+            EXPECT_EQ(run.Err,
+                      "tarvex-cli: File is already open. To make the conversion "
+                      "necessary to close the file \"" +
+                          name + "\"\n");
             EXPECT_EQ(Read_Bytes(work / name), "previous table");
 
             const std::string lock = platform::Office_Lock_File_Path(work / name);
@@ -742,10 +744,12 @@ TEST(Tarvex_Cli, SavedStatisticsAndMapsFollowTheConversionsRules) {
             run = Tarvex(arguments, work.Path());
             std::filesystem::remove(lock);
             EXPECT_EQ(run.Exit_Status, 1);
-            EXPECT_EQ(run.Err, "tarvex-cli: File is already open. To make the conversion "
-                               "necessary to close the file \"" + name + "\"\nThe lock file " +
-                                   lock + " says it is open. Close the program that has the "
-                                          "table open; if none has, delete that file.\n");
+            EXPECT_EQ(run.Err,
+                      "tarvex-cli: File is already open. To make the conversion "
+                      "necessary to close the file \"" +
+                          name + "\"\nThe lock file " + lock +
+                          " says it is open. Close the program that has the "
+                          "table open; if none has, delete that file.\n");
             EXPECT_EQ(Read_Bytes(work / name), "previous table");
         }
     }
@@ -754,7 +758,8 @@ TEST(Tarvex_Cli, SavedStatisticsAndMapsFollowTheConversionsRules) {
     EXPECT_EQ(Read_Bytes(work / "saved.csv"),
               "Recording;First row;Last row;Channel;Least;Row;Greatest;Row;Mean;Deviation\r\n"
               "trip.osc;1;2;R.P.M.,rpm;850;1;870;2;860;10\r\n"
-              "trip.osc;1;2;Vaporizer temperature,\xB0" "C;23,5;1;23,6;2;23,6;0,1\r\n");
+              "trip.osc;1;2;Vaporizer temperature,\xB0"
+              "C;23,5;1;23,6;2;23,6;0,1\r\n");
     // A name the code page cannot hold: the file is UTF-8, the name whole.
     work.Write("поездка.osc", Two_Frames);
     run = Tarvex({"stats", "-s;", "-d,", "--save", "saved.csv", "поездка.osc"}, work.Path());
@@ -762,7 +767,9 @@ TEST(Tarvex_Cli, SavedStatisticsAndMapsFollowTheConversionsRules) {
     EXPECT_EQ(Read_Bytes(work / "saved.csv").substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(Read_Bytes(work / "saved.csv").find("\r\nпоездка.osc;1;2;R.P.M.,rpm;850;"),
               std::string::npos);
-    EXPECT_NE(Read_Bytes(work / "saved.csv").find(";Vaporizer temperature,\xC2\xB0" "C;"),
+    EXPECT_NE(Read_Bytes(work / "saved.csv")
+                  .find(";Vaporizer temperature,\xC2\xB0"
+                        "C;"),
               std::string::npos);
 }
 

@@ -45,7 +45,8 @@ TEST(Cell_Lines, HeldFilesAreRefusedAndKept) {
          [](const std::string& path) -> std::shared_ptr<void> {
              const std::string lock = platform::Office_Lock_File_Path(path);
              platform::Replace_File(lock, "x");
-             return std::shared_ptr<void>(nullptr, [lock](void*) { std::filesystem::remove(lock); });
+             return std::shared_ptr<void>(nullptr,
+                                          [lock](void*) { std::filesystem::remove(lock); });
          },
          "The lock file "},
         {"read-only",

@@ -98,8 +98,8 @@ TEST(XY_Map, CellsEqualADirectBinning) {
                     // A channel's raw samples; a ratio's quotients (both not negative here) to
                     // 12 decimals, halves up.
                     const std::int64_t scaled = std::int64_t{frame[1]} * 1'000'000'000'000;
-                    z_sums[at] += z.Divided_By ? (2 * scaled + frame[2]) / (2 * frame[2])
-                                               : frame[1];
+                    z_sums[at] +=
+                        z.Divided_By ? (2 * scaled + frame[2]) / (2 * frame[2]) : frame[1];
                 }
             }
             for (std::size_t y = 0; y < 3; ++y) {
@@ -153,14 +153,17 @@ TEST(XY_Map, RoundAndParsedEdges) {
         std::vector<double> Edges;
     };
     const Round_Case round_cases[] = {
-        {800, 3100, 0, 12,
+        {800,
+         3100,
+         0,
+         12,
          {800, 1000, 1200, 1400, 1600, 1800, 2000, 2200, 2400, 2600, 2800, 3000, 3200}},
         {21, 48, 2, 6, {0.2, 0.25, 0.3, 0.35, 0.4, 0.45, 0.5}},
         {0, 100, 0, 10, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},  // an exact step
         {0, 1000, 3, 10, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1}},
-        {0, 3, 0, 12, {0, 1, 2, 3}},        // no bin narrower than one step of the channel
+        {0, 3, 0, 12, {0, 1, 2, 3}},  // no bin narrower than one step of the channel
         {-5, 5, 1, 12, {-0.5, -0.4, -0.3, -0.2, -0.1, 0, 0.1, 0.2, 0.3, 0.4, 0.5}},
-        {5, 5, 0, 4, {4, 6}},               // a constant channel: one bin around its value
+        {5, 5, 0, 4, {4, 6}},  // a constant channel: one bin around its value
         {-32768, -32768, 0, 12, {-32769, -32767}},
         {146, 146, 28, 12, {1.45e-26, 1.47e-26}},
         {-32768, 32767, 0, 12, {-40000, -30000, -20000, -10000, 0, 10000, 20000, 30000, 40000}},
@@ -271,8 +274,7 @@ TEST(XY_Map, MeansRoundExactly) {
         {"-1/1 and -1/200", 2, 2, {1, -100, 100, 1, 1, -200}, 2, "-0.503"},
         {"1/3 and 2/3", 0, 0, {1, 1, 3, 1, 2, 3}, 2, "0.500"},
         {"a 12-decimal divisor", 0, 12, {1, 5, 4, 1, 5, 4}, 2, "1250000000000.000"},
-        {"at the sums' edge", 0, 18, {1, 32767, 1, 1, 32767, 1}, 2,
-         "32767000000000000000000.000"},
+        {"at the sums' edge", 0, 18, {1, 32767, 1, 1, 32767, 1}, 2, "32767000000000000000000.000"},
         {"a 20-decimal divisor", 0, 20, {1, 5, 4, 1, 5, 4}, 2, "too large"},
         {"a 30-decimal dividend", 30, 0, {1, 5, 4, 1, 5, 4}, 2, "0.000"},
     };
@@ -282,10 +284,11 @@ TEST(XY_Map, MeansRoundExactly) {
         Conversion_Request request;
         request.Recording = folder / "trip.osc";
         request.Configuration = folder.Write(
-            "KV_ECU.cfg", "[LOG]\r\nQuantity_GEN=3\r\n[GEN]\r\n1_Name=RPM\r\n2_Name=Gas\r\n"
-                          "2_Prec=" + std::to_string(c.Dividend_Decimals) +
-                          "\r\n3_Name=Petrol\r\n3_Prec=" + std::to_string(c.Divisor_Decimals) +
-                          "\r\n");
+            "KV_ECU.cfg",
+            "[LOG]\r\nQuantity_GEN=3\r\n[GEN]\r\n1_Name=RPM\r\n2_Name=Gas\r\n"
+            "2_Prec=" +
+                std::to_string(c.Dividend_Decimals) +
+                "\r\n3_Name=Petrol\r\n3_Prec=" + std::to_string(c.Divisor_Decimals) + "\r\n");
         request.Channels = Load_Configuration(request.Configuration);
         folder.Write("trip.osc", Samples(c.Samples));
         const Plot_Recording recording = Open_Plot_Recording(request);

@@ -567,7 +567,8 @@ class TForm_Plot_Test : public QObject {
                 QVERIFY(!statistics->Save_To(QString::fromStdString(held_path)));
             }
             QCOMPARE(Read_Bytes(held_path) == before, true);
-            QMessageBox* refused = statistics->findChild<QMessageBox*>(QStringLiteral("Message_Box"));
+            QMessageBox* refused =
+                statistics->findChild<QMessageBox*>(QStringLiteral("Message_Box"));
             QVERIFY(refused != nullptr);
             QVERIFY2(refused->text().startsWith(QStringLiteral("File is already open.")),
                      qPrintable(refused->text()));
@@ -623,8 +624,8 @@ class TForm_Plot_Test : public QObject {
         for (const auto& lane : converter::Plot_Texts(state).Lanes) {
             captions.push_back(lane.Caption);
         }
-        const auto expected = converter::Map_Lines(map, captions, state.Config_Records, {"Frames", "too large"},
-                                                   state.Decimal_Separator);
+        const auto expected = converter::Map_Lines(
+            map, captions, state.Config_Records, {"Frames", "too large"}, state.Decimal_Separator);
         auto* table = Find<QTableWidget>(*xy, "Table_XY_Map");
         QCOMPARE(table->columnCount(), 4);
         QCOMPARE(table->rowCount(), static_cast<int>(expected.size()) - 1);
@@ -944,10 +945,9 @@ class TForm_Plot_Test : public QObject {
             const char* Said;
             bool Bad_Frequency = false;
         };
-        for (const Case& c : {Case{true, "cannot open the recording"},
-                              Case{false, "KV_ECU.cfg: no such file"},
-                              Case{true, "sample.osc: the frequency field \"  x\" is not a whole number",
-                                   true}}) {
+        for (const Case& c :
+             {Case{true, "cannot open the recording"}, Case{false, "KV_ECU.cfg: no such file"},
+              Case{true, "sample.osc: the frequency field \"  x\" is not a whole number", true}}) {
             Temp_Folder folder;
             if (c.Configuration) {
                 Copy_Data(folder, "KV_ECU.cfg");
