@@ -56,6 +56,19 @@ bool Save(QWidget& window, const QString& path) {
     return true;
 }
 
+// The plot's statistics window, once its numbers are in.
+converter::ui::TForm_Statistics* Shown_Statistics(converter::ui::TForm_Plot& plot) {
+    plot.Show_Statistics();
+    converter::ui::TForm_Statistics* statistics = plot.Statistics();
+    if (statistics != nullptr && !statistics->Ready()) {
+        QEventLoop wait;
+        QObject::connect(statistics, &converter::ui::TForm_Statistics::Finished, &wait,
+                         &QEventLoop::quit);
+        wait.exec();
+    }
+    return statistics;
+}
+
 // The sample's plot, with the cursor and both fixed cursors placed in a part zoomed in on.
 bool Render_Plot(converter::ui::TForm_OSC& window, const QString& path) {
     converter::ui::TForm_Plot* plot = window.Show_Plot();
@@ -79,14 +92,7 @@ bool Render_Plot(converter::ui::TForm_OSC& window, const QString& path) {
     lanes.Set_Cursor(static_cast<std::int64_t>(total * 0.45));
     bool saved = Save(*plot, path + ".png");
     // The statistics between the fixed cursors.
-    plot->Show_Statistics();
-    if (converter::ui::TForm_Statistics* statistics = plot->Statistics()) {
-        if (!statistics->Ready()) {
-            QEventLoop wait;
-            QObject::connect(statistics, &converter::ui::TForm_Statistics::Finished, &wait,
-                             &QEventLoop::quit);
-            wait.exec();
-        }
+    if (converter::ui::TForm_Statistics* statistics = Shown_Statistics(*plot)) {
         saved = Save(*statistics, path + "-statistics.png") && saved;
         statistics->close();
     }
@@ -192,14 +198,7 @@ bool Render(const QString& output, const std::string& language) {
                              &QEventLoop::quit);
             summary.exec();
         }
-        plot->Show_Statistics();
-        if (converter::ui::TForm_Statistics* statistics = plot->Statistics()) {
-            if (!statistics->Ready()) {
-                QEventLoop done;
-                QObject::connect(statistics, &converter::ui::TForm_Statistics::Finished, &done,
-                                 &QEventLoop::quit);
-                done.exec();
-            }
+        if (converter::ui::TForm_Statistics* statistics = Shown_Statistics(*plot)) {
             saved = Save(*statistics, output + "/tarvex-plot-cut-statistics-" + suffix) && saved;
             statistics->close();
         }

@@ -42,18 +42,6 @@ std::string Recording_Name(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-// That the result's last frame holds only Cut_Frame_Samples of Frame_Entries samples: the
-// recording was cut short or the configuration does not match it. Nothing for whole frames.
-std::optional<text::Problem> Mismatch_Problem(const Conversion_Request& request,
-                                              const Convert_Result& result) {
-    if (result.Cut_Frame_Samples == 0) {
-        return std::nullopt;
-    }
-    return text::Problem("MSG_Frame_Mismatch",
-                         {request.Recording, std::to_string(result.Cut_Frame_Samples),
-                          std::to_string(result.Frame_Entries), request.Configuration});
-}
-
 // One conversion: the checks, the recording's header and frames, cancel and cleanup, the same
 // for both kinds of table; a sink (Csv_Sink, Workbook_Sink) writes the cells.
 class Conversion {
@@ -207,7 +195,8 @@ Convert_Result Conversion::Run() {
         result.Frame_Entries = channels;
         // Of the rows written: a part that ends before the recording does ends on a whole frame.
         result.Cut_Frame_Samples = sample_count % channels;
-        result.Warning = Mismatch_Problem(Request_, result);
+        result.Warning = Cut_Frame_Problem(Request_.Recording, result.Cut_Frame_Samples,
+                                           result.Frame_Entries, Request_.Configuration);
         return Open_Table(result);
     } catch (const platform::File_Error& error) {
         // A language file that exists but cannot be read, for the refusal's text.

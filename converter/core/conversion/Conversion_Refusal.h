@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,18 @@ struct Conversion_Refused {
 // The table cannot be made in its folder: another output folder may help.
 [[noreturn]] inline void Fail_Creating(std::string key, std::vector<text::Problem> values) {
     throw Conversion_Refused{Convert_Status::Failed, {std::move(key), std::move(values)}, true};
+}
+
+// That a recording's last frame holds only cut of a frame's entries samples: the recording was
+// cut short or the configuration does not match it. Nothing for whole frames (cut 0).
+inline std::optional<text::Problem> Cut_Frame_Problem(const std::string& recording,
+                                                      std::int64_t cut, std::int64_t entries,
+                                                      const std::string& configuration) {
+    if (cut == 0) {
+        return std::nullopt;
+    }
+    return text::Problem("MSG_Frame_Mismatch",
+                         {recording, std::to_string(cut), std::to_string(entries), configuration});
 }
 
 [[noreturn]] inline void Cancel() {

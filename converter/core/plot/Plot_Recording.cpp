@@ -60,12 +60,8 @@ Plot_Recording Open_Plot_Recording(const Conversion_Request& request) {
 
 std::optional<text::Problem> Cut_Frame_Problem(const Plot_Recording& recording,
                                                const Conversion_Request& request) {
-    if (recording.Cut_Frame_Samples == 0) {
-        return std::nullopt;
-    }
-    return text::Problem("MSG_Frame_Mismatch",
-                         {request.Recording, std::to_string(recording.Cut_Frame_Samples),
-                          std::to_string(recording.Entries), request.Configuration});
+    return Cut_Frame_Problem(request.Recording, recording.Cut_Frame_Samples,
+                             static_cast<std::int64_t>(recording.Entries), request.Configuration);
 }
 
 }  // namespace converter
