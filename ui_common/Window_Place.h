@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -32,6 +34,26 @@ inline void Centre_On_Screen(QWidget& window) {
     }
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+// Moves a top-level window that reaches past the screen's work area back inside it (its top left
+// corner first, where it cannot all fit).
+inline void Keep_On_Screen(QWidget& window) {
+    const QScreen* screen =
+        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr || !window.isVisible()) {
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    QRect frame = window.frameGeometry();
+    if (room.contains(frame)) {
+        return;
+    }
+    frame.moveRight(std::min(frame.right(), room.right()));
+    frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+    frame.moveLeft(std::max(frame.left(), room.left()));
+    frame.moveTop(std::max(frame.top(), room.top()));
     window.move(frame.topLeft());
 }
 

@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include "converter/core/conversion/Batch.h"
@@ -171,8 +172,10 @@ void TForm_OSC::FormCreate() {
     }
     Show_Recording_View(Show_Recording(State_));
     Show_Recent();
-    // The size it was closed at, never below what its texts need nor beyond its screen.
+    // The size it was closed at, else one that shows the whole channel list; never below what
+    // its texts need nor beyond its screen.
     const QSize remembered(State_.Settings.Window_Width, State_.Settings.Window_Height);
+    Show_Whole_List_ = remembered.isEmpty();
     resize(size().expandedTo(remembered).boundedTo(Screen_Room(*this)));
 }
 
@@ -359,15 +362,42 @@ void TForm_OSC::Update_Commands() {
     Menu_Language_->setEnabled(idle);
 }
 
-// The size the texts need is the least the window takes; a person may make it larger.
+// The size the texts and the controls shown need is the least the window takes; a person may
+// make it larger. The window grows when they need more, and stays on its screen.
 void TForm_OSC::Fit() {
-    QSize size = Fitted_Size(*this, Start_Size);
+    // What the controls shown now need, measured afresh.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    Panel_GEN_->layout()->invalidate();
+    layout()->invalidate();
+    layout()->activate();
+    // The controls' panel scrolls: the window is what the panel needs, with the menu bar.
+    QSize size = Panel_GEN_->sizeHint().expandedTo(Panel_GEN_->minimumSizeHint()) +
+                 QSize(0, menuBar()->sizeHint().height());
+    size = size.expandedTo(Start_Size);
     // Room for the whole menu bar, with a little to spare at its end.
     size.setWidth(std::max(size.width(), menuBar()->sizeHint().width() + 8));
+    const QSize room = Screen_Room(*this);
+    if (size.height() > room.height() && Panel_GEN_Status_->isVisible()) {
+        // Too tall for the screen: wider, the status line's lines are fewer.
+        const int status_height = Label_GEN_Status_->minimumHeight();
+        const int beside = Panel_GEN_->width() - Label_GEN_Status_->width();
+        const int least = Label_GEN_Status_->fontMetrics().lineSpacing() * 3;
+        for (int wider = std::max(width(), size.width()); wider <= room.width(); wider += 32) {
+            const int lines = std::max(least, Label_GEN_Status_->heightForWidth(wider - beside));
+            size.setWidth(wider);
+            if (size.height() - status_height + lines <= room.height()) {
+                break;
+            }
+        }
+        Label_GEN_Status_->setMinimumHeight(
+            std::max(least, Label_GEN_Status_->heightForWidth(size.width() - beside)));
+        size.setHeight(size.height() - status_height + Label_GEN_Status_->minimumHeight());
+    }
     // Never more than the screen shows: the lists give up their room first.
-    size = size.boundedTo(Screen_Room(*this));
+    size = size.boundedTo(room);
     setMinimumSize(size);
-    resize(Sized_ ? this->size().expandedTo(size).boundedTo(Screen_Room(*this)) : size);
+    resize((Sized_ ? this->size().expandedTo(size) : size).boundedTo(room));
+    Keep_On_Screen(*this);
     Sized_ = true;
 }
 
@@ -541,8 +571,11 @@ void TForm_OSC::Convert() {
             Job_->Stop = true;
             Button_GEN_Convert_->setEnabled(false);
             Label_GEN_Status_->setText(Batch_Stopping_Text_);
-            Panel_GEN_Status_->show();
             Label_GEN_Status_->setAccessibleName(Batch_Stopping_Text_);
+            if (!Panel_GEN_Status_->isVisible()) {
+                Panel_GEN_Status_->show();
+                Fit();
+            }
         }
         return;
     }
@@ -691,8 +724,7 @@ void TForm_OSC::Show_Status(const Convert_Result& result) {
     Label_GEN_Status_->setMinimumHeight(
         std::max(Label_GEN_Status_->fontMetrics().lineSpacing() * 3,
                  Label_GEN_Status_->heightForWidth(Label_GEN_Status_->width())));
-    Panel_GEN_Status_->layout()->activate();
-    Panel_GEN_->layout()->activate();
+    Fit();  // room for the lines and the buttons under them
 }
 
 std::string TForm_OSC::Seconds_Taken() const {
@@ -708,8 +740,11 @@ void TForm_OSC::Show_Batch_Item(std::size_t index, std::size_t count,
     }
     const QString text = Shown_UTF8(Batch_Item_Text(Words_, index, count, recording));
     Label_GEN_Status_->setText(text);
-    Panel_GEN_Status_->show();
     Label_GEN_Status_->setAccessibleName(text);
+    if (!Panel_GEN_Status_->isVisible()) {
+        Panel_GEN_Status_->show();
+        Fit();
+    }
 }
 
 // After several recordings: one line each in the outcome list, how many were written in the
@@ -730,7 +765,6 @@ void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
     }
     Label_GEN_Batch_->show();
     ListBox_GEN_Batch_->show();
-    Fit();  // room for the list
     const QString status = Shown_UTF8(Batch_Done_Text(Words_, job.Outcomes, Seconds_Taken()));
     Label_GEN_Status_->setText(status);
     Label_GEN_Status_->setAccessibleName(status);
@@ -738,6 +772,7 @@ void TForm_OSC::Show_Batch_Outcomes(const Conversion_Job& job) {
     Written_Table_ = last_table;
     Button_GEN_Open_Table_->setVisible(!last_table.empty());
     Button_GEN_Open_Folder_->setVisible(!last_table.empty());
+    Fit();  // room for the list, the line and the buttons
 }
 
 void TForm_OSC::Offer_Lock_File_Removal(const Convert_Result& result, const std::string& message,
@@ -796,6 +831,33 @@ void TForm_OSC::Open_With_Desktop(const std::string& path) {
         return;
     }
     Report(path + ": " + opened.Reason());
+}
+
+void TForm_OSC::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (Show_Whole_List_) {
+        Show_Whole_List_ = false;
+        Grow_To_Whole_List(3);
+    }
+}
+
+// Once laid out: as much taller as the channel list needs to show every row, where the screen
+// has the room; measured again after each step, as the other controls may take a share.
+void TForm_OSC::Grow_To_Whole_List(int steps) {
+    QTimer::singleShot(0, this, [this, steps] {
+        const int rows = CheckListBox_GEN_->count();
+        const int short_by =
+            CheckListBox_GEN_->sizeHintForRow(0) * rows - CheckListBox_GEN_->viewport()->height();
+        const QSize room = Screen_Room(*this);
+        if (rows == 0 || short_by <= 0 || height() >= room.height()) {
+            return;
+        }
+        resize(QSize(width(), height() + short_by).boundedTo(room));
+        Keep_On_Screen(*this);
+        if (steps > 1) {
+            Grow_To_Whole_List(steps - 1);
+        }
+    });
 }
 
 void TForm_OSC::closeEvent(QCloseEvent* event) {

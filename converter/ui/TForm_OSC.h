@@ -72,6 +72,7 @@ class TForm_OSC : public QMainWindow {
     void Conversion_Finished(int status);
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -92,6 +93,7 @@ class TForm_OSC : public QMainWindow {
     void Update_Commands();
     void Refresh_Configuration();
     void Fit();
+    void Grow_To_Whole_List(int steps);
     void Report(const std::string& utf8_message);
     // Hands a table or folder to the desktop; a failure is reported, the case of no program
     // for the table's type with how to choose one.
@@ -144,6 +146,7 @@ class TForm_OSC : public QMainWindow {
     QElapsedTimer Conversion_Clock_;     // the whole run, for the status line
     QElapsedTimer Recording_Clock_;      // the present recording, for the time left
     bool Sized_ = false;                 // the window has had its first size
+    bool Show_Whole_List_ = false;       // at its first showing, tall enough for every channel
     bool Convert_Enabled_ = false;       // the button, and Tools > Convert with it
     bool Closing_ = false;
 

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "converter/core/settings/Settings_File.h"
@@ -59,7 +60,9 @@ void TForm_OSC::Build_Controls() {
     Button_GEN_Output_Beside_ = Make_Button("Button_GEN_Output_Beside", Panel_GEN_);
     CheckListBox_GEN_ = Make<QListWidget>("CheckListBox_GEN", Panel_GEN_);
     CheckListBox_GEN_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    CheckListBox_GEN_->setMinimumHeight(120);
+    // Three rows at least: on a short screen the list gives up its room before any other.
+    CheckListBox_GEN_->setMinimumHeight(3 * (CheckListBox_GEN_->fontMetrics().lineSpacing() + 4) +
+                                        2 * CheckListBox_GEN_->frameWidth());
     Button_GEN_Deselect_All_ = Make_Button("Button_GEN_Deselect_All", Panel_GEN_);
     Button_GEN_Select_All_ = Make_Button("Button_GEN_Select_All", Panel_GEN_);
     Label_GEN_Config_ = Make<QLabel>("Label_GEN_Config", Panel_GEN_);
@@ -156,7 +159,14 @@ void TForm_OSC::Build_Controls() {
     layout->addWidget(Panel_GEN_Status_);
     layout->addWidget(Label_GEN_Batch_);
     layout->addWidget(ListBox_GEN_Batch_, 1);
-    setCentralWidget(Panel_GEN_);
+    // On a screen too short for every control (a laptop at 125 %), the controls scroll rather
+    // than being drawn over each other.
+    auto* scroller = Make<QScrollArea>("Scroll_GEN", this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes from control to control, scrolling to each
+    scroller->setWidget(Panel_GEN_);
+    setCentralWidget(scroller);
 
     connect(CheckBox_GEN_Line_Number_, &QCheckBox::toggled, this,
             [this](bool checked) { State_.Settings.Line_Number = checked; });

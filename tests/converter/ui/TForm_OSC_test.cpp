@@ -881,8 +881,9 @@ class TForm_OSC_Test : public QObject {
         QCOMPARE(saved.Settings.Output_Folder, std::string());
     }
 
-    // The window grows from its design size (the channel list with it) and comes back at the
-    // size it was closed at; never below what its texts need.
+    // The window opens showing the whole channel list (a person may make it smaller, down to
+    // three rows, or larger, the channel list with it) and comes back at the size it was closed
+    // at; never below what its texts need.
     void ResizableAndSizeRemembered() {
         Temp_Folder folder;
         Copy_Data(folder, "KV_ECU.cfg");
@@ -891,14 +892,15 @@ class TForm_OSC_Test : public QObject {
         {
             TForm_OSC window(Window_State(folder));
             window.show();
-            QCOMPARE(window.size(), window.minimumSize());
+            QCOMPARE(window.width(), window.minimumWidth());
+            QTRY_VERIFY(window.height() > window.minimumHeight());
             QVERIFY(window.maximumWidth() > window.width());
             auto* list = Find<QListWidget>(window, "CheckListBox_GEN");
             list_height = list->height();
-            grown = window.size() + QSize(120, 150);
+            grown = window.size() + QSize(120, 60);
             window.resize(grown);
             QApplication::processEvents();
-            QVERIFY(list->height() > list_height + 100);
+            QVERIFY(list->height() > list_height + 50);
             QVERIFY(window.close());
         }
         {

@@ -1,0 +1,136 @@
+// How the converter's windows look in every state a technician meets, in English and Russian:
+// no overlap, nothing cut, nothing outside the window or the screen. The program is run once a
+// screen (the offscreen platform's configuration file on its command line).
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "converter/core/conversion/Convert_Result.h"
+#include "converter/ui/TForm_OSC.h"
+#include "tests/converter/ui/Window_Fixture.h"
+#include "tests/support/Window_Geometry.h"
+
+using converter::ui::TForm_OSC;
+using test_support::Copy_Data;
+using test_support::Find;
+using test_support::Temp_Folder;
+using test_support::Window_State;
+
+namespace {
+
+constexpr int Wait_Ms = 60000;
+
+void Both_Languages() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "English";
+    QTest::newRow("Russian") << "Russian";
+}
+
+// The window's faults, with the screen named, for the test's message.
+QString Faults_Of(QWidget& window, const char* state) {
+    const QString faults = test_support::Geometry_Faults(window);
+    if (faults.isEmpty()) {
+        return {};
+    }
+    const QScreen* screen = window.screen();
+    return QStringLiteral("%1 on a %2 x %3 screen at %4:\n%5")
+        .arg(QString::fromLatin1(state))
+        .arg(screen->availableGeometry().width())
+        .arg(screen->availableGeometry().height())
+        .arg(screen->devicePixelRatio())
+        .arg(faults);
+}
+
+// A folder with the sample, its configuration and the Russian texts.
+struct Sample_Folder {
+    Sample_Folder() {
+        for (const char* name : {"KV_ECU.cfg", "sample.osc", "Russian.lng"}) {
+            Copy_Data(Folder, name);
+        }
+    }
+    Temp_Folder Folder;
+};
+
+void Convert_And_Wait(TForm_OSC& window) {
+    QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
+    window.Convert();
+    if (finished.isEmpty() && !finished.wait(Wait_Ms)) {
+        qFatal("the conversion did not end");
+    }
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+class Geometry_Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // The main window opened, after a conversion, after a batch with a refusal's advice, with a
+    // cut recording's warning and with a long output path.
+    void MainWindow_data() { Both_Languages(); }
+    void MainWindow() {
+        QFETCH(QString, language);
+        Sample_Folder sample;
+        const Temp_Folder& folder = sample.Folder;
+        const auto window_with = [&](const std::string& output_folder) {
+            converter::Converter_State state = Window_State(folder, language.toStdString());
+            state.Settings.File_OSC_Name = "sample.osc";
+            state.Settings.Output_Folder = output_folder;
+            auto window = std::make_unique<TForm_OSC>(std::move(state));
+            window->show();
+            return window;
+        };
+        auto window = window_with({});
+        QVERIFY2(Faults_Of(*window, "opened").isEmpty(), qPrintable(Faults_Of(*window, "opened")));
+        // The whole channel list of the shipped configuration, where the screen has the room.
+        auto* list = Find<QListWidget>(*window, "CheckListBox_GEN");
+        QCOMPARE(list->count(), 14);
+        if (window->screen()->availableGeometry().height() >= 700) {
+            QVERIFY2(list->viewport()->height() >= 14 * list->sizeHintForRow(0),
+                     qPrintable(QString::number(list->viewport()->height())));
+        }
+
+        Convert_And_Wait(*window);
+        QVERIFY2(Faults_Of(*window, "converted").isEmpty(),
+                 qPrintable(Faults_Of(*window, "converted")));
+
+        // A recording cut inside a frame: converted, and said.
+        std::filesystem::copy_file(folder / "sample.osc", folder / "cut.osc");
+        std::filesystem::resize_file(folder / "cut.osc", 50000);
+        window->Open_Recording_File(QString::fromStdString(folder / "cut.osc"));
+        Convert_And_Wait(*window);
+        QVERIFY2(Faults_Of(*window, "cut").isEmpty(), qPrintable(Faults_Of(*window, "cut")));
+
+        // Three at once into a folder that is not there: each refused with the advice to choose
+        // another.
+        std::filesystem::copy_file(folder / "sample.osc", folder / "copy.osc");
+        window = window_with(folder / "gone");
+        window->Open_Recording_Files({QString::fromStdString(folder / "sample.osc"),
+                                      QString::fromStdString(folder / "copy.osc"),
+                                      QString::fromStdString(folder / "cut.osc")});
+        Convert_And_Wait(*window);
+        QVERIFY2(Faults_Of(*window, "batch refused").isEmpty(),
+                 qPrintable(Faults_Of(*window, "batch refused")));
+
+        // A long output path.
+        std::string deep = folder.Path();
+        for (int i = 0; i < 6; ++i) {
+            deep += "/a folder with a long name for the tables " + std::to_string(i);
+        }
+        std::filesystem::create_directories(deep);
+        window = window_with(deep);
+        Convert_And_Wait(*window);
+        QVERIFY2(Faults_Of(*window, "long output path").isEmpty(),
+                 qPrintable(Faults_Of(*window, "long output path")));
+    }
+};
+
+QTEST_MAIN(Geometry_Test)
+#include "Geometry_test.moc"
