@@ -5,18 +5,27 @@
 #include <memory>
 #include <string>
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "converter/core/conversion/Convert_Result.h"
+#include "converter/ui/Plot_Lanes.h"
 #include "converter/ui/TForm_OSC.h"
+#include "converter/ui/TForm_Plot.h"
+#include "converter/ui/TForm_Statistics.h"
+#include "converter/ui/TForm_XY.h"
 #include "tests/converter/ui/Window_Fixture.h"
 #include "tests/support/Window_Geometry.h"
 
+using converter::ui::Plot_Lanes;
 using converter::ui::TForm_OSC;
+using converter::ui::TForm_Plot;
+using converter::ui::TForm_XY;
 using test_support::Copy_Data;
 using test_support::Find;
 using test_support::Temp_Folder;
@@ -129,6 +138,73 @@ class Geometry_Test : public QObject {
         Convert_And_Wait(*window);
         QVERIFY2(Faults_Of(*window, "long output path").isEmpty(),
                  qPrintable(Faults_Of(*window, "long output path")));
+    }
+
+    // The plot with one recording and with two, both cursors fixed; its statistics; its XY map
+    // with 3 and with 12 bins a side.
+    void PlotAndItsTools_data() { Both_Languages(); }
+    void PlotAndItsTools() {
+        QFETCH(QString, language);
+        Sample_Folder sample;
+        converter::Converter_State state = Window_State(sample.Folder, language.toStdString());
+        state.Settings.File_OSC_Name = "sample.osc";
+        TForm_OSC window(std::move(state));
+        window.show();
+        TForm_Plot* plot = window.Show_Plot();
+        QVERIFY(plot != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(plot->Summary_Ready(), Wait_Ms);
+        Plot_Lanes& lanes = plot->Lanes();
+        const double total = lanes.Range().Total();
+        lanes.Show_Frames(total * 0.3, total * 0.7);
+        lanes.Set_Cursor(static_cast<std::int64_t>(total * 0.4));
+        lanes.Fix_Mark(0);
+        QVERIFY2(Faults_Of(*plot, "plot, A fixed").isEmpty(),
+                 qPrintable(Faults_Of(*plot, "plot, A fixed")));
+        lanes.Set_Cursor(static_cast<std::int64_t>(total * 0.5));
+        lanes.Fix_Mark(1);
+        QVERIFY2(Faults_Of(*plot, "plot, A and B fixed").isEmpty(),
+                 qPrintable(Faults_Of(*plot, "plot, A and B fixed")));
+
+        plot->Show_Statistics();
+        QVERIFY(plot->Statistics() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(plot->Statistics()->Ready(), Wait_Ms);
+        QVERIFY2(Faults_Of(*plot->Statistics(), "statistics").isEmpty(),
+                 qPrintable(Faults_Of(*plot->Statistics(), "statistics")));
+
+        plot->Show_XY();
+        TForm_XY* xy = plot->XY();
+        QVERIFY(xy != nullptr);
+        for (const char* edges : {"800 1500 2500 3500",
+                                  "800 1000 1200 1400 1600 1800 2000 2200 2400 "
+                                  "2600 2800 3000 3200"}) {
+            auto* x_edges = Find<QLineEdit>(*xy, "Edit_XY_X_Edges");
+            x_edges->setText(QString::fromLatin1(edges));
+            emit x_edges->editingFinished();
+            QTRY_VERIFY_WITH_TIMEOUT(xy->Ready(), Wait_Ms);
+            QVERIFY2(Faults_Of(*xy, edges).isEmpty(), qPrintable(Faults_Of(*xy, edges)));
+        }
+
+        QVERIFY(plot->Compare_With(QString::fromStdString(sample.Folder / "sample.osc")));
+        QTRY_VERIFY_WITH_TIMEOUT(plot->Second_Ready(), Wait_Ms);
+        QVERIFY2(Faults_Of(*plot, "plot of two").isEmpty(),
+                 qPrintable(Faults_Of(*plot, "plot of two")));
+    }
+
+    // The designer and About.
+    void DesignerAndAbout_data() { Both_Languages(); }
+    void DesignerAndAbout() {
+        QFETCH(QString, language);
+        Sample_Folder sample;
+        TForm_OSC window(Window_State(sample.Folder, language.toStdString()));
+        window.show();
+        for (const char* action : {"Config", "Menu_About"}) {
+            Find<QAction>(window, action)->trigger();
+        }
+        for (const char* name : {"Form_CFG", "Form_About"}) {
+            auto* shown = Find<QWidget>(window, name);
+            QVERIFY(shown->isVisible());
+            QVERIFY2(Faults_Of(*shown, name).isEmpty(), qPrintable(Faults_Of(*shown, name)));
+        }
     }
 };
 
