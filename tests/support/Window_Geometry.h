@@ -224,8 +224,9 @@ class Window_Geometry {
             } else if (label->wordWrap()) {
                 needed = QSize(
                     0, label->heightForWidth(label->width()) - (label->height() - room.height()));
-                // A word longer than the line.
-                for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")))) {
+                // A word longer than the line (a zero-width space lets a path break too).
+                for (const QString& word :
+                     text.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+")))) {
                     needed.setWidth(std::max(needed.width(), metrics.horizontalAdvance(word)));
                 }
             } else {
