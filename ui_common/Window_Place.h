@@ -12,11 +12,15 @@
 
 namespace ui_common {
 
+// The screen a window is on, or the primary one before it is shown; null without a screen.
+inline QScreen* Screen_Of(const QWidget& window) {
+    return window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+}
+
 // The size a top-level window may take on the screen it is on: the work area less a title bar
 // and the frame around the window. No bound when there is no screen.
 inline QSize Screen_Room(const QWidget& window) {
-    const QScreen* screen =
-        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = Screen_Of(window);
     if (screen == nullptr) {
         return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     }
@@ -27,8 +31,7 @@ inline QSize Screen_Room(const QWidget& window) {
 
 // Puts a top-level window, at its present size, in the middle of the screen's work area.
 inline void Centre_On_Screen(QWidget& window) {
-    QScreen* screen =
-        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = Screen_Of(window);
     if (screen == nullptr) {
         return;
     }
@@ -40,8 +43,7 @@ inline void Centre_On_Screen(QWidget& window) {
 // Moves a top-level window that reaches past the screen's work area back inside it (its top left
 // corner first, where it cannot all fit).
 inline void Keep_On_Screen(QWidget& window) {
-    const QScreen* screen =
-        window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = Screen_Of(window);
     if (screen == nullptr || !window.isVisible()) {
         return;
     }

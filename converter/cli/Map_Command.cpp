@@ -10,9 +10,7 @@
 #include "converter/core/plot/Map_Table.h"
 #include "converter/core/plot/Plot_Recording.h"
 #include "converter/core/plot/Range_Statistics.h"
-#include "converter/core/settings/Settings_File.h"
 #include "platform/Code_Page.h"
-#include "platform/File_Error.h"
 
 namespace converter::cli {
 
@@ -103,13 +101,10 @@ int Print_Map(const Conversion_Request& request, const std::string& recording_pa
                        platform::Code_Page_To_UTF8(Z_Caption(z, captions), code_page);
         }
         if (!options.Save.empty()) {
-            try {
-                Write_Lines(options.Save, Table_Format_Of_File(options.Save), {heading}, lines,
-                            request.Field_Separator, code_page);
-            } catch (const Conversion_Refused& refusal) {
-                return failed(refusal.Problem);
-            } catch (const platform::File_Error& error) {
-                return failed({"MSG_XY_Cannot_Save", {error.Path(), error.Reason()}});
+            if (const auto problem =
+                    Save_Lines(options.Save, {heading}, lines, request.Field_Separator, code_page,
+                               "MSG_XY_Cannot_Save")) {
+                return failed(*problem);
             }
             std::printf("%s -> %s\n", Shown(given).c_str(), Shown(options.Save).c_str());
             return Exit_Done;

@@ -10,9 +10,7 @@
 #include "converter/core/plot/Plot_Recording.h"
 #include "converter/core/plot/Range_Statistics.h"
 #include "converter/core/plot/Statistics_Table.h"
-#include "converter/core/settings/Settings_File.h"
 #include "platform/Code_Page.h"
-#include "platform/File_Error.h"
 #include "text/Problem.h"
 #include "text/Text.h"
 
@@ -139,15 +137,9 @@ int Print_Statistics(const Conversion_Request& request, const std::vector<std::s
     if (options.Save.empty() || saved.empty()) {
         return status;
     }
-    try {
-        Write_Lines(options.Save, Table_Format_Of_File(options.Save), {}, saved,
-                    request.Field_Separator, code_page);
-    } catch (const Conversion_Refused& refusal) {
-        Say_Problem(Worded(request, refusal.Problem));
-        return Exit_Failed;
-    } catch (const platform::File_Error& error) {
-        Say_Problem(Worded(request,
-                           text::Problem("MSG_Stats_Cannot_Save", {error.Path(), error.Reason()})));
+    if (const auto problem = Save_Lines(options.Save, {}, saved, request.Field_Separator, code_page,
+                                        "MSG_Stats_Cannot_Save")) {
+        Say_Problem(Worded(request, *problem));
         return Exit_Failed;
     }
     std::printf("-> %s\n", Shown(options.Save).c_str());

@@ -153,8 +153,7 @@ void TForm_Statistics::Show_Range(const Recording_Summary& summary, const Frame_
     std::vector<Table_Line> lines{Statistics_Titles(State_, Recording_.Frequency > 0)};
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const std::size_t channel = channels[i];
-        const int decimals =
-            channel < State_.Config_Records.size() ? State_.Config_Records[channel].Prec : 0;
+        const int decimals = Decimals_Of(State_.Config_Records, channel);
         const std::string waiting = "\x85";  // an ellipsis in every single-byte code page
         const auto extreme = [&](bool greatest) -> std::string {
             if (extents[i].empty() || extents[i][0] == No_Extent) {
@@ -260,7 +259,7 @@ bool TForm_Statistics::Save_To(const QString& path) {
         To_UTF8(QFileInfo(Shown_Path(Recording_.Path)).fileName() + QStringLiteral(": ") +
                 Shown_Text(Range_Text_, Texts_.Language_Charset));
     return Save_Table_Lines(this, path, {heading}, Lines_, State_.Field_Separator,
-                            Texts_.Language_Charset, Texts_.Stats_Cannot_Save, Request_Of(State_));
+                            Texts_.Language_Charset, "MSG_Stats_Cannot_Save", Request_Of(State_));
 }
 
 void TForm_Statistics::Choose_File() {

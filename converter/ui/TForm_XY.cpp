@@ -295,13 +295,9 @@ void TForm_XY::Show_Range(const Recording_Summary& summary, const Frame_Reader& 
     Choices_Changed();
 }
 
-int TForm_XY::Decimals_Of(std::size_t channel) const {
-    return channel < State_.Config_Records.size() ? State_.Config_Records[channel].Prec : 0;
-}
-
 QString TForm_XY::Default_Edges_Text(std::size_t channel) const {
     const Min_Max extent = channel < Extremes_.size() ? Extremes_[channel] : No_Extent;
-    const int decimals = Decimals_Of(channel);
+    const int decimals = Decimals_Of(State_.Config_Records, channel);
     return Edges_Text(extent.Min > extent.Max ? Round_Edges(0, 1, decimals)
                                               : Round_Edges(extent.Min, extent.Max, decimals),
                       decimals);
@@ -449,7 +445,8 @@ void TForm_XY::Paint_Picture(const XY_Grid& grid) {
     const QRect area(Left_Margin, Edge_Margin, grid.Width, grid.Height);
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
     const auto text = [this](double value, std::size_t channel) {
-        return QString::fromStdString(Edge_Text(value, Decimals_Of(channel), '.'));
+        return QString::fromStdString(
+            Edge_Text(value, Decimals_Of(State_.Config_Records, channel), '.'));
     };
     const int line_height = painter.fontMetrics().height();
     painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), line_height),
@@ -481,7 +478,7 @@ bool TForm_XY::Save_Map(const QString& path) {
                               Texts_.Language_Charset);
     }
     return Save_Table_Lines(this, path, {To_UTF8(heading)}, Lines_, State_.Field_Separator,
-                            Texts_.Language_Charset, Texts_.XY_Cannot_Save, Request_Of(State_));
+                            Texts_.Language_Charset, "MSG_XY_Cannot_Save", Request_Of(State_));
 }
 
 bool TForm_XY::Save_Picture(const QString& path) {

@@ -73,7 +73,6 @@ class TForm_XY : public QWidget {
     void Job_Ended();
     void Show_Map();
     void Paint_Picture(const converter::XY_Grid& grid);
-    int Decimals_Of(std::size_t channel) const;
     // Round edges over the channel's values in the range, as the edges' box shows them.
     QString Default_Edges_Text(std::size_t channel) const;
     // The points' room in the picture as it is laid out now.

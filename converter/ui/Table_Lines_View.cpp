@@ -5,10 +5,8 @@
 #include <QStringList>
 
 #include "converter/core/conversion/Conversion.h"
-#include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/settings/Settings_File.h"
 #include "platform/Code_Page.h"
-#include "platform/File_Error.h"
 #include "ui_common/Message_Box.h"
 #include "ui_common/Shown_Text.h"
 
@@ -67,21 +65,14 @@ QString Choose_Table_File(QWidget* parent, const QString& caption, const QString
 
 bool Save_Table_Lines(QWidget* window, const QString& path, const std::vector<std::string>& heading,
                       const std::vector<Table_Line>& lines, char field_separator, int charset,
-                      const std::string& cannot_save, const Conversion_Request& language) {
-    const std::string file = Path_Text(path);
+                      const std::string& cannot_save_key, const Conversion_Request& language) {
     const std::uint16_t code_page = platform::Code_Page_Of_Charset(charset);
-    try {
-        Write_Lines(file, Table_Format_Of_File(file), heading, Lines_In_UTF8(lines, code_page),
-                    field_separator, code_page);
-        return true;
-    } catch (const Conversion_Refused& refusal) {
-        Show_Message(window, window->windowTitle(), Shown_UTF8(Worded(language, refusal.Problem)));
-    } catch (const platform::File_Error& error) {
-        Show_Message(window, window->windowTitle(),
-                     Shown_Text(cannot_save, charset)
-                         .arg(Shown_Path(error.Path()), Shown_UTF8(error.Reason())));
+    const auto problem = Save_Lines(Path_Text(path), heading, Lines_In_UTF8(lines, code_page),
+                                    field_separator, code_page, cannot_save_key);
+    if (problem) {
+        Show_Message(window, window->windowTitle(), Shown_UTF8(Worded(language, *problem)));
     }
-    return false;
+    return !problem;
 }
 
 }  // namespace converter::ui

@@ -27,13 +27,12 @@ QString Cut_Frame_Text(const Plot_Window_Texts& texts, const Plot_Recording& rec
 // ending gets the one of the type chosen. Empty when the user cancels.
 QString Choose_Table_File(QWidget* parent, const QString& caption, const QString& suggested);
 
-// Saves heading (lines of UTF-8 text) and lines (texts in the code page of charset) as the type
-// the path's name asks for, replaced whole, as Write_Lines writes them. A file that another
-// program holds is refused in the words of a conversion (language: the request whose language
-// words it); one that cannot be written, with cannot_save ("%1" the file, "%2" the reason, in
-// the code page of charset). Either is said in a message of window, and gives false.
+// Saves heading (lines of UTF-8 text) and lines (texts in the code page of charset) as
+// Save_Lines does. What stopped it (a file another program holds, in a conversion's words; one
+// that cannot be written, in cannot_save_key's) is said in a message of window in the language
+// of the request language, and gives false.
 bool Save_Table_Lines(QWidget* window, const QString& path, const std::vector<std::string>& heading,
                       const std::vector<Table_Line>& lines, char field_separator, int charset,
-                      const std::string& cannot_save, const Conversion_Request& language);
+                      const std::string& cannot_save_key, const Conversion_Request& language);
 
 }  // namespace converter::ui

@@ -46,7 +46,6 @@ struct Plot_Window_Texts {
     std::string Stats_Copy;
     std::string Stats_Save;
     std::string Stats_Close;
-    std::string Stats_Cannot_Save;  // "%1" the file, "%2" the reason
     std::string Button_XY;
     std::string XY_Caption;  // "%1" the recording's name
     std::string XY_X;
@@ -59,10 +58,9 @@ struct Plot_Window_Texts {
     std::string XY_Y_Edges;
     std::string XY_Save_Map;
     std::string XY_Bad_Edges;
-    std::string XY_Cannot_Save;  // "%1" the file, "%2" the reason
-    std::string XY_Map;          // the map table's name
-    std::string Map_Frames;      // the frames' grid's corner
-    std::string Map_Too_Large;   // a cell whose ratio is too large to have a mean
+    std::string XY_Map;         // the map table's name
+    std::string Map_Frames;     // the frames' grid's corner
+    std::string Map_Too_Large;  // a cell whose ratio is too large to have a mean
     // Under a range's statistics or map: "%1" samples of the last frame, "%2" of a whole frame.
     std::string Cut_Frame_Left_Out;
     std::string Mean;  // before Z's caption

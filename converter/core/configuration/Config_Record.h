@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ struct Config_Record {
 };
 
 using Config_Records = std::vector<Config_Record>;
+
+// The decimal places of a channel by its entry in the frame; 0 for one the records do not have.
+inline int Decimals_Of(const Config_Records& records, std::size_t channel) {
+    return channel < records.size() ? records[channel].Prec : 0;
+}
 
 // A channel's caption in the table's four title rows, 8 characters each.
 using Title_Cells = std::array<std::string, 4>;

@@ -36,12 +36,6 @@ Time_Steps Time_Steps_Of(std::int64_t frequency, const std::string& path) {
     return Time_Steps(frequency);
 }
 
-// The recording's file name: what follows its folder's last separator.
-std::string Recording_Name(const std::string& path) {
-    const auto separator = path.rfind(platform::Path_Separator);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 // One conversion: the checks, the recording's header and frames, cancel and cleanup, the same
 // for both kinds of table; a sink (Csv_Sink, Workbook_Sink) writes the cells.
 class Conversion {
@@ -239,7 +233,7 @@ std::string Table_File_Path(const Conversion_Request& request) {
                (request.Last_Row > 0 ? std::to_string(request.Last_Row) : std::string()) + ")";
     }
     return folder + platform::Path_Separator +
-           common::Strip_Extension(Recording_Name(request.Recording)) + part +
+           common::Strip_Extension(common::File_Name(request.Recording)) + part +
            std::string(Table_Extension(request.Format));
 }
 

@@ -1,19 +1,10 @@
 #include "converter/core/conversion/Held_Table.h"
 
+#include "common/File_Names.h"
 #include "converter/core/conversion/Conversion_Refusal.h"
 #include "platform/Files.h"
 
 namespace converter {
-namespace {
-
-// The file's name: what follows its folder's last separator.
-std::string File_Name_Of(const std::string& path) {
-    const auto separator = path.rfind(platform::Path_Separator);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-}  // namespace
-
 void Refuse_If_Held(const std::string& table) {
     const platform::File_Hold hold = platform::Why_File_Is_Held(table);
     if (hold == platform::File_Hold::None) {
@@ -24,14 +15,14 @@ void Refuse_If_Held(const std::string& table) {
     }
     const text::Problem is_open("MSG_FileIsOpen", {});
     if (hold != platform::File_Hold::Lock_File) {
-        Refuse("MSG_Table_Open", {is_open, File_Name_Of(table)});
+        Refuse("MSG_Table_Open", {is_open, common::File_Name(table)});
     }
     // Kept: the program may still have the table open. Which one, only the user can tell.
     const std::string lock = platform::Office_Lock_File_Path(platform::Actual_Path(table));
     Conversion_Refused refusal{
         Convert_Status::Refused,
         {"MSG_Table_Locked",
-         {is_open, File_Name_Of(table), text::Problem("MSG_Lock_File", {lock})}}};
+         {is_open, common::File_Name(table), text::Problem("MSG_Lock_File", {lock})}}};
     refusal.Lock_File = lock;
     throw refusal;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "converter/core/conversion/Conversion_Refusal.h"
 #include "converter/core/conversion/Held_Table.h"
+#include "converter/core/settings/Settings_File.h"
 #include "converter/core/workbook/Sheet_Rows.h"
 #include "platform/Code_Page.h"
+#include "platform/File_Error.h"
 #include "platform/Files.h"
 #include "text/Text.h"
 
@@ -116,6 +119,21 @@ void Write_Lines(const std::string& path, Table_Type format,
         book.Cell_Row(cells);
     }
     book.Close();
+}
+
+std::optional<text::Problem> Save_Lines(const std::string& path,
+                                        const std::vector<std::string>& heading,
+                                        const std::vector<Table_Line>& lines, char field_separator,
+                                        std::uint16_t code_page,
+                                        const std::string& cannot_save_key) {
+    try {
+        Write_Lines(path, Table_Format_Of_File(path), heading, lines, field_separator, code_page);
+        return std::nullopt;
+    } catch (const Conversion_Refused& refusal) {
+        return refusal.Problem;
+    } catch (const platform::File_Error& error) {
+        return text::Problem(cannot_save_key, {error.Path(), error.Reason()});
+    }
 }
 
 }  // namespace converter

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "converter/core/settings/Settings_Class.h"
 #include "converter/core/workbook/Workbook_Writer.h"
+#include "text/Problem.h"
 
 namespace converter {
 
@@ -35,5 +37,15 @@ std::vector<Table_Line> Lines_In_UTF8(std::vector<Table_Line> lines, std::uint16
 void Write_Lines(const std::string& path, Table_Type format,
                  const std::vector<std::string>& heading, const std::vector<Table_Line>& lines,
                  char field_separator, std::uint16_t code_page);
+
+// Write_Lines into path in the format its name asks for (.xlsx, else .csv). What stopped it, as
+// a problem to word: a conversion's refusal of a file that another program holds, or
+// cannot_save_key's message ("%1" the file, "%2" the system's reason) for one that could not be
+// written. Nothing when it is saved.
+std::optional<text::Problem> Save_Lines(const std::string& path,
+                                        const std::vector<std::string>& heading,
+                                        const std::vector<Table_Line>& lines, char field_separator,
+                                        std::uint16_t code_page,
+                                        const std::string& cannot_save_key);
 
 }  // namespace converter

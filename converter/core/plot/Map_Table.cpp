@@ -12,10 +12,6 @@ std::string Caption_Of(const std::vector<std::string>& captions, std::size_t cha
     return channel < captions.size() ? captions[channel] : std::string();
 }
 
-int Decimals_Of(const Config_Records& records, std::size_t channel) {
-    return channel < records.size() ? records[channel].Prec : 0;
-}
-
 std::string Bin_Text(const std::vector<double>& edges, std::size_t bin, int decimals,
                      char separator) {
     return Edge_Text(edges[bin], decimals, separator) + "-" +

@@ -50,7 +50,7 @@ std::vector<Table_Line> Statistics_Lines(const Table_Line& titles,
                                          char decimal_separator) {
     std::vector<Table_Line> lines{titles};
     for (const Channel_Statistics& channel : statistics) {
-        const int decimals = channel.Channel < records.size() ? records[channel.Channel].Prec : 0;
+        const int decimals = Decimals_Of(records, channel.Channel);
         Table_Line& line = lines.emplace_back();
         line.push_back(Text_Cell(channel.Channel < captions.size() ? captions[channel.Channel]
                                                                    : std::string()));

@@ -14,7 +14,7 @@ namespace {
 using Sample_Places = std::vector<std::int32_t>;
 
 double Scale_Of(const Config_Records& records, std::size_t channel) {
-    return Decimal_Scale(channel < records.size() ? records[channel].Prec : 0);
+    return Decimal_Scale(Decimals_Of(records, channel));
 }
 
 Sample_Places Bins_Of(const Map_Axis& axis, double scale) {
@@ -146,17 +146,14 @@ struct Exact_Z {
           Divisor(z.Divided_By.value_or(0)),
           Has(z.Channel.has_value()),
           Ratio(z.Divided_By.has_value()) {
-        const auto decimals = [&records](std::size_t channel) {
-            return channel < records.size() ? int{records[channel].Prec} : 0;
-        };
         if (!Ratio) {
-            Sum_Decimals = decimals(Channel);
+            Sum_Decimals = Decimals_Of(records, Channel);
             return;
         }
         // Z = (a / 10^da) / (b / 10^db): in units of 10^-Sum_Decimals, a * 10^Exponent / b. A
         // divisor with many more decimals than the dividend makes large quotients: fewer
         // extra digits then, none past the sums' room.
-        const int shift = decimals(Divisor) - decimals(Channel);
+        const int shift = Decimals_Of(records, Divisor) - Decimals_Of(records, Channel);
         Sum_Decimals = Ratio_Decimals + std::clamp(Max_Ratio_Exponent - Ratio_Decimals - shift, 0,
                                                    Ratio_Extra_Decimals);
         Exponent = shift + Sum_Decimals;
