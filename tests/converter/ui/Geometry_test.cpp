@@ -26,6 +26,7 @@ using converter::ui::Plot_Lanes;
 using converter::ui::TForm_OSC;
 using converter::ui::TForm_Plot;
 using converter::ui::TForm_XY;
+using test_support::Both_Languages;
 using test_support::Copy_Data;
 using test_support::Find;
 using test_support::Temp_Folder;
@@ -34,12 +35,6 @@ using test_support::Window_State;
 namespace {
 
 constexpr int Wait_Ms = 60000;
-
-void Both_Languages() {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("English") << "English";
-    QTest::newRow("Russian") << "Russian";
-}
 
 // The window's faults, with the screen named, for the test's message.
 QString Faults_Of(QWidget& window, const char* state) {
@@ -66,6 +61,25 @@ struct Sample_Folder {
     Temp_Folder Folder;
 };
 
+// Fails the test, naming the faults, where the window does not look right.
+#define VERIFY_LOOKS_RIGHT(window, state)                     \
+    do {                                                      \
+        const QString faults_ = Faults_Of((window), (state)); \
+        QVERIFY2(faults_.isEmpty(), qPrintable(faults_));     \
+    } while (false)
+
+// The main window on the sample folder, in the language, its tables into output_folder (empty:
+// beside the recordings).
+std::unique_ptr<TForm_OSC> Sample_Window(const Temp_Folder& folder, const QString& language,
+                                         const std::string& output_folder = {}) {
+    converter::Converter_State state = Window_State(folder, language.toStdString());
+    state.Settings.File_OSC_Name = "sample.osc";
+    state.Settings.Output_Folder = output_folder;
+    auto window = std::make_unique<TForm_OSC>(std::move(state));
+    window->show();
+    return window;
+}
+
 void Convert_And_Wait(TForm_OSC& window) {
     QSignalSpy finished(&window, &TForm_OSC::Conversion_Finished);
     window.Convert();
@@ -88,45 +102,36 @@ class Geometry_Test : public QObject {
         QFETCH(QString, language);
         Sample_Folder sample;
         const Temp_Folder& folder = sample.Folder;
-        const auto window_with = [&](const std::string& output_folder) {
-            converter::Converter_State state = Window_State(folder, language.toStdString());
-            state.Settings.File_OSC_Name = "sample.osc";
-            state.Settings.Output_Folder = output_folder;
-            auto window = std::make_unique<TForm_OSC>(std::move(state));
-            window->show();
-            return window;
-        };
-        auto window = window_with({});
-        QVERIFY2(Faults_Of(*window, "opened").isEmpty(), qPrintable(Faults_Of(*window, "opened")));
-        // The whole channel list of the shipped configuration, where the screen has the room.
+        auto window = Sample_Window(folder, language);
+        // The whole channel list of the shipped configuration, where the screen has the room:
+        // the window grows to it once it is laid out.
         auto* list = Find<QListWidget>(*window, "CheckListBox_GEN");
         QCOMPARE(list->count(), 14);
         if (window->screen()->availableGeometry().height() >= 700) {
-            QVERIFY2(list->viewport()->height() >= 14 * list->sizeHintForRow(0),
-                     qPrintable(QString::number(list->viewport()->height())));
+            QTRY_VERIFY2(list->viewport()->height() >= 14 * list->sizeHintForRow(0),
+                         qPrintable(QString::number(list->viewport()->height())));
         }
+        VERIFY_LOOKS_RIGHT(*window, "opened");
 
         Convert_And_Wait(*window);
-        QVERIFY2(Faults_Of(*window, "converted").isEmpty(),
-                 qPrintable(Faults_Of(*window, "converted")));
+        VERIFY_LOOKS_RIGHT(*window, "converted");
 
         // A recording cut inside a frame: converted, and said.
         std::filesystem::copy_file(folder / "sample.osc", folder / "cut.osc");
         std::filesystem::resize_file(folder / "cut.osc", 50000);
         window->Open_Recording_File(QString::fromStdString(folder / "cut.osc"));
         Convert_And_Wait(*window);
-        QVERIFY2(Faults_Of(*window, "cut").isEmpty(), qPrintable(Faults_Of(*window, "cut")));
+        VERIFY_LOOKS_RIGHT(*window, "cut");
 
         // Three at once into a folder that is not there: each refused with the advice to choose
         // another.
         std::filesystem::copy_file(folder / "sample.osc", folder / "copy.osc");
-        window = window_with(folder / "gone");
+        window = Sample_Window(folder, language, folder / "gone");
         window->Open_Recording_Files({QString::fromStdString(folder / "sample.osc"),
                                       QString::fromStdString(folder / "copy.osc"),
                                       QString::fromStdString(folder / "cut.osc")});
         Convert_And_Wait(*window);
-        QVERIFY2(Faults_Of(*window, "batch refused").isEmpty(),
-                 qPrintable(Faults_Of(*window, "batch refused")));
+        VERIFY_LOOKS_RIGHT(*window, "batch refused");
 
         // A long output path.
         std::string deep = folder.Path();
@@ -134,10 +139,9 @@ class Geometry_Test : public QObject {
             deep += "/a folder with a long name for the tables " + std::to_string(i);
         }
         std::filesystem::create_directories(deep);
-        window = window_with(deep);
+        window = Sample_Window(folder, language, deep);
         Convert_And_Wait(*window);
-        QVERIFY2(Faults_Of(*window, "long output path").isEmpty(),
-                 qPrintable(Faults_Of(*window, "long output path")));
+        VERIFY_LOOKS_RIGHT(*window, "long output path");
     }
 
     // The plot with one recording and with two, both cursors fixed; its statistics; its XY map
@@ -146,11 +150,8 @@ class Geometry_Test : public QObject {
     void PlotAndItsTools() {
         QFETCH(QString, language);
         Sample_Folder sample;
-        converter::Converter_State state = Window_State(sample.Folder, language.toStdString());
-        state.Settings.File_OSC_Name = "sample.osc";
-        TForm_OSC window(std::move(state));
-        window.show();
-        TForm_Plot* plot = window.Show_Plot();
+        const auto window = Sample_Window(sample.Folder, language);
+        TForm_Plot* plot = window->Show_Plot();
         QVERIFY(plot != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(plot->Summary_Ready(), Wait_Ms);
         Plot_Lanes& lanes = plot->Lanes();
@@ -158,18 +159,15 @@ class Geometry_Test : public QObject {
         lanes.Show_Frames(total * 0.3, total * 0.7);
         lanes.Set_Cursor(static_cast<std::int64_t>(total * 0.4));
         lanes.Fix_Mark(0);
-        QVERIFY2(Faults_Of(*plot, "plot, A fixed").isEmpty(),
-                 qPrintable(Faults_Of(*plot, "plot, A fixed")));
+        VERIFY_LOOKS_RIGHT(*plot, "plot, A fixed");
         lanes.Set_Cursor(static_cast<std::int64_t>(total * 0.5));
         lanes.Fix_Mark(1);
-        QVERIFY2(Faults_Of(*plot, "plot, A and B fixed").isEmpty(),
-                 qPrintable(Faults_Of(*plot, "plot, A and B fixed")));
+        VERIFY_LOOKS_RIGHT(*plot, "plot, A and B fixed");
 
         plot->Show_Statistics();
         QVERIFY(plot->Statistics() != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(plot->Statistics()->Ready(), Wait_Ms);
-        QVERIFY2(Faults_Of(*plot->Statistics(), "statistics").isEmpty(),
-                 qPrintable(Faults_Of(*plot->Statistics(), "statistics")));
+        VERIFY_LOOKS_RIGHT(*plot->Statistics(), "statistics");
 
         plot->Show_XY();
         TForm_XY* xy = plot->XY();
@@ -181,13 +179,12 @@ class Geometry_Test : public QObject {
             x_edges->setText(QString::fromLatin1(edges));
             emit x_edges->editingFinished();
             QTRY_VERIFY_WITH_TIMEOUT(xy->Ready(), Wait_Ms);
-            QVERIFY2(Faults_Of(*xy, edges).isEmpty(), qPrintable(Faults_Of(*xy, edges)));
+            VERIFY_LOOKS_RIGHT(*xy, edges);
         }
 
         QVERIFY(plot->Compare_With(QString::fromStdString(sample.Folder / "sample.osc")));
         QTRY_VERIFY_WITH_TIMEOUT(plot->Second_Ready(), Wait_Ms);
-        QVERIFY2(Faults_Of(*plot, "plot of two").isEmpty(),
-                 qPrintable(Faults_Of(*plot, "plot of two")));
+        VERIFY_LOOKS_RIGHT(*plot, "plot of two");
     }
 
     // The designer and About.
@@ -195,15 +192,14 @@ class Geometry_Test : public QObject {
     void DesignerAndAbout() {
         QFETCH(QString, language);
         Sample_Folder sample;
-        TForm_OSC window(Window_State(sample.Folder, language.toStdString()));
-        window.show();
+        const auto window = Sample_Window(sample.Folder, language);
         for (const char* action : {"Config", "Menu_About"}) {
-            Find<QAction>(window, action)->trigger();
+            Find<QAction>(*window, action)->trigger();
         }
         for (const char* name : {"Form_CFG", "Form_About"}) {
-            auto* shown = Find<QWidget>(window, name);
+            auto* shown = Find<QWidget>(*window, name);
             QVERIFY(shown->isVisible());
-            QVERIFY2(Faults_Of(*shown, name).isEmpty(), qPrintable(Faults_Of(*shown, name)));
+            VERIFY_LOOKS_RIGHT(*shown, name);
         }
     }
 };

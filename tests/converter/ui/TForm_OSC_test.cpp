@@ -40,6 +40,7 @@
 
 using converter::Convert_Status;
 using converter::ui::TForm_OSC;
+using test_support::Both_Languages;
 using test_support::Copy_Data;
 using test_support::Find;
 using test_support::Read_Bytes;
@@ -79,13 +80,6 @@ converter::Converter_State Sample_State(const Temp_Folder& folder) {
 void Copy_Languages(const Temp_Folder& folder) {
     Copy_Data(folder, "Russian.lng");
     Copy_Data(folder, "KV_ECU.cfg");
-}
-
-// The rows of a test run in English and in Russian.
-void Both_Languages() {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("English") << "English";
-    QTest::newRow("Russian") << "Russian";
 }
 
 // Drags the files onto the window and drops them there, as a file manager would; false when the

@@ -30,6 +30,13 @@ inline converter::Converter_State Window_State(const Temp_Folder& folder,
     return state;
 }
 
+// The rows of a test run in English and in Russian.
+inline void Both_Languages() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "English";
+    QTest::newRow("Russian") << "Russian";
+}
+
 inline QString UTF8(const char* text) {
     return QString::fromUtf8(text);
 }
